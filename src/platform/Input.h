@@ -1,0 +1,24 @@
+#pragma once
+// Input axes. "Mouse X" is the horizontal pointer movement of this frame in device-independent
+// points times a sensitivity; mouse and touch feed it the same way.
+
+#include <string_view>
+
+namespace Engine {
+
+class Input {
+ public:
+  [[nodiscard]] float GetAxis(std::string_view name) const;
+  // Backends and the pointer system add the pointer's horizontal movement as it happens;
+  // the frame loop clears it when a frame ends.
+  void AddPointerDelta(float dxPoints) { frameDx_ += dxPoints; }
+  void EndFrame() { frameDx_ = 0; }
+  [[nodiscard]] float sensitivity() const { return sensitivity_; }
+  void SetSensitivity(float s) { sensitivity_ = s; }
+
+ private:
+  float frameDx_ = 0;
+  float sensitivity_ = 0.1f;
+};
+
+}  // namespace Engine
