@@ -1,0 +1,30 @@
+#include "app/Boot.h"
+
+#include <cstdio>
+
+#include "content/Scenes.h"
+#include "core/MemorySettings.h"
+
+namespace Korvanta::App {
+
+Game::~Game() {
+  world.reset();  // components may write settings while they are destroyed
+  Settings::Install(nullptr);
+}
+
+std::unique_ptr<Game> Boot(const Options& options) {
+  auto game = std::make_unique<Game>();
+  game->settings = std::make_unique<MemorySettings>();
+  Settings::Install(game->settings.get());
+  game->world = std::make_unique<Engine::World>(options.seed);
+  Content::RegisterScenes(*game->world);
+  std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
+  if (!game->world->HasScene(scene)) {
+    std::fprintf(stderr, "korvanta: no scene named \"%s\"\n", scene.c_str());
+    return nullptr;
+  }
+  game->world->LoadSceneNow(scene);
+  return game;
+}
+
+}  // namespace Korvanta::App

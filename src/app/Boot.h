@@ -1,0 +1,22 @@
+#pragma once
+// Start-up shared by every way of running the game: the world with its seed, the settings
+// store, the scenes, the first scene.
+
+#include <memory>
+
+#include "app/Options.h"
+#include "core/Settings.h"
+#include "platform/World.h"
+
+namespace Korvanta::App {
+
+struct Game {
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<Engine::World> world;
+  ~Game();
+};
+
+// Builds the world and loads the first scene; prints the reason and returns null on failure.
+std::unique_ptr<Game> Boot(const Options& options);
+
+}  // namespace Korvanta::App

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of `korvanta`.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Korvanta::App {
+
+struct Options {
+  bool headless = false;
+  std::string scene;              // empty: the default scene
+  int frames = -1;                // frames to step headless; -1: the mode's own default
+  std::vector<std::string> presses;  // full element paths pressed in order (--press)
+  bool dumpUi = false;
+  std::string settingsPath;       // empty: the user's data folder; ":memory:" keeps nothing
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  // Autopilot.
+  bool autopilot = false;
+  float skill = 0.9f;
+  int runs = 1;
+  bool json = false;
+  // Window and screenshots.
+  std::string screenshot;         // PNG path
+  int width = 540, height = 960;
+  bool sizeGiven = false;
+  std::string configPath;         // deployment values (app keys, event tokens)
+  std::vector<std::string> sets;  // key=value overrides of configuration
+};
+
+// Parses argv; on an error or --help prints the message and gives the exit status to use.
+std::optional<int> Parse(int argc, char** argv, Options& out);
+
+}  // namespace Korvanta::App
