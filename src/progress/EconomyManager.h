@@ -1,0 +1,62 @@
+#pragma once
+// The progress record: the run's score, gems and distance, and the values that outlive a run
+// (high score, gem balance, level, total distance, distance towards the next level). Every
+// lasting value is written to the stored settings the moment it changes.
+
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class EconomyManager : public Engine::Component {
+ public:
+  EconomyManager() = default;
+
+  int _scoreValue = 0;
+  int _highScore = 0;
+  int _gems = 0;
+  int _totalGems = 0;
+  int _level = 1;
+  int _miles = 0;
+  int _totalMiles = 0;
+  bool _hasNewBest = false;
+  int _currentLevelMiles = 0;
+
+  // The record created last. Spawned objects (pickups, near misses) reach the run through it.
+  // Weak, so that a record of an unloaded scene is never reached.
+  static Engine::Weak<EconomyManager> instance;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  [[nodiscard]] int GetScore() const { return _scoreValue; }
+  void AddScore();
+  [[nodiscard]] bool HasNewBest() const { return _hasNewBest; }
+  void SetBestScore();
+  [[nodiscard]] int GetHighScore() const { return _highScore; }
+
+  [[nodiscard]] int GetGems() const { return _gems; }
+  void AddGems();
+  void AddGems(int gems);
+  [[nodiscard]] int GetTotalGems() const { return _totalGems; }
+  void AddToTotalGems(int gems);
+  void RemoveFromtotalGems(int gems);
+
+  [[nodiscard]] int GetMiles() const { return _miles; }
+  void AddMiles(int miles);
+  [[nodiscard]] int GetTotalMiles() const { return _totalMiles; }
+  void AddToTotalMiles(int miles);
+  [[nodiscard]] int GetCurrentLevelMiles() const { return _currentLevelMiles; }
+  void AddCurrentLevelMiles(int miles);
+  void ResetCurrentLevelMiles();
+
+  [[nodiscard]] int GetLevel() const { return _level; }
+  void AddLevel();
+
+  static constexpr const char* kHighScoreKey = "_highScore";
+  static constexpr const char* kTotalGemsKey = "_totalGems";
+  static constexpr const char* kTotalMilesKey = "_totalMiles";
+  static constexpr const char* kLevelKey = "_level";
+  static constexpr const char* kCurrentLevelMilesKey = "_currentLevelMiles";
+};
+
+}  // namespace Korvanta

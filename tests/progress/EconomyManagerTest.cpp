@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/MemorySettings.h"
+#include "core/Settings.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "progress/EconomyManager.h"
+
+using Korvanta::EconomyManager;
+using Korvanta::MemorySettings;
+namespace Settings = Korvanta::Settings;
+
+namespace {
+
+// Counts the writes of one key, to tell "written again" from "left alone".
+class CountingSettings : public MemorySettings {
+ public:
+  void SetInt(std::string_view key, int value) override {
+    writes.emplace_back(std::string(key), value);
+    MemorySettings::SetInt(key, value);
+  }
+  [[nodiscard]] std::vector<int> WritesOf(std::string_view key) const {
+    std::vector<int> out;
+    for (auto& [k, v] : writes)
+      if (k == key) out.push_back(v);
+    return out;
+  }
+  std::vector<std::pair<std::string, int>> writes;
+};
+
+class EconomyManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings::Install(&store); }
+  void TearDown() override {
+    world.reset();
+    Settings::Install(nullptr);
+  }
+  EconomyManager* Create() {
+    if (!world) world = std::make_unique<Engine::World>();
+    auto* go = world->CreateObject("Economy");
+    return go->AddComponent<EconomyManager>();
+  }
+  CountingSettings store;
+  std::unique_ptr<Engine::World> world;
+};
+
+}  // namespace
+
+TEST_F(EconomyManagerTest, FirstLaunchStartsFromDefaults) {
+  auto* e = Create();
+  EXPECT_EQ(e->GetLevel(), 1);
+  EXPECT_EQ(e->GetHighScore(), 0);
+  EXPECT_EQ(e->GetTotalGems(), 0);
+  EXPECT_EQ(e->GetTotalMiles(), 0);
+  EXPECT_EQ(e->GetCurrentLevelMiles(), 0);
+  EXPECT_EQ(e->GetScore(), 0);
+  EXPECT_EQ(e->GetGems(), 0);
+  EXPECT_FALSE(e->HasNewBest());
+  EXPECT_TRUE(store.writes.empty());  // reading writes nothing
+  EXPECT_EQ(EconomyManager::instance.get(), e);
+}
+
+TEST_F(EconomyManagerTest, HighScoreIsWrittenForEveryPointBeyondTheOldBest) {
+  store.MemorySettings::SetInt("_highScore", 10);
+  auto* e = Create();
+  for (int i = 0; i < 10; ++i) e->AddScore();
+  EXPECT_FALSE(e->HasNewBest());  // equal is not beaten
+  EXPECT_TRUE(store.WritesOf("_highScore").empty());
+  e->AddScore();
+  EXPECT_TRUE(e->HasNewBest());
+  e->AddScore();
+  e->AddScore();
+  EXPECT_EQ(store.WritesOf("_highScore"), (std::vector<int>{11, 12, 13}));
+  EXPECT_EQ(e->GetHighScore(), 13);
+  EXPECT_EQ(Settings::GetInt("_highScore"), 13);
+}
+
+TEST_F(EconomyManagerTest, LastingValuesAreStoredAtOnce) {
+  auto* e = Create();
+  e->AddToTotalGems(25);
+  e->RemoveFromtotalGems(40);  // callers check the balance; here it may go below zero
+  e->AddToTotalMiles(7);
+  e->AddCurrentLevelMiles(5);
+  e->AddLevel();
+  EXPECT_EQ(Settings::GetInt("_totalGems"), -15);
+  EXPECT_EQ(Settings::GetInt("_totalMiles"), 7);
+  EXPECT_EQ(Settings::GetInt("_currentLevelMiles"), 5);
+  EXPECT_EQ(Settings::GetInt("_level"), 2);
+  e->ResetCurrentLevelMiles();
+  e->ResetCurrentLevelMiles();  // written even when already 0
+  EXPECT_EQ(store.WritesOf("_currentLevelMiles"), (std::vector<int>{5, 0, 0}));
+}
+
+TEST_F(EconomyManagerTest, RunValuesAreNeverStored) {
+  auto* e = Create();
+  e->AddGems();
+  e->AddGems(4);
+  e->AddMiles(9);
+  EXPECT_EQ(e->GetGems(), 5);
+  EXPECT_EQ(e->GetMiles(), 9);
+  e->AddGems(e->GetGems());  // doubling
+  EXPECT_EQ(e->GetGems(), 10);
+  EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(EconomyManagerTest, DoublingNoGemsLeavesNone) {
+  auto* e = Create();
+  e->AddGems(e->GetGems());
+  EXPECT_EQ(e->GetGems(), 0);
+}
+
+TEST_F(EconomyManagerTest, ANewRecordAfterARestartKeepsOnlyLastingValues) {
+  auto* e = Create();
+  e->AddScore();
+  e->AddScore();
+  e->AddGems(3);
+  e->AddMiles(2);
+  e->AddToTotalGems(3);
+  e->AddLevel();
+  world.reset();  // the scene goes away with its record
+  EXPECT_EQ(EconomyManager::instance.get(), nullptr);
+  auto* next = Create();
+  EXPECT_EQ(next->GetScore(), 0);
+  EXPECT_EQ(next->GetGems(), 0);
+  EXPECT_EQ(next->GetMiles(), 0);
+  EXPECT_FALSE(next->HasNewBest());
+  EXPECT_EQ(next->GetHighScore(), 2);
+  EXPECT_EQ(next->GetTotalGems(), 3);
+  EXPECT_EQ(next->GetLevel(), 2);
+  EXPECT_EQ(EconomyManager::instance.get(), next);
+}
+
+TEST_F(EconomyManagerTest, ValuesOfAnotherTypeReadAsAbsent) {
+  store.SetString("_level", "seven");
+  store.SetFloat("_totalGems", 3.5f);
+  auto* e = Create();
+  EXPECT_EQ(e->GetLevel(), 1);
+  EXPECT_EQ(e->GetTotalGems(), 0);
+}
