@@ -1,0 +1,38 @@
+#include "run/CoinCollecting.h"
+
+#include "core/Tags.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/World.h"
+#include "progress/EconomyManager.h"
+
+namespace Korvanta {
+
+void CoinCollecting::Awake() {
+  if (world().random().Range(0, 99) > kKeepUpTo) gameObject()->SetActive(false);
+}
+
+void CoinCollecting::Start() {
+  audioSource = GetComponent<Engine::AudioSource>();
+  anim = GetComponent<Engine::Animator>();
+}
+
+void CoinCollecting::OnTriggerEnter(Engine::Collider& other) {
+  if (!other.gameObject()->CompareTag(Tags::Player)) return;
+  Take();
+  if (anim) anim->SetTrigger("Take");
+}
+
+void CoinCollecting::Take() {
+  if (auto* economy = EconomyManager::instance.get()) economy->_gems += 1;
+  if (audioSource) audioSource->PlayOneShot(coinAudio);
+  if (takeEffect) takeEffect->Emit(kTakeParticles);
+  if (gem) {
+    world().Destroy(gem);
+    gem = nullptr;
+  }
+}
+
+}  // namespace Korvanta

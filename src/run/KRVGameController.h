@@ -1,0 +1,210 @@
+#pragma once
+// The component that runs the game, on the object tagged "GameController". It starts a run from
+// the main menu, flies the player rig forward every physics step, turns drags into a roll about
+// the tunnel axis, spawns the rings ahead in series, counts a point per ring passed, leads the
+// player through the end of the run and reloads the scene for the next one.
+//
+// The operations live in several files: the run loop and the section series
+// (KRVGameController.cpp, KRVGameControllerSections.cpp), the start-up with the menus and ad
+// pacing (KRVGameControllerStartup.cpp), the end of a run with its offers and the chest room
+// (KRVGameControllerEndOfRun.cpp) and the store flow (KRVGameControllerStore.cpp).
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/RenderOptions.h"
+#include "core/Routine.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/World.h"
+#include "run/RunServices.h"
+
+namespace Engine {
+class Animator;
+class GameObject;
+}  // namespace Engine
+
+namespace Canvases {
+class Canvas;
+class Store;
+class StoreItem;
+class CanvasPicks;
+}  // namespace Canvases
+
+namespace Korvanta {
+
+class ChallengeManager;
+class ColorManager;
+class EconomyManager;
+class KRVSection;
+class StoreItem;
+class StoreManager;
+
+class KRVGameController : public Engine::Component {
+ public:
+  // Values are the ones the series list is written in.
+  enum class SectionGenerationSeries : int {
+    SimetricMultiHatch = 0,
+    Toggled = 1,
+    SimetricMultiHatchMoving = 2,
+    SmallHatchMoving = 3,
+    simetricSmallHatchMoving = 4,
+    ToggledMoving = 5,
+    ToggledRotation = 6,
+    TwoWayRotation = 7,
+    PauseRotation = 8,
+  };
+  // A layout row: (opening width, wall run), counted in walls of the twelve-wall ring.
+  using IntPair = std::array<int, 2>;
+
+  KRVGameController();
+
+  // ---- References wired in the scene.
+  // The player: the template is copied on creation and `playerObject` becomes the copy. A scene
+  // may instead set `playerObject` to an object of its own and leave the template empty.
+  Engine::Prefab playerTemplate;
+  Engine::GameObject* playerObject = nullptr;
+  Engine::GameObject* playerController = nullptr;  // the rig; child "StartPosition" holds the player
+  Engine::Prefab SpawnObject;                      // one obstacle section
+  Engine::GameObject* touchZone = nullptr;
+  Engine::GameObject* sphere = nullptr;
+  Engine::GameObject* highSpeedEffect = nullptr;
+  Engine::GameObject* gameOverCanvas = nullptr;  // optional
+  Engine::GameObject* canvasObject = nullptr;
+  Engine::GameObject* storeObject = nullptr;
+  Engine::GameObject* chestRoomObject = nullptr;
+  StoreManager* storeManager = nullptr;
+  EconomyManager* economyManager = nullptr;
+  ChallengeManager* challengeManager = nullptr;
+  ColorManager* colorManager = nullptr;
+  Engine::Animator* canvasAnimator = nullptr;  // "GameStart", "GameOver", "ScorePop"
+  Engine::AudioSource* soundSource = nullptr;
+  Engine::AudioClipPtr soundStartGame;
+  Engine::AudioClipPtr soundPassWall;
+
+  // ---- References the controller finds or makes.
+  Engine::GameObject* planePrefab = nullptr;    // the plane holder: player/"Planes"/"PlanePrefab"
+  Engine::Animator* PLAYER_Anim = nullptr;      // on player/"Planes": "START", "EXPLODE", "Revive"
+  Engine::GameObject* playerEffects = nullptr;  // player/"Effects"/"RegularEffect"
+  Canvases::Canvas* canvas = nullptr;
+  Canvases::Store* store = nullptr;
+  Canvases::CanvasPicks* chestRoom = nullptr;
+  Engine::Prefab planeObject;  // template of the plane in use
+  Engine::GameObject* currentPlane = nullptr;
+  AttributionEvent level5Event;
+  AttributionEvent level15Event;
+  std::vector<RenderOptions> storeRenderOptions;
+
+  // ---- Motion, scoring and pacing.
+  float moveSpeed = 0;  // set in the scene
+  float targetSpeed = 5;
+  float offsetToTargetSpeed = 0.25f;
+  float delta = 0;                     // last roll input in degrees, within -150..150
+  std::optional<Engine::Quat> target;  // no value until the first drag or a revive
+  bool rotateCamera = false;
+  float sectionGap = 10;
+  float currentGap = 10;
+  float sectionPosition = 20;
+  int counter = 0;
+  int colorChangeRate = 0;  // set in the scene; 0: never
+  float milesPerLevel = 0;  // set in the scene
+  float _milesPerLevel = 0;
+  int secondChanceCounter = 0;
+  int interstitialCounter = 0;
+  // True while no run is in motion (the menu, the end of a run). Survives scene loads.
+  static bool isPaused;
+
+  // Degrees of roll per unit of "Mouse X".
+  static constexpr float kRollPerAxisUnit = 35;
+  static constexpr float kMaxRollInput = 150;
+  // Sections are spawned while the next position is closer than this to the rig.
+  static constexpr float kSpawnDistance = 20;
+
+  // ---- Section series.
+  std::array<SectionGenerationSeries, 9> SeriesList;
+  SectionGenerationSeries currentSeries = SectionGenerationSeries::SimetricMultiHatch;
+  SectionGenerationSeries prevSeries = SectionGenerationSeries::Toggled;
+  int sectionCounter = 0;
+  int nextSwitch = 5;
+  IntPair selectedSection{0, 0};
+  IntPair prevSection{0, 0};
+  std::vector<IntPair> SimetricMultiHatchsections;
+  std::vector<IntPair> simetricSmallHatch;
+  std::vector<IntPair> SmallHatchSection;
+  std::vector<IntPair> toggledSections;
+  std::vector<IntPair> toggleRotationSections;
+  std::vector<IntPair> twoWayRotationSections;
+  std::vector<IntPair> pauseRotationSections;
+  int prevToggledRotation = 0;
+  int toggledRotation = 0;
+  int prevRotationSide = 1;
+
+  // ---- Life cycle.
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // ---- The run.
+  void OnStart();
+  void Move();
+  void AddScore();
+  void Restart();
+
+  // ---- Section series.
+  Engine::GameObject* CreateSection();
+  void SetNewSection(KRVSection* section);
+  [[nodiscard]] const std::vector<IntPair>& LayoutsOf(SectionGenerationSeries series) const;
+
+  // ---- Start-up, menus and ad pacing.
+  void ReadInterstitialCounter();  // on creation
+  void StartUp();                  // before the first frame
+  void ShowMainMenu();
+  void ShowTopPanel();
+  void ShowInterstitial();
+  Routine LoadBanner();
+  void OnAudioOn();
+  void OnAudioOff();
+
+  // ---- End of a run, revive and gem doubling.
+  void GameOver(float delay);
+  void ShowReviveGameOver();
+  void ShowGemsGameOver();
+  Routine ShowGameOver(RenderOptions options);
+  void SecondChance();
+  void DoubleGems();
+  void _DeactivateGameOver();
+  void Continue();
+  void OnReviveVideoClosed();  // the revive result
+  void OnDoubleVideoClosed();  // the doubling result
+  void BankRunGems();          // one of the three gem-banking listeners
+
+  // ---- Chest room.
+  void ShowChestRoom();
+  void RequestMorePicks();        // the more-picks listener
+  void OnMorePicksVideoClosed();  // the more-picks result
+
+  // ---- Store flow.
+  void SetUpStore();
+  void OpenStore();
+  void RenderStore();
+  void PutInUse(Canvases::StoreItem* card);
+  void ClearBadge(Canvases::StoreItem* card);
+  void GrantWatchAd(Canvases::StoreItem* card);
+  void Purchase(Canvases::StoreItem* card);
+  void FlyChosenPlane();
+  [[nodiscard]] std::vector<RenderOptions> BuildStoreRenderOptions() const;
+
+  KRV_MESSAGES(KRVGameController, KRV_MESSAGE(KRVGameController, AddScore), KRV_MESSAGE(KRVGameController, GameOver))
+
+ private:
+  void FillLayoutTables();
+  [[nodiscard]] int TurnOffsetOf(SectionGenerationSeries series);
+  [[nodiscard]] int RandomDirection();
+};
+
+}  // namespace Korvanta

@@ -1,0 +1,19 @@
+#pragma once
+// Puts one decoration, chosen at random from its list, under its object when the scene starts.
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/World.h"
+
+namespace Korvanta {
+
+class KRVItemSpawner : public Engine::Component {
+ public:
+  std::vector<Engine::Prefab> itemsToSpawn;
+  Engine::GameObject* currentItem = nullptr;
+
+  void Start() override;
+};
+
+}  // namespace Korvanta

@@ -1,0 +1,24 @@
+#include "run/KRVPlayer.h"
+
+#include "core/Tags.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace Korvanta {
+
+namespace {
+const MessageId kGameOver = MessageId::Of("GameOver");
+// The controller ignores the number; it is the delay the message has always carried.
+constexpr double kGameOverDelay = 1.5;
+}  // namespace
+
+void KRVPlayer::Die() {
+  if (isDead) return;
+  isDead = true;
+  if (auto* controller = world().FindWithTag(Tags::GameController))
+    controller->SendMessage(kGameOver, MessageArg::Number(kGameOverDelay));
+}
+
+void KRVPlayer::Live() { isDead = false; }
+
+}  // namespace Korvanta

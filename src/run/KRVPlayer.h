@@ -1,0 +1,19 @@
+#pragma once
+// The player's own component: reports the death to the controller once, and comes back to
+// life after a revive.
+
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class KRVPlayer : public Engine::Component {
+ public:
+  bool isDead = false;
+
+  void Die();
+  void Live();
+
+  KRV_MESSAGES(KRVPlayer, KRV_MESSAGE(KRVPlayer, Die), KRV_MESSAGE(KRVPlayer, Live))
+};
+
+}  // namespace Korvanta

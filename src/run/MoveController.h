@@ -1,0 +1,21 @@
+#pragma once
+// The drag handler on the touch zone: every drag start and drag movement raises the shared
+// static `Move` event, which the controller listens to while it is enabled. The end of a drag
+// raises nothing.
+
+#include "core/Event.h"
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class MoveController : public Engine::Component {
+ public:
+  // Shared by all drag handlers and outliving scene loads; listeners must remove themselves.
+  static Event Move;
+
+  void OnBeginDrag();
+  void OnDrag();
+  void OnEndDrag();
+};
+
+}  // namespace Korvanta

@@ -1,0 +1,10 @@
+#include "run/RunServices.h"
+
+namespace Korvanta {
+
+RunServices& RunServices::Current() {
+  static RunServices services;
+  return services;
+}
+
+}  // namespace Korvanta

@@ -1,0 +1,20 @@
+#pragma once
+// Plays the "Exit" animation of its object when the player flies into its trigger volume.
+
+#include "platform/Component.h"
+
+namespace Engine {
+class Animator;
+}
+
+namespace Korvanta {
+
+class TriggerWithPlayer : public Engine::Component {
+ public:
+  Engine::Animator* anim = nullptr;  // found before the first frame
+
+  void Start() override;
+  void OnTriggerEnter(Engine::Collider& other) override;
+};
+
+}  // namespace Korvanta
