@@ -1,0 +1,16 @@
+#pragma once
+// Parallax for a backdrop that moves with the camera: the main texture follows the object's
+// position, slowed by `parralax`, measured in texture widths per object width.
+
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class FollowUV : public Engine::Component {
+ public:
+  FollowUV() : Component(Engine::kUpdate) {}
+  float parralax = 2;
+  void Update() override;
+};
+
+}  // namespace Korvanta

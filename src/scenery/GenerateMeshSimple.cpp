@@ -1,0 +1,86 @@
+#include "scenery/GenerateMeshSimple.h"
+
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/scenery/Noise.h"
+
+namespace Korvanta {
+
+using Engine::Color;
+using Engine::Vec2;
+using Engine::Vec3;
+
+int GenerateMeshSimple::Segments(float length, float cellSize) {
+  if (!(cellSize > 0)) return 0;
+  const float q = std::floor(length / cellSize);
+  if (!(q >= 1.0f)) return 0;  // the cell does not fit, or the size is not a number
+  return q > static_cast<float>(kMaxSegments) ? kMaxSegments : static_cast<int>(q);
+}
+
+float GenerateMeshSimple::GetHeight(int x, int z, int xSegments, int zSegments, const Vec2& noiseOffset,
+                                    float noiseScale) {
+  // Kept in this order, in floats: neighbouring tiles must reach bit-equal points on their
+  // common edge.
+  const float u = noiseOffset.x + (static_cast<float>(x) * noiseScale) / static_cast<float>(xSegments);
+  const float v = noiseOffset.y + (static_cast<float>(z) * noiseScale) / static_cast<float>(zSegments);
+  return Engine::Noise::Perlin(u, v);
+}
+
+Engine::MeshDraft GenerateMeshSimple::TerrainDraft(const Vec3& terrainSize, float cellSize, const Vec2& noiseOffset,
+                                                   float noiseScale, const Engine::Gradient& gradient) {
+  const int xSegments = Segments(terrainSize.x, cellSize);
+  const int zSegments = Segments(terrainSize.z, cellSize);
+  Engine::MeshDraft draft("Terrain");
+  const size_t count = 6u * static_cast<size_t>(xSegments) * static_cast<size_t>(zSegments);
+  draft.vertices.assign(count, Vec3(0));
+  draft.triangles.assign(count, 0);
+  draft.normals.assign(count, Vec3(0));
+  draft.colors.assign(count, Color(0, 0, 0, 1));
+  if (xSegments <= 0 || zSegments <= 0) return draft;
+
+  const float xStep = terrainSize.x / static_cast<float>(xSegments);
+  const float zStep = terrainSize.z / static_cast<float>(zSegments);
+  const float y = terrainSize.y;
+  Vec3* pos = draft.vertices.data();
+  Vec3* nrm = draft.normals.data();
+  Color* col = draft.colors.data();
+  uint32_t* tri = draft.triangles.data();
+  for (int x = 0; x < xSegments; ++x) {
+    for (int z = 0; z < zSegments; ++z) {
+      const float h00 = GetHeight(x, z, xSegments, zSegments, noiseOffset, noiseScale);
+      const float h01 = GetHeight(x, z + 1, xSegments, zSegments, noiseOffset, noiseScale);
+      const float h10 = GetHeight(x + 1, z, xSegments, zSegments, noiseOffset, noiseScale);
+      const float h11 = GetHeight(x + 1, z + 1, xSegments, zSegments, noiseOffset, noiseScale);
+      const float x0 = static_cast<float>(x) * xStep, x1 = static_cast<float>(x + 1) * xStep;
+      const float z0 = static_cast<float>(z) * zStep, z1 = static_cast<float>(z + 1) * zStep;
+      const Vec3 p00(x0, y * h00, z0), p01(x0, y * h01, z1), p10(x1, y * h10, z0), p11(x1, y * h11, z1);
+      const Vec3 nA = glm::normalize(glm::cross(p01 - p00, p11 - p00));
+      const Vec3 nB = glm::normalize(glm::cross(p11 - p00, p10 - p00));
+      const Color c00 = gradient.Evaluate(h00), c01 = gradient.Evaluate(h01);
+      const Color c10 = gradient.Evaluate(h10), c11 = gradient.Evaluate(h11);
+
+      const size_t base = 6u * static_cast<size_t>(x + z * xSegments);
+      pos[base + 0] = p00, col[base + 0] = c00, nrm[base + 0] = nA;
+      pos[base + 1] = p01, col[base + 1] = c01, nrm[base + 1] = nA;
+      pos[base + 2] = p11, col[base + 2] = c11, nrm[base + 2] = nA;
+      pos[base + 3] = p00, col[base + 3] = c00, nrm[base + 3] = nB;
+      pos[base + 4] = p11, col[base + 4] = c11, nrm[base + 4] = nB;
+      pos[base + 5] = p10, col[base + 5] = c10, nrm[base + 5] = nB;
+      for (size_t s = 0; s < 6; ++s) tri[base + s] = static_cast<uint32_t>(base + s);
+    }
+  }
+  return draft;
+}
+
+void GenerateMeshSimple::Generate() {
+  meshFilter = GetComponent<Engine::MeshFilter>();
+  Engine::MeshDraft draft = TerrainDraft(TerrainSize, CellSize, NoiseOffset, NoiseScale, Gradient);
+  draft.Move(Vec3(-TerrainSize.x / 2, 0, -TerrainSize.z / 2));
+  std::shared_ptr<Engine::Mesh> mesh = std::move(draft).ToMesh();
+  if (meshFilter) meshFilter->mesh = mesh;
+  if (auto* collider = GetComponent<Engine::MeshCollider>()) collider->sharedMesh = mesh;
+}
+
+}  // namespace Korvanta

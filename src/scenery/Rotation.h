@@ -1,0 +1,19 @@
+#pragma once
+// Spins the object about chosen axes of its own, X then Y then Z, each turn applied to the
+// orientation the one before left.
+
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class Rotation : public Engine::Component {
+ public:
+  Rotation() : Component(Engine::kUpdate) {}
+  float m_Speed = 100;  // degrees per second about each chosen axis
+  bool isRotateX = false;
+  bool isRotateY = false;
+  bool isRotateZ = false;
+  void Update() override;
+};
+
+}  // namespace Korvanta
