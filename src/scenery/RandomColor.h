@@ -1,0 +1,14 @@
+#pragma once
+// Gives every direct child of its object its own random colour once, at the start, through a
+// per-renderer override so the children keep sharing one material.
+
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class RandomColor : public Engine::Component {
+ public:
+  void Start() override;
+};
+
+}  // namespace Korvanta
