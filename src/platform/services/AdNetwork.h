@@ -1,0 +1,114 @@
+#pragma once
+// The ad network the game's ad service talks to: interstitials, a banner and rewarded videos,
+// and the notifications the network reports about them. A network may report from any thread;
+// the notifications are queued and raised on the main thread, once per frame, in the order the
+// network reported them (never from inside one of the calls below).
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Event.h"
+
+namespace Engine {
+
+class World;
+
+struct AdError {
+  int code = 0;
+  std::string description;
+};
+
+// What a rewarded placement hands out.
+struct AdPlacement {
+  std::string name;
+  std::string rewardName;
+  int rewardAmount = 0;
+};
+
+enum class BannerSize { Banner, Large, Rectangle, Smart };
+enum class BannerPosition { Top, Bottom };
+
+// Error codes of the networks in this folder.
+namespace AdErrorCode {
+inline constexpr int NoFill = 1;
+inline constexpr int NothingLoaded = 2;
+inline constexpr int ShowFailed = 3;
+inline constexpr int InvalidAppKey = 4;
+inline constexpr int NotInitialised = 5;
+inline constexpr int AlreadyShowing = 6;
+}  // namespace AdErrorCode
+
+struct AdNotifications {
+  // Rewarded videos.
+  Korvanta::Event rewardedOpened;
+  Korvanta::Event rewardedClosed;
+  Korvanta::EventOf<bool> rewardedAvailabilityChanged;
+  Korvanta::Event rewardedStarted;
+  Korvanta::Event rewardedEnded;
+  Korvanta::EventOf<AdPlacement> rewardedRewarded;
+  Korvanta::EventOf<AdError> rewardedShowFailed;
+  // Interstitials.
+  Korvanta::Event interstitialReady;
+  Korvanta::EventOf<AdError> interstitialLoadFailed;
+  Korvanta::Event interstitialShowSucceeded;
+  Korvanta::EventOf<AdError> interstitialShowFailed;
+  Korvanta::Event interstitialClicked;
+  Korvanta::Event interstitialOpened;
+  Korvanta::Event interstitialClosed;
+  // The banner.
+  Korvanta::Event bannerLoaded;
+  Korvanta::EventOf<AdError> bannerLoadFailed;
+  Korvanta::Event bannerClicked;
+  Korvanta::Event bannerScreenPresented;
+  Korvanta::Event bannerScreenDismissed;
+  Korvanta::Event bannerLeftApplication;
+};
+
+class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
+ public:
+  virtual ~AdNetwork() = default;
+
+  // Starts the network with the app's key (every ad format) and attaches it to the current
+  // world, so that its notifications are delivered there every frame.
+  virtual void Init(const std::string& appKey) = 0;
+  // Checks the set-up (key, formats) and says what is wrong, if anything.
+  virtual void ValidateIntegration() = 0;
+  virtual void OnApplicationPause(bool paused) = 0;
+
+  virtual void LoadInterstitial() = 0;
+  [[nodiscard]] virtual bool IsInterstitialReady() = 0;
+  virtual void ShowInterstitial() = 0;
+
+  virtual void LoadBanner(BannerSize size, BannerPosition position) = 0;
+  virtual void DisplayBanner() = 0;
+  virtual void HideBanner() = 0;
+
+  [[nodiscard]] virtual bool IsRewardedVideoAvailable() = 0;
+  virtual void ShowRewardedVideo(const std::string& placementName) = 0;
+
+  // Main thread, once per frame: advances the network's own clocks by `realSeconds` and then
+  // raises the notifications reported since the last call.
+  virtual void Update(float realSeconds);
+  // Registers the per-frame update on the world (at most once per frame, however often it is
+  // attached).
+  void AttachTo(World& world);
+
+  AdNotifications notifications;
+  [[nodiscard]] size_t pendingNotifications();
+
+ protected:
+  // Any thread.
+  void Report(std::function<void()> raise);
+  void DeliverReported();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::function<void()>> reported_;
+  const World* lastWorld_ = nullptr;
+  int64_t lastFrame_ = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+// The debug log: one line per call, to standard error unless a sink is installed. Headless
+// runs that print machine-readable output, and tests, silence or capture it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine::Debug {
+
+enum class Level { Log, Warning };
+using Sink = std::function<void(Level level, std::string_view line)>;
+
+void Log(std::string_view line);
+// Something a maintainer should see (bad configuration, a file that cannot be written).
+void Warning(std::string_view line);
+// nullptr goes back to standard error.
+void SetSink(Sink sink);
+
+// Keeps every line written while it lives and puts the previous sink back afterwards.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+  std::vector<std::string> logs;
+  std::vector<std::string> warnings;
+  [[nodiscard]] int Count(std::string_view line) const;
+
+ private:
+  Sink previous_;
+};
+
+}  // namespace Engine::Debug

@@ -1,0 +1,20 @@
+#include "platform/services/Haptics.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace Engine {
+
+void Haptics::LightImpact() {
+  if (!enabled) return;
+  ++pulses_;
+#ifdef __EMSCRIPTEN__
+  // A short pulse; browsers without vibration (or without a user gesture yet) ignore it.
+  EM_ASM({
+    if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate(10);
+  });
+#endif
+}
+
+}  // namespace Engine
