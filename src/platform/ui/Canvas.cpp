@@ -1,0 +1,28 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace Engine::Ui {
+
+namespace {
+void Collect(GameObject* go, std::vector<Canvas*>& out) {
+  if (!go->activeInHierarchy() || go->IsDestroyed()) return;
+  if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) {
+    out.push_back(c);
+    return;  // nested canvases are drawn as part of this one
+  }
+  for (auto* ch : go->children()) Collect(ch, out);
+}
+}  // namespace
+
+std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
+  std::vector<Canvas*> out;
+  for (auto* r : world.roots()) Collect(r, out);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+}  // namespace Engine::Ui

@@ -1,0 +1,72 @@
+#pragma once
+// Turns pointer presses, movements and releases into events on UI elements, and keeps the
+// selected element. Backends (mouse, touch) and the autopilot queue pointer events in screen
+// pixels; the queue is dispatched once per frame, at the start of the per-frame phase (before
+// any Update), by the event system of the current scene. Before a movement is dispatched its
+// horizontal part, in canvas points, is added to the input axis "Mouse X", so a drag handler
+// reads the frame's movement while it runs.
+//
+// A press goes to the topmost element under the pointer that catches pointers; each event then
+// goes to the nearest object, from that element up through its parents, that answers it. A
+// release over the object that took the press is a click. A movement of more than dragThreshold
+// points starts a drag on the nearest drag handler; a drag taken by another object than the
+// press cancels the click. One pointer: a second finger is ignored by the backends.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace Engine::Ui {
+
+class EventSystem : public Component {
+ public:
+  // The scene's event system (the first one made), or null.
+  [[nodiscard]] static EventSystem* current();
+
+  float dragThreshold = 3;  // points
+
+  [[nodiscard]] GameObject* currentSelectedGameObject() const { return selected_.get(); }
+  void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+
+  // Pointer input, in pixels from the screen's top-left corner; dispatched in the next frame.
+  static void PointerDown(float pixelX, float pixelY);
+  static void PointerMove(float pixelX, float pixelY);
+  static void PointerUp(float pixelX, float pixelY);
+  // A press and release at the centre of a shown element, as a finger would tap it. False
+  // (and nothing queued) when the element is not shown on a canvas.
+  static bool PressCenterOf(GameObject* element);
+  [[nodiscard]] static size_t PendingPointerEvents();
+  static void ClearPendingPointerEvents();
+
+  // Dispatches the queued events now; the frame hook calls this.
+  void ProcessPointerEvents();
+
+  [[nodiscard]] bool pointerIsDown() const { return pressed_; }
+  [[nodiscard]] bool isDragging() const { return data_.dragging; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  enum class Kind { Down, Move, Up };
+  struct Queued {
+    Kind kind;
+    Vec2 position;
+  };
+  static std::vector<Queued>& Queue();
+  void Down(Vec2 p);
+  void Move(Vec2 p);
+  void Up(Vec2 p);
+
+  Weak<GameObject> selected_;
+  Weak<GameObject> press_;
+  Weak<GameObject> drag_;
+  PointerEventData data_;
+  Vec2 last_{0, 0};
+  bool pressed_ = false;
+  bool eligibleForClick_ = false;
+};
+
+}  // namespace Engine::Ui

@@ -1,0 +1,28 @@
+#pragma once
+// The device screen the canvases are laid out on. Backends set its size in pixels; the canvases
+// lay out in points of a portrait reference of 360 x 640, grown along whichever axis the screen
+// has more room on (a 9:21 phone gets a taller canvas, a wide window a wider one). So the same
+// finger movement across the screen reads the same in points on every device.
+
+namespace Engine::Ui {
+
+class Screen {
+ public:
+  static constexpr float kReferenceWidth = 360;
+  static constexpr float kReferenceHeight = 640;
+
+  static void SetSize(int widthPixels, int heightPixels);
+  [[nodiscard]] static int width() { return width_; }
+  [[nodiscard]] static int height() { return height_; }
+  // Pixels per canvas point.
+  [[nodiscard]] static float scale();
+  // Canvas size in points: at least the reference in both directions.
+  [[nodiscard]] static float widthPoints() { return static_cast<float>(width_) / scale(); }
+  [[nodiscard]] static float heightPoints() { return static_cast<float>(height_) / scale(); }
+
+ private:
+  static int width_;
+  static int height_;
+};
+
+}  // namespace Engine::Ui
