@@ -1,0 +1,57 @@
+#include "progress/StoreManager.h"
+
+#include "core/Settings.h"
+
+namespace Korvanta {
+
+void StoreManager::Awake() {
+  for (auto& item : storeItems) {
+    item.isBought = Settings::GetBool(item.BoughtKey());
+    item.isInUse = Settings::GetBool(item.InUseKey());
+    item.isUnlocked = Settings::GetBool(item.UnlockedKey());
+  }
+}
+
+StoreItem* StoreManager::GetByName(std::string_view name) {
+  for (auto& item : storeItems)
+    if (item.name == name) return &item;
+  return nullptr;
+}
+
+// A name missing from the catalogue is a fault of the scene data; the callers pass what
+// GetByName gave, so a null item is skipped rather than crashing the run.
+void StoreManager::ItemBought(StoreItem* item) {
+  if (!item) return;
+  item->isBought = true;
+  Settings::SetBool(item->BoughtKey(), true);
+  OnItemBought.Invoke(item);
+}
+
+void StoreManager::ItemInUse(StoreItem* item) {
+  if (!item) return;
+  item->isInUse = true;
+  Settings::SetBool(item->InUseKey(), true);
+  OnItemInUse.Invoke(item);
+}
+
+void StoreManager::ItemNotInUse(StoreItem* item) {
+  if (!item) return;
+  item->isInUse = false;
+  Settings::SetBool(item->InUseKey(), false);
+  OnItemNotInUse.Invoke(item);
+}
+
+void StoreManager::ItemUnlocked(StoreItem* item) {
+  if (!item) return;
+  item->isUnlocked = true;
+  Settings::SetBool(item->UnlockedKey(), true);
+  OnItemUnlocked.Invoke(item);
+}
+
+void StoreManager::ItemNotUnlocked(StoreItem* item) {
+  if (!item) return;
+  item->isUnlocked = false;
+  Settings::SetBool(item->UnlockedKey(), false);
+}
+
+}  // namespace Korvanta
