@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/GameObject.h"
 #include "platform/Rendering.h"
 #include "platform/Transform.h"
 

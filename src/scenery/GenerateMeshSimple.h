@@ -19,7 +19,7 @@ class GenerateMeshSimple : public Engine::Component {
   float CellSize = 0;                 // wished edge of a cell; cells stretch to fill the tile
   float NoiseScale = 0;               // noise-plane units across the tile, in X and in Z
   Engine::Gradient Gradient;
-  Engine::Vec2 NoiseOffset{0, 0};     // noise point under the tile's corner of lowest X and Z
+  Engine::Vec2 NoiseOffset{0, 0};  // noise point under the tile's corner of lowest X and Z
   Engine::MeshFilter* meshFilter = nullptr;
 
   // A grid finer than this many cells a side is coarsened to it: a mistyped cell size must not

@@ -1,5 +1,6 @@
 #include "scenery/KRVAnimateUVW.h"
 
+#include "platform/GameObject.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
 

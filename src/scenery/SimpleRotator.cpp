@@ -1,5 +1,6 @@
 #include "scenery/SimpleRotator.h"
 
+#include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 

@@ -55,10 +55,14 @@ Color Gradient::Evaluate(float time) const {
   if (!alphaKeys_.empty()) {
     float f = 0;
     const size_t hi = Span(alphaKeys_, t, f);
-    if (hi == 0) out.a = alphaKeys_.front().alpha;
-    else if (hi == alphaKeys_.size()) out.a = alphaKeys_.back().alpha;
-    else if (mode == GradientMode::Fixed) out.a = alphaKeys_[hi].alpha;
-    else out.a = alphaKeys_[hi - 1].alpha + (alphaKeys_[hi].alpha - alphaKeys_[hi - 1].alpha) * f;
+    if (hi == 0)
+      out.a = alphaKeys_.front().alpha;
+    else if (hi == alphaKeys_.size())
+      out.a = alphaKeys_.back().alpha;
+    else if (mode == GradientMode::Fixed)
+      out.a = alphaKeys_[hi].alpha;
+    else
+      out.a = alphaKeys_[hi - 1].alpha + (alphaKeys_[hi].alpha - alphaKeys_[hi - 1].alpha) * f;
   }
   return out;
 }

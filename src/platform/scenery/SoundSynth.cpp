@@ -51,7 +51,8 @@ std::shared_ptr<AudioClip> Finish(std::string name, int sampleRate, std::vector<
   clip->name = std::move(name);
   clip->sampleRate = sampleRate;
   clip->samples.resize(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i) clip->samples[i] = static_cast<int16_t>(std::lround(mix[i] * gain * 32767.0f));
+  for (size_t i = 0; i < mix.size(); ++i)
+    clip->samples[i] = static_cast<int16_t>(std::lround(mix[i] * gain * 32767.0f));
   return clip;
 }
 }  // namespace
@@ -77,9 +78,12 @@ AudioClipPtr Render(const Tone& tone, int sampleRate) {
     float hz = startHz * std::exp(ratio * sweep);
     if (tone.vibratoDepth != 0) hz *= 1.0f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
     float level;
-    if (t < attack) level = t / attack;
-    else if (t < attack + decay) level = 1.0f - (1.0f - sustain) * (t - attack) / decay;
-    else level = sustain;
+    if (t < attack)
+      level = t / attack;
+    else if (t < attack + decay)
+      level = 1.0f - (1.0f - sustain) * (t - attack) / decay;
+    else
+      level = sustain;
     if (t >= hold) level *= release > 0 ? std::max(0.0f, 1.0f - (t - hold) / release) : 0.0f;
     const float osc = Oscillator(tone.wave, phase, tone.duty, noise);
     const float value = tone.wave == Wave::Noise ? osc : osc * (1 - noiseMix) + noise.Next() * noiseMix;
@@ -98,8 +102,10 @@ float NoteFrequency(std::string_view note) {
   if (letter < 'A' || letter > 'G') return 0;
   int semitone = kSemitone[letter - 'A'];
   size_t i = 1;
-  if (note[i] == '#') ++semitone, ++i;
-  else if (note[i] == 'b') --semitone, ++i;
+  if (note[i] == '#')
+    ++semitone, ++i;
+  else if (note[i] == 'b')
+    --semitone, ++i;
   if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return 0;
   const int octave = note[i] - '0';
   const int fromA4 = (octave - 4) * 12 + semitone - 9;
@@ -147,15 +153,16 @@ AudioClipPtr Render(const Pattern& pattern, int sampleRate) {
     const float releaseSamples = std::max(Finite(track.release, 0), 0.001f) * static_cast<float>(sampleRate);
     for (const Note& note : notes[t]) {
       const size_t begin = static_cast<size_t>(static_cast<float>(note.startStep) * stepLength);
-      const size_t end = std::min(count, static_cast<size_t>(static_cast<float>(note.startStep + note.steps) * stepLength));
+      const size_t end =
+          std::min(count, static_cast<size_t>(static_cast<float>(note.startStep + note.steps) * stepLength));
       const float length = static_cast<float>(end - begin);
       float phase = 0;
       for (size_t i = begin; i < end; ++i) {
         const float local = static_cast<float>(i - begin);
         const float through = local / length;
         float level = std::max(0.0f, 1.0f - track.decay * local / stepLength);
-        level *= std::min(1.0f, local / 32.0f);                        // no click at the start
-        level *= std::min(1.0f, (length - local) / releaseSamples);   // nor at the end
+        level *= std::min(1.0f, local / 32.0f);                      // no click at the start
+        level *= std::min(1.0f, (length - local) / releaseSamples);  // nor at the end
         const float hz = note.hz * (1.0f + (track.pitchDrop - 1.0f) * through);
         mix[i] += Oscillator(track.wave, phase, track.duty, noise) * level * track.volume;
         phase += hz / static_cast<float>(sampleRate);

@@ -39,9 +39,9 @@ struct Track {
   float duty = 0.5f;
   std::string steps;
   float volume = 0.5f;
-  float decay = 0.3f;      // a note's level falls by this share per step it is held
-  float pitchDrop = 1;     // pitch at a note's end relative to its start (below 1 for kicks)
-  float release = 0.02f;   // fade at the end of each note, seconds
+  float decay = 0.3f;     // a note's level falls by this share per step it is held
+  float pitchDrop = 1;    // pitch at a note's end relative to its start (below 1 for kicks)
+  float release = 0.02f;  // fade at the end of each note, seconds
 };
 
 struct Pattern {

@@ -1,0 +1,10 @@
+#include "utilities/FrameRate.h"
+
+#include "platform/World.h"
+#include "utilities/FPS_Controller.h"
+
+namespace Korvanta {
+
+void FrameRate::Start() { world().time().targetFrameRate = FPS_Controller::kTargetFrameRate; }
+
+}  // namespace Korvanta

@@ -1,0 +1,14 @@
+#pragma once
+// Per-scene frame-rate set-up: only the target of 60 frames a second; vertical sync is left as
+// it was.
+
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class FrameRate : public Engine::Component {
+ public:
+  void Start() override;
+};
+
+}  // namespace Korvanta

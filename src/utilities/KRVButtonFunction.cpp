@@ -1,0 +1,18 @@
+#include "utilities/KRVButtonFunction.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace Korvanta {
+
+void KRVButtonFunction::Start() {
+  if (!targetObject) targetObject = world().FindWithTag(targetTag);
+}
+
+void KRVButtonFunction::ExecuteMouseDown() {
+  Engine::GameObject* target = targetObject.get();
+  if (mouseDownFunction.empty() || !target) return;
+  target->SendMessage(mouseDownFunction, MessageArg::Number(parameter));
+}
+
+}  // namespace Korvanta

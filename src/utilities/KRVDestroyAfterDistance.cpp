@@ -1,0 +1,23 @@
+#include "utilities/KRVDestroyAfterDistance.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Rendering.h"
+#include "platform/World.h"
+
+namespace Korvanta {
+
+void KRVDestroyAfterDistance::Start() {
+  // A timed call is due at most once a frame, so a check time of 0 means every frame.
+  const float rate = std::max(checkTime, 1e-6f);
+  InvokeRepeating([this] { CheckDistance(); }, checkTime, rate);
+}
+
+void KRVDestroyAfterDistance::CheckDistance() {
+  Engine::Camera* cam = Engine::Camera::Main();
+  if (!cam) return;
+  if (cam->transform().position().z > transform().position().z + destroyAfterDistance) world().Destroy(gameObject());
+}
+
+}  // namespace Korvanta

@@ -1,0 +1,20 @@
+#include "utilities/KRVPlaySound.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace Korvanta {
+
+void KRVPlaySound::Start() {
+  if (playOnStart) StartCoroutine(PlaySound());
+}
+
+Routine KRVPlaySound::PlaySound() {
+  if (soundSourceTag.empty() || !sound) co_return;
+  if (playDelay > 0) co_await WaitForSeconds{playDelay};
+  Engine::GameObject* holder = world().FindWithTag(soundSourceTag);
+  if (!holder) co_return;
+  if (auto* source = holder->GetComponent<Engine::AudioSource>()) source->PlayOneShot(sound, 1);
+}
+
+}  // namespace Korvanta

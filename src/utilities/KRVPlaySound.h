@@ -1,0 +1,24 @@
+#pragma once
+// Plays one clip once when its object starts (after an optional delay), through the audio
+// source of another object found by tag, so the sound outlives a short-lived object.
+
+#include <string>
+
+#include "core/Routine.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class KRVPlaySound : public Engine::Component {
+ public:
+  Engine::AudioClipPtr sound;
+  bool playOnStart = true;
+  float playDelay = 0;  // 0 or less plays at once
+  std::string soundSourceTag = "GameController";
+
+  void Start() override;
+  Routine PlaySound();
+};
+
+}  // namespace Korvanta

@@ -1,0 +1,26 @@
+#include "utilities/KRVRemoveAfterTime.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace Korvanta {
+
+void KRVRemoveAfterTime::Start() {
+  world().Destroy(gameObject(), removeAfterTime);
+  if (removeAnimation) {
+    auto* player = GetComponent<Engine::ClipPlayer>();
+    if (!player) player = gameObject()->AddComponent<Engine::ClipPlayer>();
+    if (!player->HasClip(removeAnimation->name)) player->AddClip(removeAnimation, removeAnimation->name);
+    removeAfterTime -= removeAnimation->length;
+    StartCoroutine(RemoveAfterTime(removeAfterTime));
+  }
+  if (keepBetweenScenes) world().DontDestroyOnLoad(gameObject());
+}
+
+Routine KRVRemoveAfterTime::RemoveAfterTime(float delay) {
+  co_await WaitForSeconds{delay};
+  if (!removeAnimation) co_return;
+  if (auto* player = GetComponent<Engine::ClipPlayer>()) player->Play(removeAnimation->name);
+}
+
+}  // namespace Korvanta
