@@ -24,6 +24,7 @@ constexpr const char* kOwnedPrefixes[] = {"ads.", "attribution.", "haptics."};
 }  // namespace
 
 AdNetwork& Ads() { return *S().ads; }
+std::shared_ptr<AdNetwork> AdsPtr() { return S().ads; }
 AnalyticsClient& Analytics() { return *S().analytics; }
 AttributionClient& Attribution() { return *S().attribution; }
 Haptics& Haptic() { return S().haptics; }

@@ -19,6 +19,7 @@
 namespace Engine::Services {
 
 AdNetwork& Ads();
+std::shared_ptr<AdNetwork> AdsPtr();
 AnalyticsClient& Analytics();
 AttributionClient& Attribution();
 Haptics& Haptic();

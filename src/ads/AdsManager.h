@@ -1,0 +1,83 @@
+#pragma once
+// The game's only gateway to the ad network: it starts the network once, passes the app's
+// pause and resume on, loads and shows interstitials, the banner and rewarded videos, keeps
+// whether the last rewarded video earned its reward, and turns the network's close and
+// show-failure notifications of rewarded videos into two events of its own.
+//
+// It lives on an object that survives scene loads; a copy brought by a later load of the scene
+// destroys itself. Every notification handler writes its own name to the debug log.
+
+#include <memory>
+#include <string>
+
+#include "core/Event.h"
+#include "platform/Component.h"
+#include "platform/services/AdNetwork.h"
+
+namespace Korvanta {
+
+class AdsManager : public Engine::Component {
+ public:
+  // Deployment values: the scene reads them from the configuration, never from code.
+  std::string iosAppKey;
+  std::string andoirdAppKey;
+  bool wasRewarded = false;
+
+  // The one live instance; reads null once it is destroyed (the end of a test's world).
+  static Engine::Weak<AdsManager> adsManager;
+
+  Event OnRewardedClosed;
+  Event OnRewardedFailed;
+
+  static constexpr const char* kDefaultRewardedPlacement = "DefaultRewardedVideo";
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+  void LoadInterstitial();
+  [[nodiscard]] bool IsInterstitialVideoAvailable();
+  void ShowInterstitialVideo();
+  void LoadBanner();
+  void ShowBanner();
+  void HideBanner();
+  void ShowRewardedVideo(const std::string& placementName);
+  [[nodiscard]] bool IsRewardedVideoAvailable();
+  [[nodiscard]] bool WasRewarded() const { return wasRewarded; }
+
+  // Notification handlers, in the order they are registered.
+  void RewardedVideoAdOpenedEvent();
+  void RewardedVideoAdClosedEvent();
+  void RewardedVideoAvailabilityChangedEvent(bool available);
+  void RewardedVideoAdStartedEvent();
+  void RewardedVideoAdEndedEvent();
+  void RewardedVideoAdRewardedEvent(Engine::AdPlacement placement);
+  void RewardedVideoAdShowFailedEvent(Engine::AdError error);
+  void InterstitialAdLoadFailedEvent(Engine::AdError error);
+  void InterstitialAdShowSucceededEvent();
+  void InterstitialAdShowFailedEvent(Engine::AdError error);
+  void InterstitialAdClickedEvent();
+  void InterstitialAdOpenedEvent();
+  void InterstitialAdClosedEvent();
+  void BannerAdLoadedEvent();
+  void BannerAdLoadFailedEvent(Engine::AdError error);
+  void BannerAdClickedEvent();
+  void BannerAdScreenPresentedEvent();
+  void BannerAdScreenDismissedEvent();
+  void BannerAdLeftApplicationEvent();
+
+  // The network this instance talks to (the installed one at creation).
+  [[nodiscard]] Engine::AdNetwork* network() const { return network_.get(); }
+
+ private:
+  void Subscribe(bool add);
+  [[nodiscard]] bool IsTheInstance() const { return adsManager.get() == this; }
+  std::shared_ptr<Engine::AdNetwork> network_;
+  bool subscribed_ = false;
+};
+
+// The error's text as the second log line of a failure handler.
+std::string AdErrorText(const Engine::AdError& error);
+
+}  // namespace Korvanta
