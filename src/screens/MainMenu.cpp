@@ -1,0 +1,58 @@
+#include "screens/MainMenu.h"
+
+#include "platform/ui/Text.h"
+
+namespace Canvases {
+
+using Korvanta::RenderOptions;
+
+void MainMenu::Create() {
+  notification = Part("Store/LockIcon");
+  SetShown(notification, false);
+  levelTxt = TextAt("Level");
+  OnPress(ButtonAt("Start/ButtonStart"), this, &MainMenu::StartPressed);
+  OnPress(ButtonAt("Store/ButtonStore"), this, &MainMenu::StorePressed);
+  OnPress(ButtonAt("Settings/ButtonSettings"), this, &MainMenu::SettingsPressed);
+  OnPress(ButtonAt("Settings/SettingsOpen/Music"), this, &MainMenu::MusicPressed);
+  OnPress(ButtonAt("Settings/SettingsOpen/Audio"), this, &MainMenu::AudioPressed);
+  OnPress(ButtonAt("Settings/SettingsOpen/NoAds"), this, &MainMenu::NoAdsPressed);
+}
+
+void MainMenu::Render(const RenderOptions& options) {
+  Show();
+  if (auto* v = options.Find("level")) SetLevel(RenderOptions::ParseInt(*v));
+  if (auto* v = options.Find("showNotification")) SetShown(notification, RenderOptions::ParseFlag(*v));
+  if (auto* v = options.Find("VolumeOn")) SetAudio(RenderOptions::ParseFlag(*v));
+}
+
+void MainMenu::SetLevel(int level) { SetText(levelTxt, "Level " + RenderOptions::FormatInt(level)); }
+
+void MainMenu::SetAudio(bool status) {
+  audioStatus = status;
+  Audioclicked.Invoke();
+  if (status) AudioOn.Invoke();
+  else AudioOff.Invoke();
+}
+
+Korvanta::Routine MainMenu::AfterStartDelay(float time) {
+  co_await Korvanta::WaitForSeconds{time};
+  OnStartDelayEnded.Invoke();
+}
+
+void MainMenu::SettingsPressed() {
+  settingsStatus = !settingsStatus;
+  OnSettingsClicked.Invoke();
+  if (settingsStatus) OnSettingsOpened.Invoke();
+  else OnSettingsClosed.Invoke();
+}
+
+void MainMenu::MusicPressed() {
+  musicStatus = !musicStatus;
+  MusicClicked.Invoke();
+  if (musicStatus) MusicOn.Invoke();
+  else MusicOff.Invoke();
+}
+
+void MainMenu::AudioPressed() { SetAudio(!audioStatus); }
+
+}  // namespace Canvases

@@ -1,0 +1,52 @@
+#pragma once
+// The screen between runs: the level, start, the store button with its notification badge, and
+// the settings group with music, audio and no-ads buttons. It only reports presses and states.
+
+#include "core/RenderOptions.h"
+#include "core/Routine.h"
+#include "screens/ScreenBase.h"
+
+namespace Canvases {
+
+class MainMenu : public ScreenBase {
+ public:
+  Korvanta::Event OnStartClicked;
+  Korvanta::Event OnStoreClicked;
+  Korvanta::Event OnSettingsClicked;
+  Korvanta::Event OnSettingsOpened;
+  Korvanta::Event OnSettingsClosed;
+  Korvanta::Event NoAdsClicked;
+  Korvanta::Event MusicClicked;
+  Korvanta::Event MusicOn;
+  Korvanta::Event MusicOff;
+  Korvanta::Event Audioclicked;
+  Korvanta::Event AudioOn;
+  Korvanta::Event AudioOff;
+  Korvanta::Event OnStartDelayEnded;
+
+  float afterStartDelay = 0;  // a layout value; the menu does not read it
+  bool musicStatus = true;
+  bool audioStatus = true;
+  bool settingsStatus = false;
+  Engine::Ui::Text* levelTxt = nullptr;
+  Engine::GameObject* notification = nullptr;
+
+  // Keys "level", "showNotification", "VolumeOn".
+  void Render(const Korvanta::RenderOptions& options);
+  void SetLevel(int level);
+  void SetAudio(bool audioStatus);
+  Korvanta::Routine AfterStartDelay(float time);
+
+ protected:
+  void Create() override;
+
+ private:
+  void StartPressed() { OnStartClicked.Invoke(); }
+  void StorePressed() { OnStoreClicked.Invoke(); }
+  void SettingsPressed();
+  void MusicPressed();
+  void AudioPressed();
+  void NoAdsPressed() { NoAdsClicked.Invoke(); }
+};
+
+}  // namespace Canvases

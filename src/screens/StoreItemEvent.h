@@ -1,0 +1,11 @@
+#pragma once
+// An event that carries one store card (not the catalogue item of the same name).
+
+#include "core/Event.h"
+
+namespace Canvases {
+
+class StoreItem;
+using StoreItemEvent = Korvanta::EventOf<StoreItem*>;
+
+}  // namespace Canvases
