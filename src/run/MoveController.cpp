@@ -4,8 +4,8 @@ namespace Korvanta {
 
 Event MoveController::Move;
 
-void MoveController::OnBeginDrag() { Move.Invoke(); }
-void MoveController::OnDrag() { Move.Invoke(); }
-void MoveController::OnEndDrag() {}
+void MoveController::OnBeginDrag(Engine::Ui::PointerEventData&) { Move.Invoke(); }
+void MoveController::OnDrag(Engine::Ui::PointerEventData&) { Move.Invoke(); }
+void MoveController::OnEndDrag(Engine::Ui::PointerEventData&) {}
 
 }  // namespace Korvanta

@@ -5,17 +5,21 @@
 
 #include "core/Event.h"
 #include "platform/Component.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace Korvanta {
 
-class MoveController : public Engine::Component {
+class MoveController : public Engine::Component,
+                       public Engine::Ui::IBeginDragHandler,
+                       public Engine::Ui::IDragHandler,
+                       public Engine::Ui::IEndDragHandler {
  public:
   // Shared by all drag handlers and outliving scene loads; listeners must remove themselves.
   static Event Move;
 
-  void OnBeginDrag();
-  void OnDrag();
-  void OnEndDrag();
+  void OnBeginDrag(Engine::Ui::PointerEventData& data) override;
+  void OnDrag(Engine::Ui::PointerEventData& data) override;
+  void OnEndDrag(Engine::Ui::PointerEventData& data) override;
 };
 
 }  // namespace Korvanta

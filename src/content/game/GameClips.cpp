@@ -1,0 +1,138 @@
+#include "content/game/GameClips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace Korvanta::Content::Clips {
+
+using Engine::GameObject;
+using Engine::Vec3;
+
+namespace {
+
+Engine::AnimationClipPtr Clip(std::string name, float length, std::function<void(GameObject&, float)> sample) {
+  auto clip = std::make_shared<Engine::AnimationClip>();
+  clip->name = std::move(name);
+  clip->length = length;
+  clip->sample = std::move(sample);
+  return clip;
+}
+
+float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+
+// Depth first, by name, shown or hidden.
+GameObject* FindDeep(GameObject& root, std::string_view name) {
+  for (auto* c : root.children()) {
+    if (c->name() == name) return c;
+    if (auto* f = FindDeep(*c, name)) return f;
+  }
+  return nullptr;
+}
+
+void SetScale(GameObject& go, float s) { go.transform().SetLocalScale(Vec3(s, s, s)); }
+
+}  // namespace
+
+Engine::AnimationClipPtr PlayerStart() {
+  static auto clip = Clip("START", 0.7f, [](GameObject& planes, float t) {
+    float k = EaseOut(Clamp01(t / 0.7f));
+    planes.transform().SetLocalPosition(Vec3(0, -0.8f * (1 - k), -3.5f * (1 - k)));
+    SetScale(planes, 0.4f + 0.6f * k);
+  });
+  return clip;
+}
+
+Engine::AnimationClipPtr PlayerExplode() {
+  static auto clip = Clip("EXPLODE", 0.4f, [](GameObject& planes, float t) {
+    float s = t < 0.08f ? 1 + 0.6f * (t / 0.08f) : 1.6f * (1 - Clamp01((t - 0.08f) / 0.32f));
+    SetScale(planes, s);
+    planes.transform().SetLocalRotation(Engine::Math::AngleAxis(720 * t, Vec3(0, 0, 1)));
+  });
+  return clip;
+}
+
+Engine::AnimationClipPtr PlayerRevive() {
+  static auto clip = Clip("Revive", 1.0f, [](GameObject& planes, float t) {
+    planes.transform().SetLocalRotation(Engine::Math::Identity());
+    planes.transform().SetLocalPosition(Vec3(0, 0, 0));
+    float grow = EaseOut(Clamp01(t / 0.3f));
+    // Blinks while it settles, so the player sees the revived plane.
+    bool blink = t < 1.0f && static_cast<int>(t * 12) % 2 == 1;
+    SetScale(planes, blink ? 0.6f * grow : grow);
+  });
+  return clip;
+}
+
+void BankWithDrag(Engine::Animator& animator, float dt) {
+  auto* go = animator.gameObject();
+  float want = std::clamp(-animator.GetFloat("Vertical") * 6.0f, -40.0f, 40.0f);
+  float now = go->transform().localEulerAngles().z;
+  if (now > 180) now -= 360;
+  float k = std::min(1.0f, dt * 8);
+  float bank = now + (want - now) * k;
+  Vec3 e = go->transform().localEulerAngles();
+  go->transform().SetLocalEulerAngles(Vec3(e.x, e.y, bank));
+}
+
+Engine::AnimationClipPtr CanvasGameStart() {
+  static auto clip = Clip("GameStart", 0.45f, [](GameObject& canvas, float t) {
+    GameObject* menu = FindDeep(canvas, "MainMenu");
+    if (!menu) return;
+    auto* rt = menu->GetComponent<Engine::Ui::RectTransform>();
+    float k = EaseOut(Clamp01(t / 0.45f));
+    if (rt) rt->anchoredPosition.y = 720 * k;
+    if (t >= 0.45f) {
+      menu->SetActive(false);
+      if (rt) rt->anchoredPosition.y = 0;
+    }
+  });
+  return clip;
+}
+
+Engine::AnimationClipPtr CanvasGameOver() {
+  static auto clip = Clip("GameOver", 0.6f, [](GameObject& canvas, float t) {
+    if (GameObject* flash = FindDeep(canvas, "Flash")) {
+      flash->SetActive(t < 0.6f);
+      if (auto* img = flash->GetComponent<Engine::Ui::Image>()) img->color.a = 0.7f * (1 - Clamp01(t / 0.6f));
+    }
+  });
+  return clip;
+}
+
+Engine::AnimationClipPtr CanvasScorePop() {
+  static auto clip = Clip("ScorePop", 0.25f, [](GameObject& canvas, float t) {
+    GameObject* hud = FindDeep(canvas, "Game");
+    GameObject* score = hud ? hud->Find("Score") : nullptr;
+    if (!score) return;
+    float u = Clamp01(t / 0.25f);
+    SetScale(*score, 1 + 0.35f * std::sin(u * 3.14159265f));
+  });
+  return clip;
+}
+
+Engine::AnimationClipPtr NearMissLabel() {
+  static auto clip = Clip("NearMiss", 0.7f, [](GameObject& label, float t) {
+    float u = Clamp01(t / 0.7f);
+    SetScale(label, 1.3f - 0.3f * EaseOut(Clamp01(t / 0.15f)));
+    if (auto* group = label.GetComponent<Engine::Ui::CanvasGroup>()) group->alpha = u < 0.5f ? 1 : 2 * (1 - u);
+  });
+  return clip;
+}
+
+Engine::AnimationClipPtr GemTake() {
+  static auto clip = Clip("Take", 0.3f, [](GameObject& pickup, float t) {
+    float u = Clamp01(t / 0.3f);
+    SetScale(pickup, u < 0.4f ? 1 + 2 * u : 1.8f * (1 - (u - 0.4f) / 0.6f));
+  });
+  return clip;
+}
+
+}  // namespace Korvanta::Content::Clips

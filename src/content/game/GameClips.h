@@ -1,0 +1,25 @@
+#pragma once
+// The short animation clips of the Game scene: what each trigger looks like.
+
+#include "platform/Animator.h"
+
+namespace Korvanta::Content::Clips {
+
+// On the player's "Planes": the plane flies in from behind, bursts apart, comes back.
+Engine::AnimationClipPtr PlayerStart();
+Engine::AnimationClipPtr PlayerExplode();
+Engine::AnimationClipPtr PlayerRevive();
+// Banks the plane with the "Vertical" parameter (the drag of this step); set as onUpdate.
+void BankWithDrag(Engine::Animator& animator, float dt);
+
+// On the canvas: the main menu slides away; a flash at the crash; the score pops per point.
+Engine::AnimationClipPtr CanvasGameStart();
+Engine::AnimationClipPtr CanvasGameOver();
+Engine::AnimationClipPtr CanvasScorePop();
+
+// On the near-miss label: it pops in and fades.
+Engine::AnimationClipPtr NearMissLabel();
+// On a gem pickup: the pickup swells and vanishes.
+Engine::AnimationClipPtr GemTake();
+
+}  // namespace Korvanta::Content::Clips

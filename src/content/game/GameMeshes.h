@@ -1,0 +1,23 @@
+#pragma once
+// The low-poly meshes of the Game scene, built once and shared by every copy. Faces are flat
+// (each triangle has its own vertices and normal), vertex colours white unless told otherwise,
+// so the materials give the colour.
+
+#include <memory>
+
+#include "platform/Rendering.h"
+
+namespace Korvanta::Content::Meshes {
+
+// A wall: a sector of the ring centred on +X, between the wall radii, kWallDepth deep.
+std::shared_ptr<Engine::Mesh> Wall();
+// The thin outer band every ring stands on.
+std::shared_ptr<Engine::Mesh> Frame();
+// A small plane pointing +Z: fuselage, wings, tail. Tinted by vertex colour.
+std::shared_ptr<Engine::Mesh> Plane(const Engine::Color& body, const Engine::Color& wings);
+// A gem: an elongated octahedron.
+std::shared_ptr<Engine::Mesh> Gem();
+// A loose shard for the spinning backdrop.
+std::shared_ptr<Engine::Mesh> Shard();
+
+}  // namespace Korvanta::Content::Meshes
