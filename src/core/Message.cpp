@@ -5,8 +5,13 @@
 
 namespace Korvanta {
 namespace {
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct Registry {
-  std::unordered_map<std::string, int> ids;
+  // Looked up by string_view, so interning a name that is known already allocates nothing.
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
   std::deque<std::string> names;
 };
 Registry& Reg() {
@@ -17,11 +22,11 @@ Registry& Reg() {
 
 MessageId MessageId::Of(std::string_view name) {
   auto& r = Reg();
-  auto it = r.ids.find(std::string(name));
+  auto it = r.ids.find(name);
   if (it != r.ids.end()) return MessageId(it->second);
   int id = static_cast<int>(r.names.size());
   r.names.emplace_back(name);
-  r.ids.emplace(std::string(name), id);
+  r.ids.emplace(r.names.back(), id);
   return MessageId(id);
 }
 

@@ -27,5 +27,7 @@ void Component::Invoke(std::function<void()> fn, float delay) { world().AddTimer
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
   world().AddTimer(this, std::move(fn), delay, rate);
 }
+void Component::CancelInvoke() { world().CancelTimers(this); }
+bool Component::IsInvoking() const { return world().PendingTimers(this) > 0; }
 
 }  // namespace Engine

@@ -73,6 +73,9 @@ class Component {
   // Timed calls in game time: once after `delay`, or first after `delay` and then every `rate`.
   void Invoke(std::function<void()> fn, float delay);
   void InvokeRepeating(std::function<void()> fn, float delay, float rate);
+  // Cancels every timed call of this component, and tells whether any is waiting.
+  void CancelInvoke();
+  [[nodiscard]] bool IsInvoking() const;
 
   // A token that expires when the component is destroyed, for references that may outlive it.
   [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
@@ -104,7 +107,9 @@ class Weak {
   }
   [[nodiscard]] T* get() const { return token_.expired() ? nullptr : ptr_; }
   T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
+  void reset() { *this = Weak(); }
 
  private:
   T* ptr_ = nullptr;

@@ -50,6 +50,9 @@ void CollectChanged(GameObject* go, bool parentActive, std::vector<GameObject*>&
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
+  // An object cannot go under itself or under one of its own children: refused, as a no-op.
+  for (auto* p = newParent; p; p = p->parent_)
+    if (p == this) return;
   Vec3 pos = transform_.position();
   Quat rot = transform_.rotation();
   Vec3 scale = transform_.lossyScale();

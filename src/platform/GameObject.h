@@ -33,6 +33,12 @@ class GameObject {
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
   [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+  // This object or one of its parents was destroyed; it goes when the frame ends.
+  [[nodiscard]] bool IsDestroyedInHierarchy() const {
+    for (auto* g = this; g; g = g->parent_)
+      if (g->destroyed_) return true;
+    return false;
+  }
 
   [[nodiscard]] Transform& transform() { return transform_; }
   [[nodiscard]] const Transform& transform() const { return transform_; }

@@ -41,7 +41,8 @@ struct Shape {
 };
 
 bool MakeShape(Collider* c, Shape& s) {
-  if (!c->isActiveAndEnabled()) return false;
+  // An object destroyed this frame stays until the frame ends, but touches nothing more.
+  if (!c->isActiveAndEnabled() || c->gameObject()->IsDestroyedInHierarchy()) return false;
   Transform& t = c->transform();
   Vec3 scale = glm::abs(t.lossyScale());
   Quat rot = t.rotation();
@@ -186,6 +187,7 @@ void Physics::Step() {
     if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
     bool trigger = a->isTrigger || b->isTrigger;
     Report(a, b, trigger);
+    // The first side's calls may have hidden the second: then it hears nothing.
     if (wa.get() && wb.get() && b->isActiveAndEnabled()) Report(b, a, trigger);
   }
 }

@@ -47,7 +47,12 @@ int Random::Range(int a, int b) {
 
 float Random::Value() { return static_cast<float>(NextU32() / 4294967295.0); }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+  float v = a + (b - a) * Value();
+  // Rounding may land a hair outside; the ends themselves are the bounds.
+  float lo = a < b ? a : b, hi = a < b ? b : a;
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 Vec3 Random::InsideUnitSphere() {
   for (;;) {

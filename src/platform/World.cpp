@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "platform/Audio.h"
@@ -69,6 +70,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+  if (!prefab) return nullptr;
   GameObject* root = nullptr;
   {
     BuildScope scope(*this);
@@ -81,6 +83,7 @@ GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, GameObject* parent) {
+  if (!prefab) return nullptr;
   GameObject* root = nullptr;
   {
     BuildScope scope(*this);
@@ -123,7 +126,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
   auto it = tagged_.find(std::string(tag));
   if (it == tagged_.end()) return nullptr;
   for (auto* go : it->second)
-    if (go->activeInHierarchy_ && !go->destroyed_) return go;
+    if (go->activeInHierarchy_ && !go->IsDestroyedInHierarchy()) return go;
   return nullptr;
 }
 
@@ -132,7 +135,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
   auto it = tagged_.find(std::string(tag));
   if (it == tagged_.end()) return out;
   for (auto* go : it->second)
-    if (go->activeInHierarchy_ && !go->destroyed_) out.push_back(go);
+    if (go->activeInHierarchy_ && !go->IsDestroyedInHierarchy()) out.push_back(go);
   return out;
 }
 
@@ -155,14 +158,15 @@ void World::TagChanged(GameObject* go, const std::string& oldTag) {
 
 // ---------------------------------------------------------------- life cycle
 
-void World::EndBuild() {
+void World::EndBuild(size_t mark) {
   if (--buildDepth_ > 0) return;
-  // Awake may build more objects; those join the same pass.
-  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+  // Only this scope's own entries: an Awake that builds objects (a nested scope) wakes those
+  // when its scope closes, and the entries before `mark` belong to the pass that is running.
+  for (size_t i = mark; i < pendingAwake_.size(); ++i) {
     Component* c = pendingAwake_[i];
-    if (!c->destroyed_ && c->gameObject_->activeInHierarchy_) Awaken(c);
+    if (c && !c->destroyed_ && c->gameObject_->activeInHierarchy_) Awaken(c);
   }
-  pendingAwake_.clear();
+  if (pendingAwake_.size() > mark) pendingAwake_.resize(mark);
 }
 
 void World::OnComponentAdded(Component* c) {
@@ -330,14 +334,18 @@ void World::SetPaused(bool paused) {
 // ---------------------------------------------------------------- destruction
 
 void World::FlushDestroyed() {
-  // Destruction may queue more (OnDestroy destroying others); loop until quiet.
+  // Taken one at a time from the queues themselves: destroying an object takes its subtree
+  // (and anything of it still queued) out of them, and OnDestroy may queue more.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    auto comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (auto* c : comps) DestroyNow(c);
-    auto objs = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (auto* go : objs) DestroyNow(go);
+    if (!componentDestroyQueue_.empty()) {
+      Component* c = componentDestroyQueue_.front();
+      componentDestroyQueue_.erase(componentDestroyQueue_.begin());
+      DestroyNow(c);
+      continue;
+    }
+    GameObject* go = destroyQueue_.front();
+    destroyQueue_.erase(destroyQueue_.begin());
+    DestroyNow(go);
   }
 }
 
@@ -355,9 +363,9 @@ void World::Unregister(Component* c) {
   if (c->updateMask_ & kLateUpdate) clear(lateUpdaters_);
   for (auto& s : startQueue_)
     if (s == c) s = nullptr;
+  // Nulled, not erased: a wake-up pass may be walking the list by index.
   for (auto& s : pendingAwake_)
     if (s == c) s = nullptr;
-  std::erase(pendingAwake_, nullptr);
 }
 
 void World::DestroyNow(Component* c) {
@@ -441,10 +449,14 @@ bool World::HasScene(std::string_view name) const { return scenes_.find(name) !=
 
 void World::LoadScene(const std::string& name) {
   if (HasScene(name)) pendingScene_ = name;
+  else std::fprintf(stderr, "korvanta: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(), activeScene_.c_str());
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-  if (!HasScene(name)) return false;
+  if (!HasScene(name)) {
+    std::fprintf(stderr, "korvanta: no scene named \"%s\"\n", name.c_str());
+    return false;
+  }
   ApplySceneLoad(name);
   return true;
 }
@@ -474,63 +486,66 @@ RoutineId World::StartRoutine(Component* owner, Korvanta::Routine routine) {
   entry->id = nextRoutineId_++;
   entry->owner = owner;
   entry->handle = handle;
-  RoutineId id = entry->id;
+  RoutineEntry* e = entry.get();
   routines_.push_back(std::move(entry));
-  ResumeEntry(routines_.size() - 1);
-  return id;
+  ResumeEntry(e);
+  return e->id;
 }
 
-void World::ResumeEntry(size_t index) {
-  RoutineEntry* e = routines_[index].get();
-  e->running = true;
-  e->handle.resume();
-  e->running = false;
-  auto finish = [this](RoutineEntry* done) {
-    done->finished = true;
-    if (done->handle) done->handle.destroy();
-    done->handle = {};
-    for (auto& w : routines_)
-      if (w->waitingOn == done->id) {
-        w->waitingOn = 0;
-        w->minFrame = time_.frameCount;
-        w->resumeAt = -std::numeric_limits<double>::infinity();
-      }
-  };
-  if (e->finished || e->handle.done()) {  // killed while running, or returned
-    finish(e);
-    return;
+World::RoutineEntry* World::FindRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r->id == id) return r.get();
+  return nullptr;
+}
+
+void World::FinishRoutine(RoutineEntry* done) {
+  done->finished = true;
+  if (done->handle) done->handle.destroy();
+  done->handle = {};
+  // A routine that waited for this one goes on at once, as a call that returned would.
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry* w = routines_[i].get();
+    if (w->waitingOn != done->id) continue;
+    w->waitingOn = 0;
+    if (!w->finished && w->owner->gameObject_->activeInHierarchy_) ResumeEntry(w);
   }
-  auto& p = e->handle.promise();
-  switch (p.wait) {
-    case Korvanta::Routine::WaitKind::Seconds:
-      e->resumeAt = time_.time + p.seconds;
-      e->minFrame = time_.frameCount + 1;
-      break;
-    case Korvanta::Routine::WaitKind::Routine: {
-      auto inner = std::exchange(p.inner, {});
-      Component* owner = e->owner;
-      RoutineId self = e->id;
-      RoutineId child = StartRoutine(owner, Korvanta::Routine(inner));
-      // The entry may have moved; find it again.
-      RoutineEntry* me = nullptr;
-      for (auto& r : routines_)
-        if (r->id == self) me = r.get();
-      if (!me || me->finished) return;
-      bool childAlive = false;
-      for (auto& r : routines_)
-        if (r->id == child && !r->finished) childAlive = true;
-      if (childAlive) me->waitingOn = child;
-      else me->minFrame = time_.frameCount + 1, me->resumeAt = -std::numeric_limits<double>::infinity();
-      break;
+}
+
+void World::ResumeEntry(RoutineEntry* e) {
+  // Entries live on the heap, so `e` stays valid while routines start more routines.
+  for (;;) {
+    e->running = true;
+    e->handle.resume();
+    e->running = false;
+    if (e->finished || e->handle.done()) {  // killed while it ran, or returned
+      FinishRoutine(e);
+      return;
     }
-    case Korvanta::Routine::WaitKind::NextFrame:
-    case Korvanta::Routine::WaitKind::None:
-    default:
-      e->resumeAt = -std::numeric_limits<double>::infinity();
-      e->minFrame = time_.frameCount + 1;
-      break;
+    auto& p = e->handle.promise();
+    auto wait = std::exchange(p.wait, Korvanta::Routine::WaitKind::None);
+    switch (wait) {
+      case Korvanta::Routine::WaitKind::Seconds:
+        e->resumeAt = time_.time + p.seconds;
+        e->minFrame = time_.frameCount + 1;
+        return;
+      case Korvanta::Routine::WaitKind::Routine: {
+        RoutineId child = StartRoutine(e->owner, Korvanta::Routine(std::exchange(p.inner, {})));
+        if (e->finished) return;  // the inner routine hid the object: both are over
+        RoutineEntry* c = FindRoutine(child);
+        if (c && !c->finished) {
+          e->waitingOn = child;
+          return;
+        }
+        continue;  // the inner routine ended without waiting: go straight on
+      }
+      case Korvanta::Routine::WaitKind::NextFrame:
+      case Korvanta::Routine::WaitKind::None:
+      default:
+        e->resumeAt = -std::numeric_limits<double>::infinity();
+        e->minFrame = time_.frameCount + 1;
+        return;
+    }
   }
-  p.wait = Korvanta::Routine::WaitKind::None;
 }
 
 void World::ResumeRoutines() {
@@ -540,7 +555,7 @@ void World::ResumeRoutines() {
     if (e->finished || e->waitingOn) continue;
     if (time_.frameCount < e->minFrame || time_.time < e->resumeAt) continue;
     if (!e->owner->gameObject_->activeInHierarchy_) continue;
-    ResumeEntry(i);
+    ResumeEntry(e);
   }
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; });
 }
@@ -575,18 +590,40 @@ void World::AddTimer(Component* owner, std::function<void()> fn, float delay, fl
   timers_.push_back({owner, owner->AliveToken(), std::move(fn), time_.time + delay, rate});
 }
 
+void World::CancelTimers(Component* owner) {
+  for (auto& t : timers_)
+    if (t.owner == owner) t.dead = true;
+}
+
+size_t World::PendingTimers(const Component* owner) const {
+  size_t n = 0;
+  for (auto& t : timers_)
+    if (t.owner == owner && !t.dead && !t.token.expired()) ++n;
+  return n;
+}
+
 void World::RunTimers() {
+  // A repeating call keeps to game time: one that fell due several times since the last frame
+  // runs that many times, up to a bound, after which it skips ahead rather than stall a frame.
+  constexpr int kMaxCatchUp = 100;
   size_t n = timers_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (timers_[i].dead || timers_[i].token.expired()) {
-      timers_[i].dead = true;
-      continue;
+    for (int round = 0;; ++round) {
+      Timer& t = timers_[i];
+      if (t.dead || t.token.expired()) {
+        t.dead = true;
+        break;
+      }
+      if (time_.time < t.at || !t.owner->gameObject_->activeInHierarchy_) break;
+      auto fn = t.fn;  // the call may add timers, which moves this one
+      if (t.rate > 0) {
+        t.at += t.rate;
+        if (round + 1 >= kMaxCatchUp && t.at <= time_.time) t.at = time_.time + t.rate;
+      } else {
+        t.dead = true;
+      }
+      fn();
     }
-    if (time_.time < timers_[i].at || !timers_[i].owner->gameObject_->activeInHierarchy_) continue;
-    auto fn = timers_[i].fn;  // the call may add timers
-    if (timers_[i].rate > 0) timers_[i].at += timers_[i].rate;
-    else timers_[i].dead = true;
-    fn();
   }
   std::erase_if(timers_, [](const Timer& t) { return t.dead || t.token.expired(); });
 }

@@ -91,15 +91,18 @@ class World {
   // While a build scope is open, new components wait; when the outermost scope closes, each
   // one that is active in the hierarchy gets Awake and OnEnable, in the order they were added.
   // Scene builders and templates run inside one, so fields are set before Awake.
+  // A scope opened while the engine is waking components (Instantiate inside Awake) wakes its
+  // own components when it closes, so that the copy is ready when Instantiate returns.
   class BuildScope {
    public:
-    explicit BuildScope(World& w) : w_(w) { ++w_.buildDepth_; }
-    ~BuildScope() { w_.EndBuild(); }
+    explicit BuildScope(World& w) : w_(w), mark_(w.pendingAwake_.size()) { ++w_.buildDepth_; }
+    ~BuildScope() { w_.EndBuild(mark_); }
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
 
    private:
     World& w_;
+    size_t mark_;
   };
 
   // Frames.
@@ -128,6 +131,8 @@ class World {
   void StopRoutine(RoutineId id);
   void StopRoutines(Component* owner);
   void AddTimer(Component* owner, std::function<void()> fn, float delay, float rate);
+  void CancelTimers(Component* owner);
+  [[nodiscard]] size_t PendingTimers(const Component* owner) const;
   [[nodiscard]] size_t RunningRoutines() const;
 
   // Subsystems.
@@ -149,7 +154,7 @@ class World {
   struct RoutineEntry;
   struct Timer;
 
-  void EndBuild();
+  void EndBuild(size_t mark);
   void Awaken(Component* c);
   void OnComponentAdded(Component* c);
   void OnActivated(GameObject* go);    // became active in hierarchy
@@ -163,7 +168,9 @@ class World {
   void DestroyNow(GameObject* go);
   void DestroyNow(Component* c);
   void KillRoutine(RoutineEntry& e);
-  void ResumeEntry(size_t index);
+  void ResumeEntry(RoutineEntry* e);
+  void FinishRoutine(RoutineEntry* e);
+  RoutineEntry* FindRoutine(RoutineId id);
   void ApplySceneLoad(const std::string& name);
   void TagChanged(GameObject* go, const std::string& oldTag);
   void Unregister(Component* c);

@@ -63,3 +63,42 @@ TEST(Event, IntEventPassesItsArgumentAndRemoveAllEmptiesIt) {
   e.Invoke(3);
   EXPECT_EQ(sum, 33);
 }
+
+TEST(Event, AListenerMayRemoveItselfOrEveryoneWhileRunning) {
+  // The only listener takes itself away mid-call: it must finish running on a live callable.
+  Event e;
+  std::string log;
+  const char tag = 0;
+  e.AddListener(&log, &tag, [&] {
+    e.RemoveListener(&log, &tag);
+    std::string big(64, 'x');  // enough work to touch freed memory if the callable were gone
+    log += big.substr(0, 1);
+  });
+  e.Invoke();
+  e.Invoke();
+  EXPECT_EQ(log, "x");
+  // Several listeners, the first clears the list: this raise still reaches all of them.
+  int calls = 0;
+  e.AddListener([&] {
+    ++calls;
+    e.RemoveAllListeners();
+  });
+  e.AddListener([&] { ++calls; });
+  e.Invoke();
+  e.Invoke();
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(Event, TaggedListenersAreRemovedByTargetAndTag) {
+  Korvanta::EventOf<int, float> e;
+  int a = 0, b = 0;
+  const char tagA = 0, tagB = 0;
+  e.AddListener(&a, &tagA, [&](int i, float f) { a += i * static_cast<int>(f); });
+  e.AddListener(&a, &tagB, [&](int, float) { ++b; });
+  e.Invoke(2, 3.0f);
+  e.RemoveListener(&a, &tagA);
+  e.Invoke(2, 3.0f);
+  EXPECT_EQ(a, 6);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(e.ListenerCount(), 1u);
+}
