@@ -17,7 +17,9 @@ void AudioSystem::SetVolume(float v) {
 }
 
 void AudioSource::Awake() {
-  if (playOnAwake) Play();
+  // An object already destroyed on creation (a newcomer giving way to a survivor) stays silent:
+  // its voice would only start and stop again at the end of the frame, a click.
+  if (playOnAwake && !gameObject()->IsDestroyed()) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -12,6 +12,7 @@ std::shared_ptr<Mesh> MeshDraft::ToMesh() const& {
   mesh->vertices = vertices;
   mesh->normals = normals;
   mesh->colors = colors;
+  mesh->uv = uv;
   mesh->triangles = triangles;
   mesh->version = 1;
   return mesh;
@@ -23,6 +24,7 @@ std::shared_ptr<Mesh> MeshDraft::ToMesh() && {
   mesh->vertices = std::move(vertices);
   mesh->normals = std::move(normals);
   mesh->colors = std::move(colors);
+  mesh->uv = std::move(uv);
   mesh->triangles = std::move(triangles);
   mesh->version = 1;
   return mesh;

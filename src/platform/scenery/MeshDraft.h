@@ -18,7 +18,8 @@ struct MeshDraft {
   std::vector<uint32_t> triangles;
   std::vector<Vec3> normals;
   std::vector<Color> colors;
-  // Kept for builders that need them; the meshes built so far leave them empty.
+  // Kept for builders that need them; the terrain leaves them empty. Only the first set of
+  // texture coordinates reaches the mesh: the renderer draws no tangents or further sets.
   std::vector<Vec4> tangents;
   std::vector<Vec2> uv, uv2, uv3, uv4;
 
@@ -27,7 +28,7 @@ struct MeshDraft {
 
   // Adds `offset` to every vertex position.
   void Move(const Vec3& offset);
-  // A renderable mesh with this draft's name, vertices, triangle list, normals and colours.
+  // A renderable mesh with this draft's name, vertices, triangle list, normals, colours and uv.
   [[nodiscard]] std::shared_ptr<Mesh> ToMesh() const&;
   // The same, moving the lists out of the draft instead of copying them.
   [[nodiscard]] std::shared_ptr<Mesh> ToMesh() &&;

@@ -1,0 +1,95 @@
+#include "content/scenery/Sounds.h"
+
+#include "platform/scenery/SoundSynth.h"
+
+namespace Korvanta::Content::Sounds {
+
+using Engine::Synth::Pattern;
+using Engine::Synth::Tone;
+using Engine::Synth::Track;
+using Engine::Synth::Wave;
+
+Engine::AudioClipPtr Pickup() {
+  static const auto clip = Engine::Synth::Render(Tone{.name = "Pickup",
+                                                      .wave = Wave::Square,
+                                                      .duty = 0.125f,
+                                                      .startHz = 660,
+                                                      .endHz = 1760,
+                                                      .decay = 0.04f,
+                                                      .sustain = 0.5f,
+                                                      .hold = 0.09f,
+                                                      .release = 0.12f,
+                                                      .volume = 0.6f});
+  return clip;
+}
+
+Engine::AudioClipPtr LoadLevel() {
+  static const auto clip = Engine::Synth::Render(Tone{.name = "LoadLevel",
+                                                      .wave = Wave::Triangle,
+                                                      .startHz = 220,
+                                                      .endHz = 880,
+                                                      .attack = 0.02f,
+                                                      .decay = 0.2f,
+                                                      .sustain = 0.6f,
+                                                      .hold = 0.45f,
+                                                      .release = 0.3f,
+                                                      .noise = 0.1f,
+                                                      .vibratoHz = 6,
+                                                      .vibratoDepth = 0.01f,
+                                                      .volume = 0.6f});
+  return clip;
+}
+
+// Eight bars of sixteen steps at 8 steps a second: a 16-second loop in A minor, lead over an
+// arpeggiated bass, a kick on the beat and a hat between.
+Engine::AudioClipPtr Music() {
+  static const auto clip = Engine::Synth::Render(Pattern{
+      .name = "Music",
+      .stepsPerSecond = 8,
+      .tracks =
+          {
+              Track{.wave = Wave::Square,
+                    .duty = 0.25f,
+                    .steps = "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
+                             "A4 - - . C5 - E5 - G5 - - - E5 - - - "
+                             "F5 - E5 - D5 - C5 - B4 - C5 - D5 - - - "
+                             "E5 - - - C5 - A4 - B4 - G4 - A4 - - - "
+                             "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
+                             "A4 - - . C5 - E5 - A5 - - - G5 - E5 - "
+                             "F5 - E5 - D5 - C5 - D5 - E5 - B4 - - - "
+                             "A4 - - - - - - - . . . . . . . . ",
+                    .volume = 0.22f,
+                    .decay = 0.12f},
+              Track{.wave = Wave::Triangle,
+                    .steps = "A2 A3 E3 A3 A2 A3 E3 A3 F2 F3 C3 F3 G2 G3 D3 G3 "
+                             "A2 A3 E3 A3 A2 A3 E3 A3 C3 C4 G3 C4 E2 E3 B2 E3 "
+                             "F2 F3 C3 F3 F2 F3 C3 F3 G2 G3 D3 G3 G2 G3 D3 G3 "
+                             "A2 A3 E3 A3 F2 F3 C3 F3 E2 E3 B2 E3 A2 A3 E3 A3 "
+                             "A2 A3 E3 A3 A2 A3 E3 A3 F2 F3 C3 F3 G2 G3 D3 G3 "
+                             "A2 A3 E3 A3 A2 A3 E3 A3 C3 C4 G3 C4 E2 E3 B2 E3 "
+                             "F2 F3 C3 F3 F2 F3 C3 F3 G2 G3 D3 G3 E2 E3 B2 E3 "
+                             "A2 A3 E3 A3 A2 A3 E3 A3 A2 - - - . . . . ",
+                    .volume = 0.3f,
+                    .decay = 0.5f},
+              Track{.wave = Wave::Sine,
+                    .steps = "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
+                             "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
+                             "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
+                             "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . . . . . ",
+                    .volume = 0.45f,
+                    .decay = 0.9f,
+                    .pitchDrop = 0.35f},
+              Track{.wave = Wave::Noise,
+                    .steps = ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
+                             ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
+                             ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
+                             ". . x . . . x . . . x . . . x x . . x . . . x . . . . . . . . . ",
+                    .volume = 0.08f,
+                    .decay = 0.95f,
+                    .release = 0.01f},
+          },
+  });
+  return clip;
+}
+
+}  // namespace Korvanta::Content::Sounds

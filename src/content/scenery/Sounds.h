@@ -1,0 +1,13 @@
+#pragma once
+// The scenery's and menus' clips, synthesised once per process from the few numbers in
+// Sounds.cpp (the run's own effects are beside the Game scene). The game ships no audio files.
+
+#include "platform/Audio.h"
+
+namespace Korvanta::Content::Sounds {
+
+Engine::AudioClipPtr Pickup();     // a pickup collected
+Engine::AudioClipPtr LoadLevel();  // a scene load begins (stage selector, scene loader)
+Engine::AudioClipPtr Music();      // the looping music, a short chiptune pattern
+
+}  // namespace Korvanta::Content::Sounds

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "content/scenery/Scenery.h"
+#include "content/scenery/Sounds.h"
+#include "content/scenery/StageSelectScene.h"
+#include "core/MemorySettings.h"
+#include "core/Tags.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Rendering.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTree.h"
+#include "scenery/InfinteStarfield.h"
+#include "scenery/KRVShakeCamera.h"
+#include "scenery/TerrainControllerSimple.h"
+#include "utilities/FPS_Controller.h"
+#include "utilities/KRVToggleSound.h"
+
+using namespace Engine;
+using namespace Korvanta;
+using namespace Korvanta::Content;
+
+namespace {
+struct WithSettings : testing::Test {
+  MemorySettings settings;
+  void SetUp() override { Settings::Install(&settings); }
+  void TearDown() override { Settings::Install(nullptr); }
+};
+
+// A flight scene as the Game scene builds it: a rig with a child "Main Camera".
+void FlightScene(World& w) {
+  GameObject* rig = w.CreateObject("PlayerController");
+  GameObject* camera = w.CreateObject("Main Camera", rig);
+  camera->SetTag(Tags::MainCamera);
+  camera->AddComponent<Camera>();
+  camera->transform().SetLocalPosition({0, 0, -7.5f});
+  AddSceneryToRig(w, rig);
+}
+}  // namespace
+
+TEST(SceneryClips, AreSynthesisedOnceAndTheMusicLoopsCleanly) {
+  struct Case {
+    AudioClipPtr clip;
+    const char* name;
+  } cases[] = {{Sounds::Pickup(), "Pickup"}, {Sounds::LoadLevel(), "LoadLevel"}, {Sounds::Music(), "Music"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.clip);
+    EXPECT_EQ(c.clip->name, c.name);
+    EXPECT_GT(c.clip->samples.size(), 1000u);
+  }
+  EXPECT_EQ(Sounds::Music(), Sounds::Music());
+  EXPECT_NEAR(Sounds::Music()->length(), 16.0f, 1e-3f);  // every voice spans the same 128 steps
+  EXPECT_LT(std::abs(int{Sounds::Music()->samples.back()}), 300);
+}
+
+TEST_F(WithSettings, FlightSceneryStreamsShakesAndKeepsOneMusicObjectAcrossReloads) {
+  World world;
+  world.RegisterScene("Flight", FlightScene);
+  world.LoadSceneNow("Flight");
+  world.Step(1.0f / 60);
+  auto* terrain = world.FindObjectOfType<TerrainControllerSimple>();
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_EQ(terrain->terrainTiles.size(), 81u);
+  EXPECT_EQ(terrain->terrainTiles.begin()->second->name().rfind("Ground [", 0), 0u);
+  GameObject* camera = world.FindWithTag(Tags::MainCamera);
+  ASSERT_NE(camera->GetComponent<KRVShakeCamera>(), nullptr);
+  ASSERT_NE(camera->GetComponentInChildren<InfinteStarfield>(), nullptr);
+
+  camera->SendMessage("StartShake");  // what a wall touch sends
+  world.Step(1.0f / 60);
+  EXPECT_NE(camera->transform().position().x, 0);
+
+  GameObject* music = world.FindWithTag(Tags::Music);
+  auto* source = music->GetComponent<AudioSource>();
+  EXPECT_TRUE(source->isPlaying());
+  auto& backend = static_cast<NullAudioBackend&>(world.audio().backend());
+  for (int reload = 0; reload < 3; ++reload) {
+    world.LoadScene("Flight");
+    world.StepFrames(2, 1.0f / 60);
+    ASSERT_EQ(world.FindGameObjectsWithTag(Tags::Music).size(), 1u);
+    EXPECT_EQ(world.FindWithTag(Tags::Music), music);
+  }
+  EXPECT_EQ(backend.voices, 1);  // the copies that gave way never started playing
+
+  // The toggle of this load drives the music that played on.
+  auto* toggle = world.FindObjectOfType<KRVToggleSound>();
+  toggle->ToggleSound();
+  EXPECT_EQ(source->volume, 0);
+  EXPECT_EQ(settings.GetFloat("SoundVolume", -1), 0);
+  world.LoadScene("Flight");
+  world.StepFrames(2, 1.0f / 60);
+  EXPECT_EQ(source->volume, 0);  // the stored choice holds after a reload
+}
+
+TEST_F(WithSettings, SceneryWithoutRefsAddsOnlyTheMusic) {
+  World world;
+  SceneryObjects got;
+  {
+    World::BuildScope scope(world);
+    got = AddScenery(world, {});
+  }
+  EXPECT_EQ(got.terrain, nullptr);
+  EXPECT_EQ(got.shake, nullptr);
+  EXPECT_EQ(got.starfield, nullptr);
+  ASSERT_NE(got.music, nullptr);
+  ASSERT_NE(got.soundToggle, nullptr);
+  world.StepFrames(3, 1.0f / 60);
+}
+
+TEST_F(WithSettings, ACameraThatHasAShakeAndStarsKeepsThem) {
+  World world;
+  World::BuildScope scope(world);
+  GameObject* camera = world.CreateObject("Main Camera");
+  auto* own = camera->AddComponent<KRVShakeCamera>();
+  own->shakeTime = 0.1f;
+  world.CreateObject("Stars", camera)->AddComponent<InfinteStarfield>();
+  SceneryRefs refs;
+  refs.player = refs.camera = camera;
+  SceneryObjects got = AddScenery(world, refs);
+  EXPECT_EQ(got.shake, own);
+  EXPECT_EQ(got.starfield, nullptr);
+  EXPECT_EQ(camera->GetComponents<KRVShakeCamera>().size(), 1u);
+}
+
+namespace {
+struct StageSelect : WithSettings {
+  World world;
+  void SetUp() override {
+    WithSettings::SetUp();
+    Ui::Screen::SetSize(360, 640);
+    for (const char* s : {"Game", "Demo", "AdsTest"}) world.RegisterScene(s, [](World& w) { w.CreateObject(""); });
+    RegisterStageSelectScene(world);
+    ASSERT_TRUE(world.LoadSceneNow(StageSelectScene));
+    world.Step(1.0f / 60);
+  }
+  std::string Shows(const char* path) {
+    GameObject* go = Ui::FindByPath(world, path);
+    return go ? go->GetComponent<Ui::Text>()->text : "<missing>";
+  }
+  void Press(const char* path) {
+    ASSERT_TRUE(Ui::EventSystem::PressCenterOf(Ui::FindByPath(world, path))) << path;
+    world.Step(1.0f / 60);
+  }
+};
+}  // namespace
+
+TEST_F(StageSelect, PagesThroughThreeStagesWithTheButtons) {
+  EXPECT_EQ(Shows("Canvas/StageName"), "TUNNEL RUN");
+  EXPECT_EQ(Shows("Canvas/HighScore"), "0");
+  EXPECT_EQ(Shows("Canvas/Hint"), "CLICK TO START");
+  EXPECT_NE(Shows("Canvas/Tip"), "");
+  Press("Canvas/Next");
+  EXPECT_EQ(Shows("Canvas/StageName"), "SCREEN TOUR");
+  EXPECT_EQ(settings.GetInt("CurrentStage", -1), 1);
+  Press("Canvas/Next");
+  EXPECT_EQ(Shows("Canvas/StageName"), "GET 3 STARS");
+  EXPECT_FALSE(Ui::FindByPath(world, "Canvas/Start")->GetComponent<Ui::Button>()->interactable);
+  Press("Canvas/Next");
+  EXPECT_EQ(Shows("Canvas/StageName"), "TUNNEL RUN");
+  Press("Canvas/Prev");
+  Press("Canvas/Prev");
+  EXPECT_EQ(Shows("Canvas/StageName"), "SCREEN TOUR");
+  Press("Canvas/Start");
+  world.Step(1.0f / 60);
+  EXPECT_EQ(world.activeSceneName(), "Demo");
+}
+
+TEST_F(StageSelect, EarnedStarsUnlockTheThirdStageAndFillTheBar) {
+  settings.SetFloat("GameHighScore", 250);
+  settings.SetFloat("DemoHighScore", 100);
+  settings.SetInt("CurrentStage", 2);
+  world.LoadScene(StageSelectScene);
+  world.StepFrames(2, 1.0f / 60);
+  EXPECT_EQ(Shows("Canvas/StageName"), "AD TEST");
+  EXPECT_TRUE(Ui::FindByPath(world, "Canvas/Start")->GetComponent<Ui::Button>()->interactable);
+  Press("Canvas/Next");
+  EXPECT_EQ(Shows("Canvas/HighScore"), "250");
+  EXPECT_FLOAT_EQ(Ui::Rt(Ui::FindByPath(world, "Canvas/StarBarBack/StarBar"))->sizeDelta.x, 160);  // 2 of 3
+}
+
+TEST_F(StageSelect, ReloadsKeepOneFrameRateControllerAndOneMusicObject) {
+  for (int i = 0; i < 3; ++i) {
+    world.LoadScene(StageSelectScene);
+    world.StepFrames(2, 1.0f / 60);
+  }
+  EXPECT_EQ(world.FindObjectsOfType<FPS_Controller>().size(), 1u);
+  EXPECT_EQ(world.FindGameObjectsWithTag(Tags::Music).size(), 1u);
+  EXPECT_EQ(world.time().targetFrameRate, 60);
+  EXPECT_EQ(world.time().vSyncCount, 0);
+  Press("Canvas/Sound");
+  EXPECT_EQ(settings.GetFloat("SoundVolume", -1), 0);
+  EXPECT_EQ(world.FindWithTag(Tags::Music)->GetComponent<AudioSource>()->volume, 0);
+}
