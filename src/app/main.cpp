@@ -2,9 +2,17 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#ifdef KRV_WINDOW
+#include "app/Screenshot.h"
+#include "app/Window.h"
+#endif
 
 int main(int argc, char** argv) {
   Korvanta::App::Options options;
   if (auto status = Korvanta::App::Parse(argc, argv, options)) return *status;
+#ifdef KRV_WINDOW
+  if (!options.screenshot.empty()) return Korvanta::App::RunScreenshot(options);
+  if (!options.headless) return Korvanta::App::RunWindow(options);
+#endif
   return Korvanta::App::RunHeadless(options);
 }

@@ -18,6 +18,7 @@ struct Mesh {
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<Color> colors;
+  std::vector<Vec2> uv;  // texture coordinates; without them a texture is laid over local X and Y
   std::vector<uint32_t> triangles;
   uint64_t version = 0;  // bumped on change so that backends re-upload
 };

@@ -1,0 +1,74 @@
+#include "app/Window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/Boot.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/glfw/GlfwWindow.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/MainAction.h"
+#include "platform/render/Renderer.h"
+
+namespace Korvanta::App {
+
+int RunWindow(const Options& options) {
+  Engine::GlfwWindow::Config config;
+  config.width = options.width;
+  config.height = options.height;
+  std::string error;
+  auto window = Engine::GlfwWindow::Create(config, error);
+  if (!window) {
+    std::fprintf(stderr, "korvanta: cannot open a window: %s\n  (--headless plays without one; --screenshot FILE draws offscreen)\n",
+                 error.c_str());
+    return 1;
+  }
+  Engine::Gfx::Renderer renderer;
+  if (!renderer.Init()) {
+    std::fprintf(stderr, "korvanta: cannot draw: %s\n", renderer.error().c_str());
+    return 1;
+  }
+  auto game = Boot(options);
+  if (!game) return 2;
+  Engine::World& world = *game->world;
+  if (auto sound = Engine::OpenAlBackend::Open()) world.audio().SetBackend(sound);
+
+  Engine::Gfx::FrameLoop loop(world, &renderer);
+  loop.Resize(window->framebufferWidth(), window->framebufferHeight());
+  window->onResize = [&](int w, int h) { loop.Resize(w, h); };
+  window->onPointerDown = [&](float x, float y) { loop.PointerDown(x, y); };
+  window->onPointerMove = [&](float x, float y) { loop.PointerMove(x, y); };
+  window->onPointerUp = [&](float x, float y) { loop.PointerUp(x, y); };
+  window->onFocus = [&](bool focused) {
+    if (!focused) loop.SetPaused(true);
+  };
+  window->onIconify = [&](bool iconified) {
+    if (iconified) loop.SetPaused(true);
+  };
+  window->onKey = [&](Engine::GlfwWindow::Key key) {
+    using Key = Engine::GlfwWindow::Key;
+    if (key == Key::Escape) loop.TogglePause();
+    if (key == Key::Space || key == Key::Enter) {
+      if (loop.paused()) loop.SetPaused(false);
+      else Engine::Gfx::PressMainButton(world);
+    }
+  };
+
+  while (!window->ShouldClose()) {
+    window->PollEvents();
+    if (window->iconified()) {  // nothing to show; wait for the window to come back
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    window->SetSwapInterval(loop.SwapInterval());
+    loop.UpdateAndDraw(Engine::GlfwWindow::Time());
+    window->SwapBuffers();
+    double next = loop.NextFrameTime();
+    double now = Engine::GlfwWindow::Time();
+    if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+  }
+  return 0;
+}
+
+}  // namespace Korvanta::App

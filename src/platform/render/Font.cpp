@@ -1,0 +1,113 @@
+#define STB_TRUETYPE_IMPLEMENTATION
+#include "platform/render/Font.h"
+
+#include <stb/stb_truetype.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace Engine::Gfx {
+
+struct Font::Face {
+  std::vector<uint8_t> data;
+  stbtt_fontinfo info{};
+  float bakeScale = 0;  // font units to bake pixels
+  float unitScale = 0;  // font units to size-1 units
+};
+
+Font::Font(Atlas& atlas) : atlas_(atlas) {}
+Font::~Font() = default;
+
+bool Font::LoadFile(const std::string& path, bool bold) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "renderer: cannot read the font %s\n", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return LoadMemory(std::move(data), bold);
+}
+
+bool Font::LoadMemory(std::vector<uint8_t> data, bool bold) {
+  auto face = std::make_unique<Face>();
+  face->data = std::move(data);
+  int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+    std::fprintf(stderr, "renderer: the font data is not a TrueType font\n");
+    return false;
+  }
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&face->info, &asc, &desc, &gap);
+  face->bakeScale = stbtt_ScaleForPixelHeight(&face->info, kBakePixels);
+  face->unitScale = stbtt_ScaleForPixelHeight(&face->info, 1);
+  if (!bold) {
+    ascent_ = asc * face->unitScale;
+    descent_ = desc * face->unitScale;
+    lineHeight_ = (asc - desc + gap) * face->unitScale;
+    emToLineBox_ = stbtt_ScaleForMappingEmToPixels(&face->info, 1) / face->unitScale;
+  }
+  faces_[bold ? 1 : 0] = std::move(face);
+  return true;
+}
+
+const Font::Glyph& Font::Get(uint32_t cp, bool bold) {
+  bool useBold = bold && hasBold();
+  uint64_t key = (static_cast<uint64_t>(useBold ? 1 : 0) << 32) | cp;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  Face* face = faces_[useBold ? 1 : 0].get();
+  if (!face) return missing_;
+  int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp));
+  if (index == 0 && cp != '?') {
+    const Glyph& q = Get('?', bold);
+    return glyphs_[key] = q;
+  }
+  Glyph g;
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&face->info, index, &adv, &lsb);
+  g.advance = adv * face->unitScale;
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  unsigned char* sdf =
+      stbtt_GetGlyphSDF(&face->info, face->bakeScale, index, kPad, 128, 128.0f / kPad, &w, &h, &xoff, &yoff);
+  if (sdf) {
+    Atlas::Region r = atlas_.Allocate(w, h);
+    if (r.valid()) {
+      atlas_.Write(r, sdf, w);
+      atlas_.Uv(r, g.u0, g.v0, g.u1, g.v1);
+      float k = 1.0f / kBakePixels;
+      g.x0 = xoff * k;
+      g.x1 = (xoff + w) * k;
+      g.y1 = -yoff * k;  // stb's y points down
+      g.y0 = -(yoff + h) * k;
+      g.visible = true;
+    } else {
+      static bool told = false;
+      if (!told) std::fprintf(stderr, "renderer: the glyph atlas is full; some letters are left out\n");
+      told = true;
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+  }
+  return glyphs_[key] = g;
+}
+
+float Font::Kerning(uint32_t a, uint32_t b, bool bold) const {
+  const Face* face = faces_[bold && hasBold() ? 1 : 0].get();
+  if (!face) return 0;
+  return stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(a), static_cast<int>(b)) * face->unitScale;
+}
+
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  uint8_t c = byte(i++);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  uint32_t cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace Engine::Gfx

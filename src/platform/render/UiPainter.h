@@ -1,0 +1,55 @@
+#pragma once
+// Draws the UI canvas over the scene: images (plain, a named shape or texture, horizontally or
+// radially filled), texts, all with their colour and the opacity of the groups above them.
+// Shapes and glyphs live in one atlas, so a whole screen is usually a single draw call. The
+// frame loop also paints its own overlay (the pause screen) with the same calls.
+
+#include <string_view>
+
+#include "platform/World.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Font.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/Textures.h"
+#include "platform/render/UiShapes.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Rect.h"
+
+namespace Engine::Gfx {
+
+class UiPainter {
+ public:
+  UiPainter(DrawList& out, Font& font, Atlas& atlas, UiShapes& shapes, TextureLibrary& textures)
+      : out_(out), font_(font), atlas_(atlas), shapes_(shapes), textures_(textures) {}
+
+  // Every shown element of every canvas, back to front.
+  void PaintCanvases(const World& world);
+
+  // Rectangles in pixels, y down from the top-left corner.
+  void Fill(const Ui::Rect& r, const Color& c);
+  void Image(const Ui::Rect& r, const Color& c, std::string_view sprite, Ui::FillMethod fill = Ui::FillMethod::None,
+             float amount = 1);
+  void Text(const Ui::Rect& r, std::string_view text, float emPixels, const Color& c, bool bold = false,
+            HAlign h = HAlign::Center, VAlign v = VAlign::Middle);
+  // The corner radius a rounded rectangle of this size is drawn with.
+  [[nodiscard]] static float CornerRadius(const Ui::Rect& r);
+
+ private:
+  // A rectangle of the screen mapped linearly onto a rectangle of texture space.
+  struct Mapped {
+    Ui::Rect rect;
+    float u0, v0, u1, v1;
+  };
+  void Emit(const DrawCall& state, const Mapped& m, const uint8_t (&rgba)[4], Ui::FillMethod fill, float amount);
+  void EmitQuad(const DrawCall& state, const Mapped& m, const uint8_t (&rgba)[4]);
+  void EmitRadial(const DrawCall& state, const Mapped& m, const uint8_t (&rgba)[4], float amount);
+
+  DrawList& out_;
+  Font& font_;
+  Atlas& atlas_;
+  UiShapes& shapes_;
+  TextureLibrary& textures_;
+  TextBlock block_;
+};
+
+}  // namespace Engine::Gfx

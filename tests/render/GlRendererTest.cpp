@@ -1,0 +1,182 @@
+// Draws real frames with OpenGL ES (Mesa's software renderer through EGL, no display needed)
+// and checks that the pictures show what the scene holds, region by region, without comparing
+// against stored images.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "SampleScene.h"
+#include "platform/glfw/OffscreenContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+struct Picture {
+  std::vector<uint8_t> rgba;
+  int w = kW, h = kH;
+  [[nodiscard]] Color At(int x, int y) const {
+    const uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  }
+  // Pixels within the annulus around the centre that satisfy `pred`.
+  template <class F>
+  int CountInRing(float r0, float r1, F pred) const {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float r = std::hypot(x + 0.5f - w / 2.0f, y + 0.5f - h / 2.0f);
+        if (r >= r0 && r < r1 && pred(At(x, y))) ++n;
+      }
+    return n;
+  }
+  template <class F>
+  int CountInBox(int x0, int y0, int x1, int y1, F pred) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+bool Near(const Color& a, const Color& b, float tol = 0.03f) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+bool Reddish(const Color& c) { return c.r > c.g + 0.25f && c.r > c.b + 0.2f; }
+bool Whitish(const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    context_ = OffscreenContext::Create(kW, kH, 0, error);
+    // No skipping: a machine that cannot draw offscreen must say so.
+    ASSERT_NE(context_, nullptr) << "no offscreen OpenGL ES 3.0 context: " << error;
+    ASSERT_TRUE(renderer_.Init()) << renderer_.error();
+    ASSERT_TRUE(renderer_.builder().font().loaded()) << "the bundled font was not found";
+    Ui::Screen::SetSize(kW, kH);
+  }
+  // With KRV_TEST_PICTURES set to a folder, every picture is also written there to look at.
+  Picture Draw(World& world) {
+    context_->Bind();
+    renderer_.Render(world, kW, kH);
+    Picture pic{context_->ReadPixels()};
+    if (const char* dir = std::getenv("KRV_TEST_PICTURES")) {
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::string path = std::string(dir) + "/" + name + "-" + std::to_string(++drawn_) + ".png";
+      stbi_write_png(path.c_str(), kW, kH, 4, pic.rgba.data(), kW * 4);
+    }
+    return pic;
+  }
+  int drawn_ = 0;
+  std::unique_ptr<OffscreenContext> context_;
+  Gfx::Renderer renderer_;
+};
+
+TEST_F(GlRendererTest, RunFrameShowsSkyRingsAndHudScore) {
+  World world;
+  Sample::Scene scene = Sample::Build(world);
+  Picture pic = Draw(world);
+
+  // Down the tunnel's axis nothing stands before the fog: the sky, tinted by the backdrop.
+  for (auto [x, y] : {std::pair{kW / 2, kH / 2}, {kW / 2 - 3, kH / 2 + 3}}) {
+    Color c = pic.At(x, y);
+    EXPECT_TRUE(c.b > c.r + 0.1f && !Reddish(c)) << "the centre pixel is not sky";
+  }
+  // The ring at z = 20 (radius 5) lands about 104 pixels from the centre: walls in red shades.
+  EXPECT_GT(pic.CountInRing(95, 115, Reddish), 300);
+  // The score sits in the top band, white on the sky; elsewhere only a star is white here and there.
+  const int scoreTop = 20, scoreBottom = 90;
+  int inScore = pic.CountInBox(kW / 2 - 60, scoreTop, kW / 2 + 60, scoreBottom, Whitish);
+  EXPECT_GT(inScore, 150);
+  EXPECT_LT(pic.CountInBox(kW / 2 - 60, 150, kW / 2 + 60, 150 + scoreBottom - scoreTop, Whitish) * 8, inScore);
+  // Distinct colours: sky, lit and fogged walls, terrain, text edges, stars.
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < pic.rgba.size(); i += 4)
+    colours.insert((pic.rgba[i] >> 4) << 8 | (pic.rgba[i + 1] >> 4) << 4 | (pic.rgba[i + 2] >> 4));
+  EXPECT_GT(colours.size(), 40u);
+  // The whole frame stays well under the draw-call budget: walls merge into one stream.
+  EXPECT_LT(renderer_.drawCalls(), 15);
+}
+
+TEST_F(GlRendererTest, SharedMaterialColourShowsOnEveryWallAtOnceAndOverridesStayLocal) {
+  World world;
+  Sample::Scene scene = Sample::Build(world, {.hud = false, .stars = false, .backdrop = false});
+  Draw(world);
+  scene.obstacle->color = {0.2f, 0.9f, 0.3f, 1};  // a theme change
+  Picture pic = Draw(world);
+  auto greenish = [](const Color& c) { return c.g > c.r + 0.25f && c.g > c.b + 0.2f; };
+  EXPECT_EQ(pic.CountInRing(40, 125, Reddish), 0);
+  EXPECT_GT(pic.CountInRing(95, 115, greenish), 300);
+
+  // One per-renderer override on every wall of the nearest visible ring: those turn blue, the
+  // shared material (and so the other rings) stays green.
+  MaterialPropertyBlock block;
+  block.SetColor("_MainColor", {0.1f, 0.2f, 1.0f, 1});
+  for (auto* child : scene.rings[1]->children()) child->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+  pic = Draw(world);
+  auto bluish = [](const Color& c) { return c.b > c.r + 0.3f && c.b > c.g + 0.15f && c.g < 0.5f; };
+  EXPECT_GT(pic.CountInRing(95, 115, bluish), 300);
+  EXPECT_GT(pic.CountInRing(62, 76, greenish), 150);  // the ring at z = 30
+  EXPECT_EQ(scene.obstacle->color, Color(0.2f, 0.9f, 0.3f, 1));
+}
+
+TEST_F(GlRendererTest, FogFadesDistantRingsIntoTheSky) {
+  World world;
+  Sample::Scene scene = Sample::Build(world, {.hud = false, .stars = false, .backdrop = false});
+  world.renderSettings().fogEnd = 25;
+  world.renderSettings().fogStart = 15;
+  Picture pic = Draw(world);
+  // The ring at z = 20 is half way into the fog: neither pure wall colour nor sky.
+  EXPECT_GT(pic.CountInRing(95, 115, [](const Color& c) { return c.r > c.b && !Near(c, Sample::kSky, 0.05f); }), 100);
+  // Rings past the fog's end are gone entirely: only the sky between radius 30 and 75.
+  EXPECT_EQ(pic.CountInRing(30, 75, [](const Color& c) { return !Near(c, Sample::kSky, 0.02f); }), 0);
+}
+
+TEST_F(GlRendererTest, ImagesFillRadiallyClockwiseFromTheTopAndHorizontallyFromTheLeft) {
+  World world;
+  {
+    World::BuildScope scope(world);
+    auto* canvas = Ui::CreateCanvas(world, "Canvas");
+    auto* ring = Ui::CreateElement(world, "Ring", canvas);
+    Ui::Rt(ring)->Anchor({0.5f, 0.3f}).Size({200, 200});
+    auto* img = ring->AddComponent<Ui::Image>();
+    img->fillMethod = Ui::FillMethod::Radial360;
+    img->SetFillAmount(0.25f);  // the top-right quarter
+    img->color = {1, 1, 0, 1};
+    auto* bar = Ui::CreateElement(world, "Bar", canvas);
+    Ui::Rt(bar)->Anchor({0.5f, 0.8f}).Size({300, 40});
+    auto* fill = bar->AddComponent<Ui::Image>();
+    fill->fillMethod = Ui::FillMethod::Horizontal;
+    fill->SetFillAmount(0.5f);
+    fill->color = {0, 1, 1, 1};
+  }
+  Picture pic = Draw(world);  // no camera: the background is black
+  const float s = Ui::Screen::scale();
+  int cx = kW / 2, cy = static_cast<int>(kH * 0.3f), q = static_cast<int>(100 * s * 0.5f);
+  auto yellow = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b < 0.1f; };
+  EXPECT_TRUE(yellow(pic.At(cx + q, cy - q)));   // top right
+  EXPECT_FALSE(yellow(pic.At(cx - q, cy - q)));  // top left
+  EXPECT_FALSE(yellow(pic.At(cx + q, cy + q)));  // bottom right
+  EXPECT_FALSE(yellow(pic.At(cx - q, cy + q)));  // bottom left
+  auto cyan = [](const Color& c) { return c.g > 0.9f && c.b > 0.9f && c.r < 0.1f; };
+  int by = static_cast<int>(kH * 0.8f), half = static_cast<int>(150 * s);
+  EXPECT_TRUE(cyan(pic.At(kW / 2 - half / 2, by)));
+  EXPECT_FALSE(cyan(pic.At(kW / 2 + half / 2, by)));
+}
+
+}  // namespace
+}  // namespace Engine
