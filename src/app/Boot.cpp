@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/ServicesSetup.h"
 #include "content/Scenes.h"
 #include "core/MemorySettings.h"
+#include "platform/services/Services.h"
 
 namespace Korvanta::App {
 
@@ -16,6 +18,7 @@ std::unique_ptr<Game> Boot(const Options& options) {
   auto game = std::make_unique<Game>();
   game->settings = std::make_unique<MemorySettings>();
   Settings::Install(game->settings.get());
+  if (!ConfigureServices(options, Engine::Services::EventLogPathFor(options.settingsPath))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;

@@ -4,13 +4,19 @@
 
 #include "platform/services/DebugLog.h"
 #include "platform/services/TestAdNetwork.h"
+#include "platform/services/TestAdOverlay.h"
 
 namespace Engine::Services {
 namespace {
+std::shared_ptr<TestAdNetwork> WithOverlay(std::shared_ptr<TestAdNetwork> network) {
+  network->presenter = &TestAdOverlay::Attach;
+  return network;
+}
+
 struct State {
   ServiceConfig config;
   std::shared_ptr<EventLog> log = EventLog::InMemory();
-  std::shared_ptr<AdNetwork> ads = std::make_shared<TestAdNetwork>();
+  std::shared_ptr<AdNetwork> ads = WithOverlay(std::make_shared<TestAdNetwork>());
   std::unique_ptr<AnalyticsClient> analytics = std::make_unique<AnalyticsClient>(log);
   std::unique_ptr<AttributionClient> attribution = std::make_unique<AttributionClient>(log);
   Haptics haptics;
@@ -60,8 +66,7 @@ std::vector<std::string> Configure(Setup setup) {
       problems.push_back(std::string(key) + " is not six lower-case letters or digits");
   }
   auto adSettings = TestAdSettings::FromConfig(s.config, &problems);
-  auto network = std::make_shared<TestAdNetwork>(adSettings, setup.seed ^ 0x9e3779b97f4a7c15ull);
-  s.ads = network;
+  s.ads = WithOverlay(std::make_shared<TestAdNetwork>(adSettings, setup.seed ^ 0x9e3779b97f4a7c15ull));
   s.haptics.enabled = s.config.GetBool("haptics.enabled", true, &problems);
 
   if (setup.eventLogPath.empty())

@@ -1,0 +1,106 @@
+#include "app/ServicesSetup.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/services/DebugLog.h"
+#include "platform/services/Services.h"
+#include "run/RunServices.h"
+
+namespace Korvanta::App {
+namespace {
+
+std::string ExecutableFolder() {
+#ifdef __EMSCRIPTEN__
+  return "/";
+#else
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<size_t>(n));
+  return path.substr(0, path.find_last_of('/') + 1);
+#endif
+}
+
+bool Readable(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+void ConnectRunHooks() {
+  auto& hooks = RunServices::Current();
+  hooks.progressionEvent = [](ProgressionStatus status, const std::string& version, const std::string& level,
+                              int score) {
+    Engine::Services::Analytics().AddProgressionEvent(
+        status == ProgressionStatus::Start ? Engine::ProgressionStatus::Start : Engine::ProgressionStatus::Complete,
+        version, level, score);
+  };
+  hooks.initializeAnalytics = [] { Engine::Services::Analytics().Initialize(); };
+  hooks.trackAttribution = [](const AttributionEvent& event) {
+    Engine::Services::Attribution().TrackEvent(event.token);
+  };
+  hooks.lightImpact = [] { Engine::Services::Haptic().LightImpact(); };
+  hooks.level5Token = Engine::Services::Config().GetString("attribution.level5Token");
+  hooks.level15Token = Engine::Services::Config().GetString("attribution.level15Token");
+}
+
+}  // namespace
+
+std::vector<std::string> ConfigSearchPath() {
+  std::vector<std::string> paths;
+  std::string exe = ExecutableFolder();
+  if (!exe.empty()) {
+    paths.push_back(exe + "korvanta.conf");
+    paths.push_back(exe + "../share/korvanta/korvanta.conf");
+  }
+#ifndef __EMSCRIPTEN__
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    paths.push_back(std::string(xdg) + "/korvanta/korvanta.conf");
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    paths.push_back(std::string(home) + "/.config/korvanta/korvanta.conf");
+#endif
+  return paths;
+}
+
+bool ConfigureServices(const Options& options, const std::string& eventLogPath) {
+  Engine::Services::Setup setup;
+  setup.seed = options.seed;
+  setup.eventLogPath = eventLogPath;
+  std::vector<std::string> problems;
+  if (!options.configPath.empty()) {
+    if (!setup.config.LoadFile(options.configPath, &problems)) {
+      std::fprintf(stderr, "korvanta: %s\n", problems.empty() ? "cannot read --config" : problems.back().c_str());
+      return false;
+    }
+  } else {
+    bool found = false;
+    for (const auto& path : ConfigSearchPath())
+      if (Readable(path)) {
+        found = setup.config.LoadFile(path, &problems);
+        if (found) break;
+      }
+    if (!found)
+      Engine::Debug::Warning(
+          "no configuration file found (korvanta.conf beside the program, or --config PATH); "
+          "the game runs without ads and attribution");
+  }
+  for (const auto& assignment : options.sets) {
+    std::string problem;
+    if (!setup.config.Assign(assignment, &problem)) {
+      std::fprintf(stderr, "korvanta: %s\n", problem.c_str());
+      return false;
+    }
+  }
+  for (const auto& p : problems) Engine::Debug::Warning("configuration: " + p);
+  Engine::Services::Configure(std::move(setup));
+  ConnectRunHooks();
+  return true;
+}
+
+}  // namespace Korvanta::App

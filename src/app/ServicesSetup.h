@@ -1,0 +1,20 @@
+#pragma once
+// Start-up of the outside services: the deployment configuration (a file, then --set
+// overrides), the test ad network, the analytics and attribution logs beside the settings
+// file, and the hooks through which a run reaches them.
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace Korvanta::App {
+
+// Where the configuration file is looked for when --config is not given, in order.
+std::vector<std::string> ConfigSearchPath();
+
+// Returns false (after saying why) only for a --config file that cannot be read or a --set
+// that is malformed; a missing default file is a warning and the game goes on without ads.
+bool ConfigureServices(const Options& options, const std::string& eventLogPath);
+
+}  // namespace Korvanta::App

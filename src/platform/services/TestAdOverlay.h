@@ -1,0 +1,51 @@
+#pragma once
+// What the test ad network puts on screen, as UI canvas elements above every other canvas: the
+// full-screen test advertisement (title, countdown ring and text, the close button) and the
+// banner strip at the bottom. It lives on an object that survives scene loads and mirrors the
+// network's state every frame; its buttons are the player's presses on the network.
+//
+//   TestAds/Canvas/Advert           full-screen panel (blocks every press below it)
+//   TestAds/Canvas/Advert/Title     "Test advertisement", "Rewarded test video", "Test page"
+//   TestAds/Canvas/Advert/Body      the advertisement itself (pressable)
+//   TestAds/Canvas/Advert/Ring      countdown ring (radial fill: the part left)
+//   TestAds/Canvas/Advert/Countdown "Reward in 3", "Close in 2", "Reward earned"
+//   TestAds/Canvas/Advert/Close     the close button, pressable when the network allows
+//   TestAds/Canvas/Banner           the banner strip (pressable)
+
+#include <memory>
+
+#include "platform/Component.h"
+
+namespace Engine {
+
+class TestAdNetwork;
+namespace Ui {
+class Button;
+class Image;
+class Text;
+}  // namespace Ui
+
+class TestAdOverlay : public Component {
+ public:
+  TestAdOverlay() : Component(kUpdate) {}
+  static constexpr const char* kObjectName = "TestAds";
+  static constexpr int kSortingOrder = 1000;
+
+  // Puts the overlay into the world unless it already has one; the network's presenter.
+  static void Attach(World& world, TestAdNetwork& network);
+
+  void Update() override;
+
+ private:
+  void Build();
+  std::weak_ptr<TestAdNetwork> network_;
+  GameObject* canvas_ = nullptr;
+  GameObject* advert_ = nullptr;
+  GameObject* banner_ = nullptr;
+  Ui::Text* title_ = nullptr;
+  Ui::Text* countdown_ = nullptr;
+  Ui::Image* ring_ = nullptr;
+  Ui::Button* close_ = nullptr;
+};
+
+}  // namespace Engine

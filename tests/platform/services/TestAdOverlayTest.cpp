@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/services/AdRecorder.h"
+#include "platform/services/TestAdNetwork.h"
+#include "platform/services/TestAdOverlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTree.h"
+
+using namespace Engine;
+
+namespace {
+class TestAdOverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Ui::Screen::SetSize(1080, 1920);
+    world.RegisterScene("S", [](World& w) {
+      w.CreateObject("Level");
+      Ui::EnsureEventSystem(w);
+    });
+    world.LoadSceneNow("S");
+    TestAdSettings s;
+    s.loadSeconds = 0.5f;
+    s.rewardedSeconds = 3;
+    s.interstitialSeconds = 2;
+    network = std::make_shared<TestAdNetwork>(s);
+    network->presenter = &TestAdOverlay::Attach;
+    recorder = std::make_unique<AdRecorder>(network->notifications);
+    network->Init("test-app-key");
+    world.StepSeconds(1);
+  }
+  GameObject* At(const char* path) { return Ui::FindByPath(world, path); }
+  bool Shown(const char* path) { return Ui::IsShownElement(At(path)); }
+  std::string TextAt(const char* path) { return At(path)->GetComponent<Ui::Text>()->text; }
+  bool Press(const char* path) {
+    bool pressed = Ui::EventSystem::PressCenterOf(At(path));
+    world.StepFrames(2);
+    return pressed;
+  }
+  World world;
+  std::shared_ptr<TestAdNetwork> network;
+  std::unique_ptr<AdRecorder> recorder;
+};
+}  // namespace
+
+TEST_F(TestAdOverlayTest, RewardedVideoCountsDownAndClosesByItsButton) {
+  EXPECT_FALSE(Shown("TestAds/Canvas")) << "nothing on screen while no ad is up";
+  network->ShowRewardedVideo("DefaultRewardedVideo");
+  world.StepFrames(1);
+  ASSERT_TRUE(Shown("TestAds/Canvas/Advert"));
+  EXPECT_EQ(TextAt("TestAds/Canvas/Advert/Title"), "Rewarded test video");
+  EXPECT_EQ(TextAt("TestAds/Canvas/Advert/Countdown"), "Reward in 3");
+  world.StepSeconds(1.1f);
+  EXPECT_EQ(TextAt("TestAds/Canvas/Advert/Countdown"), "Reward in 2");
+  world.StepSeconds(2);
+  EXPECT_EQ(TextAt("TestAds/Canvas/Advert/Countdown"), "Reward earned");
+  EXPECT_FALSE(Shown("TestAds/Canvas/Advert/Ring"));
+
+  world.LoadScene("S");  // the overlay survives scene loads and finds the new scene's presses
+  world.StepFrames(1);
+  EXPECT_TRUE(Press("TestAds/Canvas/Advert/Close"));
+  EXPECT_FALSE(Shown("TestAds/Canvas/Advert"));
+  EXPECT_EQ(recorder->Take(), "rAvailable rUnavailable rOpened rStarted rEnded rRewarded:DefaultRewardedVideo rClosed");
+}
+
+TEST_F(TestAdOverlayTest, InterstitialCloseButtonWaitsForItsCountdown) {
+  network->LoadInterstitial();
+  world.StepSeconds(1);
+  network->ShowInterstitial();
+  world.StepFrames(1);
+  EXPECT_EQ(TextAt("TestAds/Canvas/Advert/Countdown"), "Close in 2");
+  EXPECT_FALSE(At("TestAds/Canvas/Advert/Close")->GetComponent<Ui::Button>()->IsInteractable());
+  Press("TestAds/Canvas/Advert/Close");
+  Press("TestAds/Canvas/Advert/Body");
+  EXPECT_EQ(network->screen(), TestAdNetwork::Screen::Interstitial);
+  world.StepSeconds(2);
+  Press("TestAds/Canvas/Advert/Close");
+  EXPECT_EQ(network->screen(), TestAdNetwork::Screen::None);
+  EXPECT_EQ(recorder->Take(), "rAvailable iReady iOpened iShown iClicked iClosed");
+}
+
+TEST_F(TestAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
+  network->LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
+  world.StepSeconds(1);
+  ASSERT_TRUE(Shown("TestAds/Canvas/Banner"));
+  Ui::Rect r = Ui::Rt(At("TestAds/Canvas/Banner"))->pixelRect();
+  EXPECT_FLOAT_EQ(r.yMax(), 1920.0f);
+  EXPECT_FLOAT_EQ(r.width, 1080.0f);
+  EXPECT_FLOAT_EQ(r.height, 150.0f);  // 50 points at 3 pixels a point
+  Press("TestAds/Canvas/Banner");
+  EXPECT_TRUE(Shown("TestAds/Canvas/Advert"));
+  EXPECT_FALSE(Shown("TestAds/Canvas/Banner"));
+  Press("TestAds/Canvas/Advert/Close");
+  EXPECT_TRUE(Shown("TestAds/Canvas/Banner"));
+  EXPECT_EQ(recorder->Take(), "rAvailable bLoaded bClicked bPresented bDismissed");
+}
