@@ -6,10 +6,14 @@ namespace Korvanta::Content {
 
 // Each scene part declares its registration here and calls it below, one line each.
 void RegisterAdsTestScene(Engine::World& world);
+void RegisterStageSelectScene(Engine::World& world);
+void RegisterUiScenes(Engine::World& world);
 
 void RegisterScenes(Engine::World& world) {
   (void)world;
   RegisterAdsTestScene(world);
+  RegisterStageSelectScene(world);
+  RegisterUiScenes(world);
 }
 
 }  // namespace Korvanta::Content

@@ -133,6 +133,11 @@ std::string FormatElement(const ElementInfo& info) {
     line += buf;
   }
   if (info.interactable) line += *info.interactable ? " interactable=true" : " interactable=false";
+  if (info.alpha < 0.999f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " alpha=%.2f", static_cast<double>(info.alpha));
+    line += buf;
+  }
   return line;
 }
 

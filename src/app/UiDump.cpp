@@ -1,0 +1,35 @@
+#include "app/UiDump.h"
+
+#include "platform/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiTree.h"
+
+namespace Korvanta::App {
+
+int RunUiScript(Engine::World& world, const Options& options, std::FILE* out, std::FILE* err) {
+  Engine::Ui::Screen::SetSize(options.width, options.height);
+  const int frames = options.frames >= 0 ? options.frames : 10;
+  world.StepFrames(frames);
+  for (const auto& path : options.presses) {
+    Engine::GameObject* element = Engine::Ui::FindByPath(world, path);
+    if (!element) {
+      std::fprintf(err, "korvanta: --press %s: no element has this path\n", path.c_str());
+      return 2;
+    }
+    if (!Engine::Ui::EventSystem::current()) {
+      std::fprintf(err, "korvanta: --press %s: the scene has no UI event system\n", path.c_str());
+      return 2;
+    }
+    if (!Engine::Ui::EventSystem::PressCenterOf(element)) {
+      std::fprintf(err, "korvanta: --press %s: the element is not shown\n", path.c_str());
+      return 2;
+    }
+    world.StepFrames(frames > 0 ? frames : 1);  // at least the frame that dispatches the tap
+  }
+  if (options.dumpUi)
+    for (const auto& info : Engine::Ui::ShownElements(world)) std::fprintf(out, "%s\n", Engine::Ui::FormatElement(info).c_str());
+  return 0;
+}
+
+}  // namespace Korvanta::App

@@ -1,0 +1,85 @@
+#include "content/ui/Bindings.h"
+#include "content/ui/ScreenLayouts.h"
+#include "content/ui/Widgets.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Element.h"
+#include "screens/CanvasPicks.h"
+#include "screens/Pick.h"
+
+namespace Korvanta::Content {
+
+using Engine::GameObject;
+using Engine::World;
+using Engine::Ui::TextAlign;
+using namespace Layout;
+
+namespace {
+
+constexpr float kChest = 96, kGap = 12;
+
+void BuildPick(World& w, GameObject* picks, int index) {
+  auto* go = Group(w, picks, "Pick" + std::to_string(index + 1));
+  TopLeft(go, static_cast<float>(index % 3) * (kChest + kGap), static_cast<float>(index / 3) * (kChest + kGap), kChest,
+          kChest);
+  auto* button = Panel(w, go, "Button", {0.62f, 0.38f, 0.18f, 1}, "chest", true);
+  button->AddComponent<Engine::Ui::Button>();
+  FillParent(button);
+  auto* open = Panel(w, go, "Open", Palette::Gold, "rounded", true);
+  FillParent(open);
+  FillParent(Label(w, open, "Text", "0", 26, Palette::Backdrop, TextAlign::MiddleCenter, true));
+  auto* pick = go->AddComponent<Canvases::Pick>();
+  Engine::Weak<GameObject> openWeak(open);
+  // The open look: the chest shows its prize.
+  Bind(pick->OnItemPicked, go, [openWeak] {
+    if (auto* o = openWeak.get()) o->SetActive(true);
+  });
+}
+
+}  // namespace
+
+GameObject* BuildChestRoom(World& w) {
+  Engine::Ui::EnsureEventSystem(w);
+  auto* room = Engine::Ui::CreateCanvas(w, "ChestRoom", CanvasOrder::ChestRoom);
+  FillParent(Panel(w, room, "Background", Palette::Backdrop, "", true), 0, 56, 0, 0);
+  auto* panel = Group(w, room, "Panel");
+  FillParent(panel);
+  Top(Label(w, panel, "Title", "Chest room", 30, Palette::Gold, TextAlign::MiddleCenter, true), 72, 320, 40);
+  Top(Label(w, panel, "BestPrize", "Best prize:0", 20, Palette::Text), 116, 300, 28);
+  auto* picks = Group(w, panel, "Picks");
+  Top(picks, 156, 3 * kChest + 2 * kGap, 3 * kChest + 2 * kGap);
+  for (int i = 0; i < Canvases::CanvasPicks::kAllPicks; ++i) BuildPick(w, picks, i);
+
+  auto* buttons = Group(w, panel, "Buttons");
+  Top(buttons, 484, 300, 100);
+  auto* left = Panel(w, buttons, "PicksLeft", Palette::Quiet, "rounded");
+  Top(left, 0, 220, 44);
+  FillParent(Label(w, left, "Text", "0 Picks left", 18, Palette::Text, TextAlign::MiddleCenter, true));
+  Top(MakeButton(w, buttons, "Double", "+3 PICKS (WATCH AD)", 16, Palette::Offer), 0, 260, 52);
+  auto* cont = Group(w, buttons, "Continue");
+  Top(cont, 0, 220, 52);
+  FillParent(MakeButton(w, cont, "Button", "CONTINUE", 22, Palette::Accent));
+  auto* noThanks = Group(w, buttons, "NoThanks");
+  Top(noThanks, 60, 200, 40);
+  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 16, Palette::Clear));
+
+  auto* screen = room->AddComponent<Canvases::CanvasPicks>();
+  Engine::Weak<Canvases::CanvasPicks> weak(screen);
+  auto close = [weak] {
+    if (auto* s = weak.get()) s->Deactivate(Timing::ChestRoomClose);
+  };
+  Bind(screen->OnContinueButtonClicked, room, close);
+  Bind(screen->OnNoThanksButtonClicked, room, close);
+  return room;
+}
+
+ScreenObjects BuildScreens(World& w, const std::vector<StoreCardData>& cards) {
+  ScreenObjects s;
+  s.canvas = BuildCanvas(w);
+  s.store = BuildStoreScreen(w, cards);
+  s.chestRoom = BuildChestRoom(w);
+  BindStoreToMenu(s.canvas, s.store);
+  return s;
+}
+
+}  // namespace Korvanta::Content

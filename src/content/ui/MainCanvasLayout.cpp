@@ -1,0 +1,310 @@
+#include <cmath>
+
+#include "content/ui/Bindings.h"
+#include "content/ui/ScreenLayouts.h"
+#include "content/ui/Widgets.h"
+#include "core/Tags.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Image.h"
+#include "screens/Canvas.h"
+#include "screens/Game.h"
+#include "screens/GameOver.h"
+#include "screens/LevelComplete.h"
+#include "screens/MainMenu.h"
+#include "screens/TopPanel.h"
+
+namespace Korvanta::Content {
+
+using Engine::GameObject;
+using Engine::World;
+using Engine::Ui::TextAlign;
+using namespace Layout;
+
+namespace {
+
+// "ProgressBar"/"BarBg" with "Fill" (empty), "lvlCurrent" and "lvlNext".
+void ProgressBar(World& w, GameObject* parent, float y) {
+  auto* bar = Group(w, parent, "ProgressBar");
+  Top(bar, y, 300, 36);
+  auto* bg = Panel(w, bar, "BarBg", Palette::BarBack, "rounded");
+  FillParent(bg);
+  FillParent(Fill(w, bg, "Fill", Palette::Accent, false, 0), 40, 10, 40, 10);
+  TopLeft(Label(w, bg, "lvlCurrent", "1", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
+  TopRight(Label(w, bg, "lvlNext", "2", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
+}
+
+// A small badge image with a caption child "Text".
+GameObject* Badge(World& w, GameObject* parent, const std::string& name, const std::string& text, Engine::Color c) {
+  auto* badge = Panel(w, parent, name, c, "rounded");
+  FillParent(Label(w, badge, "Text", text, 14, Palette::Backdrop, TextAlign::MiddleCenter, true));
+  return badge;
+}
+
+GameObject* BuildHud(World& w, GameObject* canvas) {
+  auto* hud = Group(w, canvas, "Game");
+  FillParent(hud);
+  auto* score = Group(w, hud, "Score");
+  Top(score, 64, 240, 72);
+  FillParent(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true));
+  ProgressBar(w, hud, 140);
+  hud->AddComponent<Canvases::Game>();
+  return hud;
+}
+
+GameObject* BuildTopPanel(World& w, GameObject* canvas) {
+  auto* panel = Group(w, canvas, "TopPanel");
+  Engine::Ui::Rt(panel)->Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Position({0, 0}).Size({0, 56});
+  FillParent(Panel(w, panel, "Bg", Palette::Strip));
+
+  auto* best = Group(w, panel, "Highscore");
+  TopLeft(best, 12, 8, 150, 40);
+  TopLeft(Panel(w, best, "Icon", Palette::Gold, "trophy"), 0, 6, 28, 28);
+  TopLeft(Label(w, best, "Label", "BEST", 12, Palette::SoftText, TextAlign::MiddleLeft), 36, 0, 114, 14);
+  TopLeft(Label(w, best, "Text", "0", 22, Palette::Text, TextAlign::MiddleLeft, true), 36, 14, 114, 26);
+
+  auto* gems = Group(w, panel, "Gems");
+  TopRight(gems, 12, 8, 150, 40);
+  TopRight(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 6, 28, 28);
+  TopRight(Label(w, gems, "Label", "GEMS", 12, Palette::SoftText, TextAlign::MiddleRight), 36, 0, 114, 14);
+  TopRight(Label(w, gems, "Text", "0", 22, Palette::Text, TextAlign::MiddleRight, true), 36, 14, 114, 26);
+
+  panel->AddComponent<Canvases::TopPanel>()->gemsBoostSpeed = Timing::GemsBoostSpeed;
+  return panel;
+}
+
+void SetCaption(GameObject* button, const std::string& text) {
+  if (auto* t = button ? button->Find("Text") : nullptr)
+    if (auto* label = t->GetComponent<Engine::Ui::Text>()) label->text = text;
+}
+
+GameObject* BuildMainMenu(World& w, GameObject* canvas) {
+  auto* menu = Group(w, canvas, "MainMenu");
+  FillParent(menu);
+  Top(Label(w, menu, "Title", "KORVANTA", 44, Palette::Text, TextAlign::MiddleCenter, true), 84, 320, 56);
+  Top(Label(w, menu, "Level", "Level 1", 22, Palette::SoftText), 144, 240, 32);
+
+  auto* start = Group(w, menu, "Start");
+  Middle(start, 40, 200, 64);
+  FillParent(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent));
+  Middle(Label(w, menu, "Hint", "Drag sideways to roll", 14, Palette::SoftText), 96, 300, 24);
+
+  auto* store = Group(w, menu, "Store");
+  BottomLeft(store, 16, 48, 150, 56);
+  TopLeft(MakeButton(w, store, "ButtonStore", "STORE", 20, Palette::Quiet), 0, 0, 124, 56);
+  auto* badge = Panel(w, store, "LockIcon", Palette::Alert, "circle");
+  TopLeft(badge, 126, 0, 24, 24);
+  FillParent(Label(w, badge, "Text", "!", 14, Palette::Text, TextAlign::MiddleCenter, true));
+
+  auto* settings = Group(w, menu, "Settings");
+  FillParent(settings);
+  auto* settingsButton = MakeButton(w, settings, "ButtonSettings", "SETTINGS", 16, Palette::Quiet);
+  BottomRight(settingsButton, 16, 48, 120, 56);
+  // A popup above the settings button; it grows upwards as rows are added.
+  auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
+  BottomRight(open, 16, 112, 160, 188);
+  auto* music = MakeButton(w, open, "Music", "MUSIC ON", 16, Palette::Quiet);
+  TopLeft(music, 8, 8, 144, 52);
+  auto* audio = MakeButton(w, open, "Audio", "SOUND ON", 16, Palette::Quiet);
+  TopLeft(audio, 8, 68, 144, 52);
+  TopLeft(MakeButton(w, open, "NoAds", "NO ADS", 16, Palette::Quiet), 8, 128, 144, 52);
+  open->SetActive(false);
+
+  auto* screen = menu->AddComponent<Canvases::MainMenu>();
+  Engine::Weak<Canvases::MainMenu> weak(screen);
+  Engine::Weak<GameObject> openWeak(open), musicWeak(music), audioWeak(audio);
+  auto close = [weak] {
+    if (auto* m = weak.get()) m->Deactivate(Timing::MenuClose);
+  };
+  Bind(screen->OnStoreClicked, menu, close);
+  Bind(screen->OnStartClicked, menu, close);
+  Bind(screen->OnSettingsOpened, menu, [openWeak] {
+    if (auto* o = openWeak.get()) o->SetActive(true);
+  });
+  Bind(screen->OnSettingsClosed, menu, [openWeak] {
+    if (auto* o = openWeak.get()) o->SetActive(false);
+  });
+  Bind(screen->MusicOn, menu, [musicWeak] { SetCaption(musicWeak.get(), "MUSIC ON"); });
+  Bind(screen->MusicOff, menu, [musicWeak] { SetCaption(musicWeak.get(), "MUSIC OFF"); });
+  Bind(screen->AudioOn, menu, [audioWeak] { SetCaption(audioWeak.get(), "SOUND ON"); });
+  Bind(screen->AudioOff, menu, [audioWeak] { SetCaption(audioWeak.get(), "SOUND OFF"); });
+  return menu;
+}
+
+// "FinalScores" with "Score" (a text), "NewBest" and "Gems"/"Text"; the game-over screen adds a
+// sun backdrop first, so it is drawn behind the numbers.
+GameObject* FinalScores(World& w, GameObject* screen, bool withSun) {
+  auto* scores = Group(w, screen, "FinalScores");
+  Top(scores, 124, 320, 200);
+  if (withSun) Top(Panel(w, scores, "bgSun", {1, 0.85f, 0.4f, 0.22f}, "circle"), 0, 200, 200);
+  Top(Label(w, scores, "Score", "0", 56, Palette::Text, TextAlign::MiddleCenter, true), 16, 240, 64);
+  Top(Badge(w, scores, "NewBest", "NEW BEST!", Palette::Gold), 84, 140, 28);
+  auto* gems = Group(w, scores, "Gems");
+  Top(gems, 124, 160, 44);
+  TopLeft(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 6, 32, 32);
+  TopLeft(Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true), 40, 0, 120, 44);
+  return scores;
+}
+
+// "CtaButton" with its ring "Timer"/"Fill" (full) and caption.
+GameObject* CtaButton(World& w, GameObject* screen, float y, const std::string& caption) {
+  auto* cta = Panel(w, screen, "CtaButton", Palette::Offer, "rounded", true);
+  cta->AddComponent<Engine::Ui::Button>();
+  Top(cta, y, 260, 64);
+  auto* timer = Panel(w, cta, "Timer", {0, 0, 0, 0.25f}, "circle");
+  TopLeft(timer, 8, 8, 48, 48);
+  FillParent(Fill(w, timer, "Fill", Palette::Ring, true, 1));
+  TopLeft(Label(w, cta, "Text", caption, 18, Palette::Text, TextAlign::MiddleCenter, true), 64, 0, 188, 64);
+  return cta;
+}
+
+// Lets the screen's buttons be pressed again once it has closed.
+Engine::Ui::CanvasGroup* InputLock(GameObject* screen) {
+  auto* lock = screen->AddComponent<Engine::Ui::CanvasGroup>();
+  return lock;
+}
+
+GameObject* BuildGameOver(World& w, GameObject* canvas) {
+  auto* go = Group(w, canvas, "GameOver");
+  FillParent(go);
+  FillParent(Panel(w, go, "Background", Palette::Backdrop, "", true));
+  Top(Label(w, go, "Title", "Game Over", 36, Palette::Text, TextAlign::MiddleCenter, true), 72, 320, 48);
+  FinalScores(w, go, true);
+  ProgressBar(w, go, 336);
+
+  auto* revive = Group(w, go, "Revive");
+  Top(revive, 384, 200, 144);
+  Top(Label(w, revive, "Label", "Second chance?", 18, Palette::SoftText), 0, 200, 24);
+  auto* ring = Panel(w, revive, "Panel", {0, 0, 0, 0.35f}, "circle");
+  Top(ring, 28, 112, 112);
+  FillParent(Fill(w, ring, "fill", Palette::Offer, true, 1));
+  auto* reviveButton = Panel(w, revive, "ButtonRevive", Palette::Offer, "circle", true);
+  reviveButton->AddComponent<Engine::Ui::Button>();
+  Top(reviveButton, 44, 80, 80);
+  FillParent(Label(w, reviveButton, "Text", "REVIVE", 14, Palette::Text, TextAlign::MiddleCenter, true));
+
+  CtaButton(w, go, 400, "DOUBLE GEMS");
+
+  auto* noThanks = Group(w, go, "NoThanks");
+  Bottom(noThanks, 40, 200, 44);
+  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear));
+  auto* cont = Group(w, go, "Continue");
+  Bottom(cont, 40, 220, 56);
+  FillParent(MakeButton(w, cont, "ButtonContinue", "CONTINUE", 22, Palette::Accent));
+
+  auto* lock = InputLock(go);
+  auto* screen = go->AddComponent<Canvases::GameOver>();
+  Engine::Weak<Canvases::GameOver> weak(screen);
+  Engine::Weak<Engine::Ui::CanvasGroup> lockWeak(lock);
+  // The last press closes the screen; while it closes (or counts the gems over) nothing more can
+  // be pressed, so the run's gems are banked once.
+  auto closeAfter = [weak, lockWeak](float delay) {
+    if (auto* l = lockWeak.get()) l->interactable = false;
+    if (auto* s = weak.get()) s->Deactivate(delay);
+  };
+  auto lockOnly = [lockWeak] {
+    if (auto* l = lockWeak.get()) l->interactable = false;
+  };
+  Bind(screen->OnNoThanksButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
+  Bind(screen->OnContinueButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
+  Bind(screen->OnNoThanksButtonWithGemsClicked, go, lockOnly);
+  Bind(screen->OnContinueButtonWithGemsClicked, go, lockOnly);
+  Bind(screen->OnGiveGemsEnded, go, [closeAfter] { closeAfter(Timing::AfterGemsClose); });
+  Bind(screen->OnDeactivated, go, [lockWeak] {
+    if (auto* l = lockWeak.get()) l->interactable = true;
+  });
+  return go;
+}
+
+GameObject* BuildLevelComplete(World& w, GameObject* canvas) {
+  auto* go = Group(w, canvas, "LevelComplete");
+  FillParent(go);
+  FillParent(Panel(w, go, "Background", Palette::Backdrop, "", true));
+  Top(Label(w, go, "Title", "Level complete!", 32, Palette::Gold, TextAlign::MiddleCenter, true), 72, 320, 48);
+  FinalScores(w, go, false);
+  ProgressBar(w, go, 336);
+  CtaButton(w, go, 400, "DOUBLE GEMS");
+
+  auto* noThanks = Group(w, go, "NoThanks");
+  Bottom(noThanks, 40, 200, 44);
+  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear));
+  auto* cont = Group(w, go, "Continue");
+  Bottom(cont, 40, 220, 56);
+  FillParent(MakeButton(w, cont, "Button", "CONTINUE", 22, Palette::Accent));
+
+  auto* lock = InputLock(go);
+  auto* screen = go->AddComponent<Canvases::LevelComplete>();
+  Engine::Weak<Canvases::LevelComplete> weak(screen);
+  Engine::Weak<Engine::Ui::CanvasGroup> lockWeak(lock);
+  // Either last press hands the gems over; the screen closes when that is done.
+  auto giveGems = [weak, lockWeak] {
+    if (auto* l = lockWeak.get()) l->interactable = false;
+    if (auto* s = weak.get()) s->GiveGems();
+  };
+  Bind(screen->OnNoThanksButtonClicked, go, giveGems);
+  Bind(screen->OnContinueButtonClicked, go, giveGems);
+  Bind(screen->OnGiveGemsEnded, go, [weak] {
+    if (auto* s = weak.get()) s->Deactivate(Timing::ResultClose);
+  });
+  Bind(screen->OnDeactivated, go, [lockWeak] {
+    if (auto* l = lockWeak.get()) l->interactable = true;
+  });
+  return go;
+}
+
+// The flash of a near miss: invisible until its clip plays.
+void BuildNearMiss(World& w, GameObject* canvas) {
+  auto* flash = Group(w, canvas, "NearMiss");
+  Middle(flash, -60, 260, 48);
+  flash->SetTag(Korvanta::Tags::CanvasNearMiss);
+  auto* group = flash->AddComponent<Engine::Ui::CanvasGroup>();
+  group->alpha = 0;
+  group->blocksRaycasts = false;
+  FillParent(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true));
+  auto* anim = flash->AddComponent<Engine::Animator>();
+  auto clip = std::make_shared<Engine::AnimationClip>();
+  clip->name = "NearMiss";
+  clip->length = 0.9f;
+  clip->sample = [](GameObject& go, float t) {
+    float alpha = t < 0.12f ? t / 0.12f : (t < 0.55f ? 1.0f : std::max(0.0f, (0.9f - t) / 0.35f));
+    if (auto* g = go.GetComponent<Engine::Ui::CanvasGroup>()) g->alpha = alpha;
+    float s = 1.0f + 0.25f * std::max(0.0f, 1.0f - t / 0.3f);
+    go.transform().SetLocalScale({s, s, 1});
+  };
+  anim->clips["NearMiss"] = clip;
+}
+
+void CanvasAnimations(GameObject* canvas) {
+  auto* anim = canvas->AddComponent<Engine::Animator>();
+  auto pop = std::make_shared<Engine::AnimationClip>();
+  pop->name = "ScorePop";
+  pop->length = 0.25f;
+  pop->sample = [](GameObject& root, float t) {
+    if (auto* score = root.Find("Game/Score")) {
+      float s = 1.0f + 0.2f * std::sin(3.14159265f * t / 0.25f);
+      score->transform().SetLocalScale({s, s, 1});
+    }
+  };
+  anim->clips["ScorePop"] = pop;
+  // "GameStart" and "GameOver" need no motion of their own: the screens' bindings move them.
+}
+
+}  // namespace
+
+GameObject* BuildCanvas(World& world) {
+  Engine::Ui::EnsureEventSystem(world);
+  auto* canvas = Engine::Ui::CreateCanvas(world, "Canvas", CanvasOrder::Main);
+  BuildHud(world, canvas);
+  BuildMainMenu(world, canvas);
+  BuildGameOver(world, canvas);
+  BuildLevelComplete(world, canvas);
+  BuildTopPanel(world, canvas);
+  BuildNearMiss(world, canvas);
+  CanvasAnimations(canvas);
+  canvas->AddComponent<Canvases::Canvas>();
+  return canvas;
+}
+
+}  // namespace Korvanta::Content
