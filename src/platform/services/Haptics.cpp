@@ -11,9 +11,11 @@ void Haptics::LightImpact() {
   ++pulses_;
 #ifdef __EMSCRIPTEN__
   // A short pulse; browsers without vibration (or without a user gesture yet) ignore it.
+  // clang-format off
   EM_ASM({
-    if (typeof navigator != = 'undefined' && navigator.vibrate) navigator.vibrate(10);
+    if (navigator.vibrate) navigator.vibrate(10);
   });
+  // clang-format on
 #endif
 }
 
