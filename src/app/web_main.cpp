@@ -1,0 +1,177 @@
+// korvanta in the browser: the same world, scene, renderer and frame loop as the desktop, on a
+// WebGL 2 canvas, played by one finger (or the mouse).
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "core/RenderOptions.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/PlatformInfo.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/EventLog.h"
+#include "platform/ui/UiTree.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebMainLoop.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebPointer.h"
+#include "platform/web/WebProbe.h"
+#include "progress/EconomyManager.h"
+#include "run/KRVGameController.h"
+
+namespace {
+
+using namespace Korvanta;
+namespace Web = Engine::Web;
+namespace Gfx = Engine::Gfx;
+
+struct WebGame {
+  Web::WebCanvas canvas;
+  std::unique_ptr<App::Game> game;
+  std::unique_ptr<Gfx::Renderer> renderer;
+  std::unique_ptr<Gfx::FrameLoop> loop;
+  std::unique_ptr<Web::WebPointer> pointer;
+  double firstFrameMs = -1;
+};
+WebGame* app = nullptr;
+
+// clang-format off
+EM_JS(void, krv_show_failure, (const char* reason), {
+  if (typeof window.korvantaFail == 'function') window.korvantaFail(UTF8ToString(reason));
+});
+// clang-format on
+
+// The state a test reads: what the player would see, in numbers and names.
+std::string Snapshot() {
+  auto& g = *app;
+  Engine::JsonLine j;
+  j.Add("frame", static_cast<int64_t>(Web::WebMainLoop::framesRun()));
+  j.Add("firstFrameMs", g.firstFrameMs);
+  j.Add("pageHidden", Web::WebMainLoop::hidden());
+  j.Add("width", g.canvas.width()).Add("height", g.canvas.height()).Add("pixelRatio", g.canvas.pixelRatio());
+  j.Add("kind", Engine::PlatformInfo::Kind() == Engine::PlatformKind::Phone ? "phone" : "desktop");
+  if (!g.game) return j.str();
+  auto& world = *g.game->world;
+  j.Add("scene", world.activeSceneName());
+  j.Add("worldFrame", static_cast<int64_t>(world.time().frameCount));
+  j.Add("gameTime", world.time().time);
+  j.Add("paused", g.loop && g.loop->paused());
+
+  auto* controller = world.FindObjectOfType<KRVGameController>(true);
+  j.Add("running", controller && !KRVGameController::isPaused);
+  if (controller && controller->playerController)
+    j.Add("rigRoll", static_cast<double>(controller->playerController->transform().eulerAngles().z));
+  if (auto* economy = EconomyManager::instance.get()) {
+    j.Add("score", economy->GetScore()).Add("highScore", economy->GetHighScore()).Add("gems", economy->GetTotalGems());
+  }
+
+  // Shown buttons in CSS pixels, so a test taps them where a finger would; and the screens that
+  // show anything (the first two names of each shown element's path).
+  const double ratio = g.canvas.pixelRatio();
+  std::string buttons = "[", screens = "[";
+  std::vector<std::string> seen;
+  for (const auto& e : Engine::Ui::ShownElements(world)) {
+    size_t first = e.path.find('/');
+    size_t second = first == std::string::npos ? first : e.path.find('/', first + 1);
+    std::string screen = e.path.substr(0, second);
+    bool known = false;
+    for (auto& s : seen) known = known || s == screen;
+    if (!known) {
+      seen.push_back(screen);
+      screens += (screens.size() > 1 ? "," : "") + Engine::JsonLine::Quote(screen);
+    }
+    if (e.kind != "Button") continue;
+    Engine::JsonLine b;
+    b.Add("path", e.path);
+    b.Add("x", e.rect.x / ratio)
+        .Add("y", e.rect.y / ratio)
+        .Add("w", e.rect.width / ratio)
+        .Add("h", e.rect.height / ratio);
+    b.Add("interactable", e.interactable.value_or(false));
+    buttons += (buttons.size() > 1 ? "," : "") + b.str();
+  }
+  j.AddRaw("buttons", buttons + "]");
+  j.AddRaw("screens", screens + "]");
+  return j.str();
+}
+
+void Frame(double now) {
+  auto& g = *app;
+  g.canvas.FollowLayout();
+  g.loop->Resize(g.canvas.width(), g.canvas.height());
+  g.loop->UpdateAndDraw(now);
+  auto& time = g.game->world->time();
+  Web::WebMainLoop::SetFrameRateCap(time.vSyncCount == 0 ? time.targetFrameRate : 0);
+  if (g.firstFrameMs < 0) {
+    g.firstFrameMs = emscripten_get_now();
+    Web::WebPage::FirstFrameDrawn();
+  }
+}
+
+}  // namespace
+
+int main() {
+  app = new WebGame();  // lives as long as the page
+  Web::WebProbe::Install(Snapshot);
+
+  App::Options options;
+  options.scene = Web::WebPage::QueryParameter("scene");
+  std::string seed = Web::WebPage::QueryParameter("seed");
+  // A new run every visit unless the address pins the seed (tests do, to replay a run).
+  options.seedGiven = !seed.empty();
+  options.seed = options.seedGiven ? static_cast<uint64_t>(RenderOptions::ParseInt(seed))
+                                   : static_cast<uint64_t>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e9);
+
+  if (!app->canvas.CreateContext()) {
+    krv_show_failure("webgl2");
+    return 1;
+  }
+  if (Web::WebPage::IsTouchDevice()) Engine::PlatformInfo::SetKind(Engine::PlatformKind::Phone);
+  Engine::PlatformInfo::SetURLOpener([](const std::string& url) { return Web::WebPage::OpenInNewTab(url); });
+
+  app->game = App::Boot(options);
+  if (!app->game) {
+    krv_show_failure("boot");
+    return 1;
+  }
+  auto& world = *app->game->world;
+  // The AudioContext is made now and starts on the first tap (the page resumes it).
+  if (auto sound = Engine::OpenAlBackend::Open()) world.audio().SetBackend(sound);
+
+  app->renderer = std::make_unique<Gfx::Renderer>();
+  if (!app->renderer->Init()) {
+    std::fprintf(stderr, "korvanta: %s\n", app->renderer->error().c_str());
+    krv_show_failure("webgl2");
+    return 1;
+  }
+  app->loop = std::make_unique<Gfx::FrameLoop>(world, app->renderer.get());
+  app->loop->resumeHint = "Tap to resume";
+  app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {
+    auto& loop = *app->loop;
+    switch (phase) {
+      case Web::PointerPhase::Down:
+        loop.PointerDown(x, y);
+        break;
+      case Web::PointerPhase::Move:
+        loop.PointerMove(x, y);
+        break;
+      case Web::PointerPhase::Up:
+      case Web::PointerPhase::Cancel:
+        loop.PointerUp(x, y);
+        break;
+    }
+  });
+  // A hidden page pauses the run; coming back shows it paused, and a tap resumes.
+  Web::WebMainLoop::Run(Frame, [](bool hidden) {
+    if (hidden) app->loop->SetPaused(true);
+  });
+  return 0;
+}

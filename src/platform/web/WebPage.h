@@ -1,0 +1,22 @@
+#pragma once
+// What the game asks of the page around it: whether the device is played by touch, opening an
+// address in a new tab, a short vibration, and telling the page's loader that the game draws.
+
+#include <string>
+
+namespace Engine::Web {
+
+namespace WebPage {
+// A touch screen is the main pointer (phones, tablets).
+[[nodiscard]] bool IsTouchDevice();
+// Opens the address in a new tab with no link back to this page.
+bool OpenInNewTab(const std::string& url);
+// A short vibration where the browser offers one (Android's browsers do; iOS does not).
+bool Vibrate(int milliseconds);
+// The first frame is on screen: the loader hides its overlay.
+void FirstFrameDrawn();
+// A query parameter of the page's address, or the fallback.
+[[nodiscard]] std::string QueryParameter(const std::string& name, const std::string& fallback = {});
+}  // namespace WebPage
+
+}  // namespace Engine::Web

@@ -1,0 +1,230 @@
+// What the browser tests share: the built page served on a free loopback port, the system's
+// Chromium with a phone's screen and touch, and helpers that wait on the game's own state.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, '../..');
+
+// The built page: KRV_WEB_SITE, or the web preset's build.
+export const siteDir = path.resolve(process.env.KRV_WEB_SITE || path.join(repo, 'build/web/site'));
+
+// Slow machines (software WebGL on two cores) get the same tests with more patience.
+export const SLOW = Number(process.env.KRV_WEB_TIMEOUT_SCALE || 1);
+export const T = (ms) => ms * SLOW;
+
+export function findChromium() {
+  const named = process.env.KRV_CHROMIUM || process.env.CHROMIUM;
+  if (named) return named;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      const found = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+      if (found) return found;
+    } catch {
+      // not on PATH
+    }
+  }
+  throw new Error('No Chromium on PATH: install Debian\'s chromium (scripts/deps.sh web) or set KRV_CHROMIUM');
+}
+
+// A phone held upright: 390 x 844 CSS pixels at a pixel ratio of 2, touch only.
+export const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+};
+
+export async function launch() {
+  if (!existsSync(path.join(siteDir, 'korvanta.wasm'))) {
+    throw new Error(`No built page in ${siteDir}: run tests/web/run.sh, or set KRV_WEB_SITE`);
+  }
+  const userDataDir = mkdtempSync(path.join(os.tmpdir(), 'krv-chromium-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--enable-unsafe-swiftshader',
+    '--use-angle=swiftshader',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: findChromium(),
+    headless: true,
+    args,
+    ...PHONE,
+  });
+  const served = await startServer(siteDir, 0);
+  return {
+    context,
+    url: served.url,
+    async close() {
+      await context.close().catch(() => {});
+      await served.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and collects what the page printed, so a failure shows the game's own words.
+export async function openGame(env, { query = '', page = null } = {}) {
+  page = page ?? (await env.context.newPage());
+  const log = [];
+  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
+  page.log = log;
+  await page.goto(env.url + (query ? `?${query}` : ''), { waitUntil: 'load' });
+  return page;
+}
+
+export async function state(page) {
+  return page.evaluate(() => (window.korvanta ? window.korvanta.state() : null));
+}
+
+// Waits until the game's snapshot satisfies `test` and returns that snapshot.
+export async function waitForState(page, test, what, timeout = T(30000)) {
+  const deadline = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < deadline) {
+    last = await state(page).catch(() => null);
+    if (last && test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  const tail = (page.log || []).slice(-15).join('\n');
+  throw new Error(`Timed out after ${timeout} ms waiting for ${what}; last state: ${JSON.stringify(last)}\n${tail}`);
+}
+
+// Touches go through the browser's own input pipeline (CDP), as a finger's would.
+async function cdp(page) {
+  if (!page._krvCdp) page._krvCdp = await page.context().newCDPSession(page);
+  return page._krvCdp;
+}
+
+async function touch(page, type, points) {
+  const s = await cdp(page);
+  await s.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id ?? 0, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+export async function tap(page, x, y) {
+  await touch(page, 'touchStart', [{ x, y }]);
+  await page.waitForTimeout(60);
+  await touch(page, 'touchEnd', []);
+}
+
+// A finger drag from (x0, y0) by dx, dy in `steps` moves, each a frame or so apart.
+export async function drag(page, x0, y0, dx, dy = 0, steps = 12) {
+  await touch(page, 'touchStart', [{ x: x0, y: y0 }]);
+  for (let i = 1; i <= steps; ++i) {
+    await page.waitForTimeout(20);
+    await touch(page, 'touchMove', [{ x: x0 + (dx * i) / steps, y: y0 + (dy * i) / steps }]);
+  }
+  await touch(page, 'touchEnd', []);
+}
+
+export { touch };
+
+// The canvas's box on the page, in CSS pixels.
+export async function canvasBox(page) {
+  return page.locator('#canvas').boundingBox();
+}
+
+// Decodes a PNG as Chromium writes its screenshots (8-bit, RGB or RGBA, not interlaced) into
+// RGBA pixels.
+export async function decodePng(buffer) {
+  const { inflateSync } = await import('node:zlib');
+  const sig = buffer.subarray(0, 8).toString('hex');
+  if (sig !== '89504e470d0a1a0a') throw new Error('not a PNG');
+  let off = 8, width = 0, height = 0, depth = 0, type = 0, interlace = 0;
+  const idat = [];
+  while (off < buffer.length) {
+    const len = buffer.readUInt32BE(off);
+    const kind = buffer.subarray(off + 4, off + 8).toString('latin1');
+    const data = buffer.subarray(off + 8, off + 8 + len);
+    if (kind === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      depth = data[8];
+      type = data[9];
+      interlace = data[12];
+    } else if (kind === 'IDAT') {
+      idat.push(data);
+    } else if (kind === 'IEND') {
+      break;
+    }
+    off += 12 + len;
+  }
+  const channels = { 2: 3, 6: 4 }[type];
+  if (depth !== 8 || !channels || interlace) throw new Error(`unsupported PNG: depth ${depth}, type ${type}`);
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = v & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      out[(y * width + x) * 4] = line[x * channels];
+      out[(y * width + x) * 4 + 1] = line[x * channels + 1];
+      out[(y * width + x) * 4 + 2] = line[x * channels + 2];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    prev = line;
+  }
+  return { width, height, data: out };
+}
+
+// How varied a region of a picture is: distinct colours (to 4 bits a channel) and the spread of
+// brightness. A flat fill has one colour and no spread; a drawn scene has many of both.
+export function colourVariety(img, x0, y0, x1, y1) {
+  const colours = new Set();
+  let sum = 0, sum2 = 0, n = 0;
+  for (let y = Math.max(0, y0); y < Math.min(img.height, y1); y += 2) {
+    for (let x = Math.max(0, x0); x < Math.min(img.width, x1); x += 2) {
+      const i = (y * img.width + x) * 4;
+      const r = img.data[i], g = img.data[i + 1], b = img.data[i + 2];
+      colours.add(((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4));
+      const l = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      sum += l;
+      sum2 += l * l;
+      ++n;
+    }
+  }
+  const mean = sum / n;
+  return { colours: colours.size, brightnessSpread: Math.sqrt(Math.max(0, sum2 / n - mean * mean)) };
+}
+
+// The centre of the first shown button whose path matches, in CSS pixels of the page.
+export function buttonCentre(st, pattern, box = { x: 0, y: 0 }) {
+  const b = (st.buttons || []).find((btn) => pattern.test(btn.path) && btn.interactable);
+  if (!b) return null;
+  return { x: box.x + b.x + b.w / 2, y: box.y + b.y + b.h / 2, path: b.path };
+}

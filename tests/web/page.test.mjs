@@ -1,0 +1,110 @@
+// The page around the game: what a phone's browser shows before and around the canvas.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launch, openGame, T, waitForState } from './lib.mjs';
+
+describe('the page', () => {
+  let env;
+  before(async () => { env = await launch(); });
+  after(async () => { await env?.close(); });
+
+  test('a browser without WebGL 2 gets a plain message and no download', async () => {
+    const page = await env.context.newPage();
+    const fetched = [];
+    page.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+    await page.addInitScript(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : real.call(this, type, ...rest);
+      };
+    });
+    await page.goto(env.url, { waitUntil: 'load' });
+    const failure = page.locator('#failure');
+    await failure.waitFor({ state: 'visible', timeout: T(10000) });
+    assert.match(await failure.innerText(), /WebGL 2/);
+    assert.equal(await page.locator('#overlay').isVisible(), false);
+    assert.ok(!fetched.includes('/korvanta.wasm'), `fetched ${fetched.join(', ')}`);
+    assert.ok(!fetched.includes('/korvanta.js'));
+    await page.close();
+  });
+
+  test('a missing module says the download failed instead of hanging on the bar', async () => {
+    const page = await env.context.newPage();
+    await page.route('**/korvanta.wasm', (route) => route.fulfill({ status: 404, body: 'gone' }));
+    await page.goto(env.url, { waitUntil: 'load' });
+    const failure = page.locator('#failure');
+    await failure.waitFor({ state: 'visible', timeout: T(20000) });
+    assert.match(await failure.innerText(), /could not be downloaded/);
+    assert.equal(await page.locator('#failure-reload').isVisible(), true);
+    await page.close();
+  });
+
+  test('the canvas fills the phone upright at its pixel ratio and the page cannot scroll or zoom', async () => {
+    const page = await openGame(env);
+    const s = await waitForState(page, (st) => st.frame > 2, 'the first frames');
+    const layout = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return {
+        css: { left: r.left, top: r.top, width: r.width, height: r.height },
+        backing: { width: c.width, height: c.height },
+        inner: { width: innerWidth, height: innerHeight },
+        ratio: devicePixelRatio,
+        scroll: document.scrollingElement.scrollHeight - innerHeight,
+        touchAction: getComputedStyle(c).touchAction,
+        viewport: document.querySelector('meta[name=viewport]').content,
+        overlayShown: !document.getElementById('overlay').hidden &&
+          getComputedStyle(document.getElementById('overlay')).opacity !== '0',
+      };
+    });
+    assert.deepEqual(layout.css, { left: 0, top: 0, width: 390, height: 844 });
+    assert.deepEqual(layout.backing, { width: 780, height: 1688 });
+    assert.equal(s.width, 780);
+    assert.equal(s.height, 1688);
+    assert.equal(layout.scroll, 0);
+    assert.equal(layout.touchAction, 'none');
+    assert.match(layout.viewport, /user-scalable=no/);
+    assert.match(layout.viewport, /viewport-fit=cover/);
+
+    // A two-finger pinch and a swipe move nothing on the page.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 150, y: 400, id: 1 }, { x: 240, y: 400, id: 2 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 60, y: 300, id: 1 }, { x: 330, y: 500, id: 2 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const after = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
+    assert.deepEqual(after, { x: 0, y: 0, scale: 1 });
+    await page.close();
+  });
+
+  test('a wide screen gets a portrait column in the middle', async () => {
+    const page = await env.context.newPage();
+    await page.setViewportSize({ width: 1200, height: 800 });
+    await openGame(env, { page });
+    await waitForState(page, (st) => st.frame > 2, 'the first frames');
+    const box = await page.locator('#canvas').boundingBox();
+    assert.equal(box.height, 800);
+    assert.equal(box.width, 600);
+    assert.equal(box.x, 300);
+    await page.close();
+  });
+
+  test('a hidden page pauses the game and coming back replays no lost time', async () => {
+    const page = await openGame(env);
+    await waitForState(page, (st) => st.frame > 5, 'frames running');
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    const paused = await waitForState(page, (st) => st.pageHidden === true, 'the pause');
+    await page.waitForTimeout(1500);
+    const still = await page.evaluate(() => window.korvanta.state());
+    assert.ok(still.frame - paused.frame <= 1, `frames ran while hidden: ${paused.frame} -> ${still.frame}`);
+    await hide(false);
+    const back = await waitForState(page, (st) => st.pageHidden === false && st.frame > still.frame + 3, 'frames again');
+    // The game clock moved on by the frames since the return, not by the second and a half away.
+    assert.ok(back.gameTime - still.gameTime < 0.5, `game time jumped by ${back.gameTime - still.gameTime} s`);
+    await page.close();
+  });
+});

@@ -1,0 +1,195 @@
+// Loads the game module into the page: checks that the browser can run it, shows the download
+// as a bar, lays the canvas out as a portrait column inside the safe area, starts sound on the
+// first tap, and tells the player plainly when something keeps the game from running.
+(function () {
+  'use strict';
+
+  var canvas = document.getElementById('canvas');
+  var stage = document.getElementById('stage');
+  var overlay = document.getElementById('overlay');
+  var statusText = document.getElementById('status');
+  var bar = overlay.querySelector('.bar');
+  var barFill = document.getElementById('bar-fill');
+  var failed = false;
+
+  var MESSAGES = {
+    webgl2: 'Korvanta draws with WebGL 2, which this browser does not offer or has switched off. ' +
+      'Open the page in an up-to-date Chrome, Safari, Firefox or Edge, and check that hardware ' +
+      'acceleration is on in the browser\u2019s settings.',
+    wasm: 'Korvanta needs WebAssembly, which this browser does not offer. ' +
+      'Open the page in an up-to-date Chrome, Safari, Firefox or Edge.',
+    network: 'The game could not be downloaded. Check the connection and reload the page.',
+    boot: 'The game could not start. Reload the page to try again.',
+    crash: 'The game stopped because of an error. Your progress is saved; reload the page to play on.',
+    contextlost: 'The browser reset the graphics. Your progress is saved; reload the page to play on.'
+  };
+
+  function fail(reason, detail) {
+    if (failed) return;
+    failed = true;
+    if (detail) console.error('korvanta:', reason, detail);
+    overlay.hidden = true;
+    document.getElementById('failure-text').textContent = MESSAGES[reason] || MESSAGES.crash;
+    var reload = document.getElementById('failure-reload');
+    reload.hidden = reason === 'webgl2' || reason === 'wasm';
+    reload.onclick = function () { location.reload(); };
+    document.getElementById('failure').hidden = false;
+    document.body.dataset.state = 'failed';
+    document.body.dataset.failure = reason;
+  }
+  window.korvantaFail = fail;
+
+  // ---- Layout: the whole safe area on a phone held upright; a portrait column elsewhere.
+  var MAX_ASPECT = 3 / 4;  // width over height
+  function layout() {
+    var w = stage.clientWidth, h = stage.clientHeight;
+    var cw = Math.min(w, Math.floor(h * MAX_ASPECT));
+    canvas.style.width = cw + 'px';
+    canvas.style.height = h + 'px';
+  }
+  layout();
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+
+  // ---- No page gestures while playing: pinch zoom (iOS ignores user-scalable), double-tap zoom,
+  // the long-press menu, pull-to-refresh.
+  ['gesturestart', 'gesturechange', 'gestureend', 'dblclick', 'contextmenu'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener('touchmove', function (e) {
+    if (e.target === canvas || e.touches.length > 1) e.preventDefault();
+  }, { passive: false });
+
+  // ---- Sound: browsers start an AudioContext only from a tap, and Chrome does not count a
+  // touchstart, so every context the module makes is resumed on the first real gesture. While the
+  // page is hidden the sound is suspended with the game.
+  var contexts = [];
+  var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    var Tracked = function (options) {
+      var ctx = options === undefined ? new NativeAudioContext() : new NativeAudioContext(options);
+      contexts.push(ctx);
+      return ctx;
+    };
+    Tracked.prototype = NativeAudioContext.prototype;
+    window.AudioContext = Tracked;
+    if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  }
+  var gestured = false;
+  function resumeAudio() {
+    if (document.hidden) return;
+    contexts.forEach(function (ctx) {
+      if (ctx.state === 'suspended') ctx.resume().catch(function () {});
+    });
+  }
+  ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function (type) {
+    document.addEventListener(type, function () { gestured = true; resumeAudio(); }, { capture: true, passive: true });
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      contexts.forEach(function (ctx) { if (ctx.state === 'running') ctx.suspend().catch(function () {}); });
+    } else if (gestured) {
+      resumeAudio();
+    }
+  });
+
+  // ---- What the browser must offer before anything is downloaded.
+  if (typeof WebAssembly !== 'object') { fail('wasm'); return; }
+  var probe = document.createElement('canvas');
+  var gl2 = null;
+  try { gl2 = probe.getContext('webgl2'); } catch (e) { gl2 = null; }
+  if (!gl2) { fail('webgl2'); return; }
+  var lose = gl2.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();  // give the probe's context back at once
+
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    fail('contextlost');
+  });
+
+  // ---- The download, with the bar following the bytes.
+  function setProgress(received, total) {
+    if (total > 0) {
+      bar.classList.remove('unknown');
+      var pct = Math.min(100, Math.round(received * 100 / total));
+      barFill.style.width = pct + '%';
+      bar.setAttribute('aria-valuenow', String(pct));
+    } else {
+      bar.classList.add('unknown');
+    }
+  }
+
+  function countingResponse(response) {
+    var total = Number(response.headers.get('Content-Length')) || 0;
+    // A compressed transfer reports the compressed length; the count would run past it.
+    if (response.headers.get('Content-Encoding')) total = 0;
+    setProgress(0, total);
+    if (!response.body || typeof ReadableStream !== 'function') return response;
+    var reader = response.body.getReader();
+    var received = 0;
+    var stream = new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (step) {
+          if (step.done) { controller.close(); return; }
+          received += step.value.byteLength;
+          setProgress(received, total);
+          controller.enqueue(step.value);
+        });
+      },
+      cancel: function (reason) { return reader.cancel(reason); }
+    });
+    return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+
+  var wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
+    return countingResponse(response);
+  });
+
+  function instantiate(response, imports) {
+    if (typeof WebAssembly.instantiateStreaming === 'function') {
+      var copy = response.clone();
+      return WebAssembly.instantiateStreaming(response, imports).catch(function () {
+        return copy.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      });
+    }
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+  }
+
+  window.korvantaFirstFrame = function () {
+    statusText.textContent = '';
+    overlay.classList.add('done');
+    document.body.dataset.state = 'playing';
+    setTimeout(function () { overlay.hidden = true; }, 400);
+  };
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function (what) { fail('crash', what); },
+    instantiateWasm: function (imports, done) {
+      wasmDownload.then(function (response) {
+        return instantiate(response, imports);
+      }).then(function (result) {
+        statusText.textContent = 'Starting\u2026';
+        done(result.instance, result.module);
+      }).catch(function (err) {
+        fail('network', err);
+      });
+      return {};
+    }
+  };
+  window.addEventListener('error', function (e) {
+    // Errors from the module's own code end the game; others (extensions, say) are left alone.
+    if (e.filename && /korvanta\.js/.test(e.filename)) fail('crash', e.message);
+  });
+
+  document.body.dataset.state = 'loading';
+  var script = document.createElement('script');
+  script.src = 'korvanta.js';
+  script.async = true;
+  script.onerror = function () { fail('network', 'korvanta.js'); };
+  document.body.appendChild(script);
+})();
