@@ -29,7 +29,8 @@ class OpenAlBackend : public AudioBackend {
   void SetPaused(bool paused) override;
 
   [[nodiscard]] size_t BufferCount() const { return buffers_.size(); }
-  [[nodiscard]] int PlayingSources() const;
+  [[nodiscard]] int PlayingSources() const;  // playing or paused
+  [[nodiscard]] size_t PausedSources() const { return pausedSources_.size(); }
   [[nodiscard]] float masterVolume() const { return master_; }
 
   static constexpr int kOneShotSources = 24;

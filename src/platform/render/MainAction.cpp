@@ -53,7 +53,7 @@ GameObject* FindMainButton(const World& world) {
   for (const Ui::ElementVisit& v : Ui::VisitShownElements(world)) {  // back to front
     auto* b = v.object->GetComponent<Ui::Button>();
     if (!b || !b->IsInteractable() || !v.groupInteractable || !Reachable(world, v.object)) continue;
-    if (v.object->GetComponent<Ui::MainButton>()) marked = v.object;
+    if (auto* m = v.object->GetComponent<Ui::MainButton>(); m && m->enabled()) marked = v.object;
     int r = Rank(v.object);
     if (r >= 0 && r <= bestRank) {
       bestRank = r;

@@ -36,7 +36,12 @@ void Split(Font& font, std::string_view text, bool bold, float wrapWidth, std::v
         if (para[i] == ' ') lastSpace = i;
         w += font.Get(para[i], bold).advance;
         if (w > wrapWidth && i > start) {
-          end = lastSpace != std::string_view::npos && lastSpace > start ? lastSpace : i;
+          if (lastSpace != std::string_view::npos && lastSpace > start) {
+            end = lastSpace;
+          } else {  // one word wider than the box stays whole (and the box shrinks the text)
+            end = i;
+            while (end < para.size() && para[end] != ' ') ++end;
+          }
           break;
         }
       }

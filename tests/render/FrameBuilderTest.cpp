@@ -1,0 +1,150 @@
+// The CPU half of a frame: meshes prepared for drawing, what is left out, how draws merge, and
+// how text is laid out. No GL here.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "SampleScene.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/TextLayout.h"
+
+namespace Engine {
+namespace {
+
+TEST(MeshCacheTest, MeshesWithoutNormalsGetFlatFacesAndBadIndicesAreDropped) {
+  auto box = Sample::BoxMesh({2, 4, 6});
+  box->triangles.insert(box->triangles.end(), {0, 1, 99});  // names a vertex that is not there
+  Gfx::CachedMesh c;
+  Gfx::MeshCache::Prepare(*box, c);
+  ASSERT_EQ(c.vertices.size(), 36u);  // 12 faces of their own, the bad one left out
+  for (size_t t = 0; t < c.indices.size(); t += 3) {
+    const Gfx::Vertex &a = c.vertices[c.indices[t]], &b = c.vertices[c.indices[t + 1]], &d = c.vertices[c.indices[t + 2]];
+    Vec3 n(a.nx, a.ny, a.nz);
+    EXPECT_NEAR(glm::length(n), 1, 1e-5f);
+    EXPECT_EQ(n, Vec3(b.nx, b.ny, b.nz));
+    EXPECT_NEAR(glm::dot(n, Vec3(b.x - a.x, b.y - a.y, b.z - a.z)), 0, 1e-5f);
+    EXPECT_NEAR(glm::dot(n, Vec3(d.x - a.x, d.y - a.y, d.z - a.z)), 0, 1e-5f);
+  }
+  EXPECT_EQ(c.center, Vec3(0, 0, 0));
+  EXPECT_NEAR(c.radius, std::sqrt(1.0f + 4 + 9), 1e-5f);
+
+  box->normals.assign(box->vertices.size(), Vec3(0, 1, 0));  // given normals keep the shared vertices
+  Gfx::MeshCache::Prepare(*box, c);
+  EXPECT_EQ(c.vertices.size(), 8u);
+  EXPECT_EQ(c.indices.size(), 36u);
+}
+
+TEST(MeshCacheTest, AChangedMeshIsPreparedAgain) {
+  Gfx::MeshCache cache;
+  auto box = Sample::BoxMesh({1, 1, 1});
+  const Gfx::CachedMesh* first = cache.Get(box, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache.Get(box, 2), first);
+  box->vertices[0] = {-5, -5, -5};
+  box->version++;
+  const Gfx::CachedMesh* again = cache.Get(box, 3);
+  EXPECT_GT(again->radius, 4.5f);
+  box.reset();
+  int released = 0;
+  cache.Sweep(4, [&](Gfx::CachedMesh&) { ++released; });
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+class FrameBuilderTest : public ::testing::Test {
+ protected:
+  World world;
+  Sample::Scene scene = Sample::Build(world, {.hud = false, .stars = false, .backdrop = false});
+  Gfx::FrameBuilder builder;
+  int CulledWalls() {
+    builder.Build(world, 270, 480);
+    return builder.list().stats.culled;
+  }
+};
+
+TEST_F(FrameBuilderTest, WallsMergeIntoOneDrawAndLargeTerrainDrawsFromItsOwnBuffers) {
+  builder.Build(world, 270, 480);
+  const auto& list = builder.list();
+  int streamed = 0, cached = 0;
+  for (auto& c : list.calls) (c.mesh ? cached : streamed) += 1;
+  EXPECT_EQ(streamed, 1);  // every visible wall, one call
+  EXPECT_GT(list.stats.merged, 40);
+  EXPECT_EQ(cached, list.stats.meshDraws);
+  EXPECT_GE(cached, 1);
+  EXPECT_LE(cached, 4);
+}
+
+TEST_F(FrameBuilderTest, WhatTheFogHidesAndWhatIsBehindTheCameraIsLeftOut) {
+  int baseline = CulledWalls();
+  world.renderSettings().fogEnd = 35;  // rings at 40 and beyond (5 x 10 walls) are hidden by the fog
+  EXPECT_GE(CulledWalls(), baseline + 50);
+  world.renderSettings().fogEnd = 1000;
+  scene.camera->transform().SetPosition({0, 0, 45});  // rings at 10 to 40 now lie behind
+  EXPECT_GE(CulledWalls(), baseline + 40);
+  world.renderSettings().fog = false;  // without fog nothing is hidden by distance
+  scene.camera->transform().SetPosition({0, 0, 0});
+  world.renderSettings().fogEnd = 35;
+  EXPECT_LE(CulledWalls(), baseline);
+}
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(builder.LoadFonts()) << "the bundled font was not found"; }
+  Gfx::TextBlock Lay(const char* text, Gfx::TextStyle style, float w, float h) {
+    Gfx::TextBlock b;
+    Gfx::LayoutText(builder.font(), text, style, w, h, b);
+    return b;
+  }
+  static float MinX(const Gfx::TextBlock& b) {
+    float m = 1e9f;
+    for (auto& q : b.quads) m = std::min(m, q.x0);
+    return m;
+  }
+  static float MaxX(const Gfx::TextBlock& b) {
+    float m = -1e9f;
+    for (auto& q : b.quads) m = std::max(m, q.x1);
+    return m;
+  }
+  Gfx::FrameBuilder builder;
+};
+
+TEST_F(TextLayoutTest, AlignsWrapsAndShrinksToTheBox) {
+  Gfx::TextStyle style;
+  style.size = 20;
+  auto centred = Lay("Level 5", style, 300, 40);
+  EXPECT_NEAR(MinX(centred), 300 - MaxX(centred), 3.0f);
+  style.horizontal = Gfx::HAlign::Right;
+  EXPECT_NEAR(MaxX(Lay("Level 5", style, 300, 40)), 300, 3.0f);
+
+  style.horizontal = Gfx::HAlign::Left;
+  style.wrap = true;
+  auto wrapped = Lay("Watch a video to get another chance", style, 150, 200);
+  EXPECT_GT(wrapped.height, 2.5f * style.size);
+  EXPECT_LE(MaxX(wrapped), 152);
+  style.shrinkToFit = true;
+  auto shrunk = Lay("Supercalifragilistic", style, 100, 40);
+  EXPECT_LT(shrunk.size, style.size);
+  EXPECT_LE(MaxX(shrunk), 102);
+}
+
+TEST(TextDecodingTest, MalformedUtf8GivesReplacementCharacters) {
+  struct Case {
+    std::string text;
+    std::vector<uint32_t> codepoints;
+  };
+  const Case cases[] = {{"A\xC3\xA9", {'A', 0xE9}},
+                        {"\xE2\x98\x85!", {0x2605, '!'}},
+                        {"\xC3", {0xFFFD}},
+                        {"\xFF" "b", {0xFFFD, 'b'}},
+                        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> got;
+    for (size_t i = 0; i < c.text.size();) got.push_back(Gfx::NextCodepoint(c.text, i));
+    EXPECT_EQ(got, c.codepoints);
+  }
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,76 @@
+// Space and Enter press the main button of the screen on top, and only one the player could
+// press with the mouse too.
+
+#include <gtest/gtest.h>
+
+#include "platform/World.h"
+#include "platform/render/MainAction.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MainButton.h"
+#include "platform/ui/Screen.h"
+
+namespace Engine {
+namespace {
+
+class MainActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Ui::Screen::SetSize(360, 640);
+    World::BuildScope scope(world);
+    Ui::EnsureEventSystem(world);
+    canvas = Ui::CreateCanvas(world, "Canvas");
+    start = Button("Start", "ButtonStart", {0, -100});
+    store = Button("Store", "ButtonStore", {0, 100});
+  }
+  void TearDown() override { Ui::EventSystem::ClearPendingPointerEvents(); }
+  GameObject* Button(const char* group, const char* name, Vec2 at, GameObject* parent = nullptr) {
+    auto* g = Ui::CreateElement(world, group, parent ? parent : canvas);
+    Ui::Rt(g)->Position(at).Size({160, 60});
+    auto* b = Ui::CreateElement(world, name, g);
+    Ui::Rt(b)->Stretch();
+    b->AddComponent<Ui::Image>();
+    b->AddComponent<Ui::Button>();
+    return b;
+  }
+  World world;
+  GameObject* canvas = nullptr;
+  GameObject* start = nullptr;
+  GameObject* store = nullptr;
+};
+
+TEST_F(MainActionTest, TheStartButtonIsTheMenusMainAction) {
+  EXPECT_EQ(Gfx::FindMainButton(world), start);
+  EXPECT_TRUE(Gfx::PressMainButton(world));
+  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 2u);  // a press and a release, as a click
+}
+
+TEST_F(MainActionTest, AMarkedButtonWinsOverNamesAndTheTopmostNameWins) {
+  store->AddComponent<Ui::MainButton>();
+  EXPECT_EQ(Gfx::FindMainButton(world), store);
+  store->GetComponent<Ui::MainButton>()->SetEnabled(false);
+  World::BuildScope scope(world);
+  auto* dialog = Ui::CreateCanvas(world, "Dialog", 1);
+  GameObject* thanks = Button("NoThanks", "Button", {0, 200}, dialog);
+  EXPECT_EQ(Gfx::FindMainButton(world), start);  // "start" ranks above "no thanks"
+  start->GetComponent<Ui::Button>()->interactable = false;
+  EXPECT_EQ(Gfx::FindMainButton(world), thanks);
+}
+
+TEST_F(MainActionTest, ButtonsThatCannotBeReachedAreNotPressed) {
+  start->GetComponent<Ui::Button>()->interactable = false;
+  EXPECT_EQ(Gfx::FindMainButton(world), nullptr);
+  start->GetComponent<Ui::Button>()->interactable = true;
+  World::BuildScope scope(world);
+  auto* ad = Ui::CreateCanvas(world, "Advert", 10);  // a full-screen advertisement on top
+  ad->AddComponent<Ui::Image>();
+  EXPECT_EQ(Gfx::FindMainButton(world), nullptr);
+  EXPECT_FALSE(Gfx::PressMainButton(world));
+  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 0u);
+}
+
+}  // namespace
+}  // namespace Engine
