@@ -1,6 +1,7 @@
 #include "scenery/GenerateMeshSimple.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -43,31 +44,40 @@ Engine::MeshDraft GenerateMeshSimple::TerrainDraft(const Vec3& terrainSize, floa
   const float xStep = terrainSize.x / static_cast<float>(xSegments);
   const float zStep = terrainSize.z / static_cast<float>(zSegments);
   const float y = terrainSize.y;
+
+  // Each grid corner is sampled once and shared by the up to four cells around it: the same
+  // GetHeight per corner, a quarter of the noise and gradient work.
+  const int row = xSegments + 1;
+  std::vector<float> heights(static_cast<size_t>(row) * static_cast<size_t>(zSegments + 1));
+  std::vector<Color> shades(heights.size());
+  for (int z = 0; z <= zSegments; ++z)
+    for (int x = 0; x <= xSegments; ++x) {
+      const size_t i = static_cast<size_t>(x + z * row);
+      heights[i] = GetHeight(x, z, xSegments, zSegments, noiseOffset, noiseScale);
+      shades[i] = gradient.Evaluate(heights[i]);
+    }
+
   Vec3* pos = draft.vertices.data();
   Vec3* nrm = draft.normals.data();
   Color* col = draft.colors.data();
   uint32_t* tri = draft.triangles.data();
   for (int x = 0; x < xSegments; ++x) {
     for (int z = 0; z < zSegments; ++z) {
-      const float h00 = GetHeight(x, z, xSegments, zSegments, noiseOffset, noiseScale);
-      const float h01 = GetHeight(x, z + 1, xSegments, zSegments, noiseOffset, noiseScale);
-      const float h10 = GetHeight(x + 1, z, xSegments, zSegments, noiseOffset, noiseScale);
-      const float h11 = GetHeight(x + 1, z + 1, xSegments, zSegments, noiseOffset, noiseScale);
+      const size_t i00 = static_cast<size_t>(x + z * row), i01 = i00 + row, i10 = i00 + 1, i11 = i01 + 1;
+      const float h00 = heights[i00], h01 = heights[i01], h10 = heights[i10], h11 = heights[i11];
       const float x0 = static_cast<float>(x) * xStep, x1 = static_cast<float>(x + 1) * xStep;
       const float z0 = static_cast<float>(z) * zStep, z1 = static_cast<float>(z + 1) * zStep;
       const Vec3 p00(x0, y * h00, z0), p01(x0, y * h01, z1), p10(x1, y * h10, z0), p11(x1, y * h11, z1);
       const Vec3 nA = glm::normalize(glm::cross(p01 - p00, p11 - p00));
       const Vec3 nB = glm::normalize(glm::cross(p11 - p00, p10 - p00));
-      const Color c00 = gradient.Evaluate(h00), c01 = gradient.Evaluate(h01);
-      const Color c10 = gradient.Evaluate(h10), c11 = gradient.Evaluate(h11);
 
       const size_t base = 6u * static_cast<size_t>(x + z * xSegments);
-      pos[base + 0] = p00, col[base + 0] = c00, nrm[base + 0] = nA;
-      pos[base + 1] = p01, col[base + 1] = c01, nrm[base + 1] = nA;
-      pos[base + 2] = p11, col[base + 2] = c11, nrm[base + 2] = nA;
-      pos[base + 3] = p00, col[base + 3] = c00, nrm[base + 3] = nB;
-      pos[base + 4] = p11, col[base + 4] = c11, nrm[base + 4] = nB;
-      pos[base + 5] = p10, col[base + 5] = c10, nrm[base + 5] = nB;
+      pos[base + 0] = p00, col[base + 0] = shades[i00], nrm[base + 0] = nA;
+      pos[base + 1] = p01, col[base + 1] = shades[i01], nrm[base + 1] = nA;
+      pos[base + 2] = p11, col[base + 2] = shades[i11], nrm[base + 2] = nA;
+      pos[base + 3] = p00, col[base + 3] = shades[i00], nrm[base + 3] = nB;
+      pos[base + 4] = p11, col[base + 4] = shades[i11], nrm[base + 4] = nB;
+      pos[base + 5] = p10, col[base + 5] = shades[i10], nrm[base + 5] = nB;
       for (size_t s = 0; s < 6; ++s) tri[base + s] = static_cast<uint32_t>(base + s);
     }
   }
