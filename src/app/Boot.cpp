@@ -4,7 +4,7 @@
 
 #include "app/ServicesSetup.h"
 #include "content/Scenes.h"
-#include "core/MemorySettings.h"
+#include "platform/settings/OpenSettings.h"
 #include "platform/services/Services.h"
 
 namespace Korvanta::App {
@@ -16,7 +16,9 @@ Game::~Game() {
 
 std::unique_ptr<Game> Boot(const Options& options) {
   auto game = std::make_unique<Game>();
-  game->settings = std::make_unique<MemorySettings>();
+  // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
+  bool keepNothing = options.headless && options.settingsPath.empty();
+  game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath);
   Settings::Install(game->settings.get());
   if (!ConfigureServices(options, Engine::Services::EventLogPathFor(options.settingsPath))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);

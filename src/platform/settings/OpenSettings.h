@@ -1,0 +1,13 @@
+#pragma once
+// The settings store for a way of running the game: ":memory:" keeps nothing; otherwise the
+// browser's localStorage on the web, and an SQLite file on the desktop and headless (an empty
+// path is the user's data folder).
+
+#include <memory>
+#include <string>
+
+#include "core/Settings.h"
+
+namespace Engine {
+std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path);
+}  // namespace Engine

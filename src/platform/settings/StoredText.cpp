@@ -1,0 +1,54 @@
+#include "platform/settings/StoredText.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "core/RenderOptions.h"
+
+namespace Engine::StoredText {
+
+using Type = Korvanta::SettingsStore::Type;
+
+std::string Encode(const Korvanta::MemorySettings& from, std::string_view key) {
+  switch (from.TypeOf(key)) {
+    case Type::Int:
+      return "i:" + std::to_string(from.GetInt(key, 0));
+    case Type::Float: {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(from.GetFloat(key, 0)));
+      for (char* p = buf; *p; ++p)
+        if (*p == ',') *p = '.';
+      return std::string("f:") + buf;
+    }
+    case Type::String:
+      return "s:" + from.GetString(key, "");
+    default:
+      return {};
+  }
+}
+
+bool Decode(std::string_view stored, std::string_view key, Korvanta::MemorySettings& into) {
+  if (stored.size() < 2 || stored[1] != ':') return false;
+  std::string_view body = stored.substr(2);
+  switch (stored[0]) {
+    case 'i': {
+      auto v = Korvanta::RenderOptions::TryParseInt(body);
+      if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
+      into.SetInt(key, static_cast<int>(*v));
+      return true;
+    }
+    case 'f': {
+      auto v = Korvanta::RenderOptions::TryParseFloat(body);
+      if (!v) return false;
+      into.SetFloat(key, static_cast<float>(*v));
+      return true;
+    }
+    case 's':
+      into.SetString(key, body);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace Engine::StoredText
