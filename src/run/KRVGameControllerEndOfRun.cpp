@@ -1,15 +1,58 @@
-// The end of a run. TO BE COMPLETED with the revive offer, the gem summary, gem doubling and the
-// chest room; until then a death closes the HUD and reloads the scene.
+// The end of a run: the revive offer, the gem summary with its doubling offer, the banking of
+// the run's gems and distance, the level-up with its challenges and attribution events, and the
+// chest room. The order in which listeners are added to and removed from the screens' events is
+// the flow's state machine.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Rendering.h"
+#include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
+#include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
 #include "screens/Canvas.h"
+#include "screens/CanvasPicks.h"
 #include "screens/Game.h"
+#include "screens/GameOver.h"
+#include "screens/Pick.h"
+#include "screens/TopPanel.h"
 
 namespace Korvanta {
+
+namespace {
+constexpr float kHudCloseDelay = 0.5f;
+constexpr const char* kOfferSeconds = "10";
+constexpr int kFirstPicks = 3;
+constexpr int kPicksPerVideo = 3;
+const std::vector<int> kChestPrizes{20, 20, 20, 20, 20, 20, 20, 50, 250};
+// Tags of the per-pick listeners, so that they can be told apart from the screen's own.
+const char kPickListener = 0;
+
+bool RewardedVideoAvailable() {
+  AdsManager* ads = AdsManager::adsManager.get();
+  return ads && ads->IsRewardedVideoAvailable();
+}
+
+// Every rewarded offer: only the listener of the offer that shows the video hears its close.
+void ShowRewardedFor(KRVGameController* controller, void (KRVGameController::*result)()) {
+  AdsManager* ads = AdsManager::adsManager.get();
+  if (!ads) return;
+  ads->OnRewardedClosed.RemoveAllListeners();
+  ads->OnRewardedClosed.AddListener(controller, result);
+  ads->ShowRewardedVideo(AdsManager::kDefaultRewardedPlacement);
+}
+
+bool WasRewarded() {
+  AdsManager* ads = AdsManager::adsManager.get();
+  return ads && ads->WasRewarded();
+}
+}  // namespace
 
 void KRVGameController::GameOver(float) {
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
@@ -19,27 +62,178 @@ void KRVGameController::GameOver(float) {
   isPaused = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
-  if (canvas && canvas->game) {
-    canvas->game->OnDeactivated.RemoveListener(this, &KRVGameController::Restart);
-    canvas->game->OnDeactivated.AddListener(this, &KRVGameController::Restart);
-    canvas->game->Deactivate(0.5f);
-  } else {
-    Restart();
+
+  Canvases::Game* hud = canvas ? canvas->game : nullptr;
+  if (hud) {
+    if (secondChanceCounter == 0 && RewardedVideoAvailable()) {
+      hud->OnDeactivated.AddListener(this, &KRVGameController::ShowReviveGameOver);
+    } else {
+      hud->OnDeactivated.RemoveListener(this, &KRVGameController::ShowReviveGameOver);
+      hud->OnDeactivated.AddListener(this, &KRVGameController::ShowGemsGameOver);
+    }
   }
+  if (economyManager && economyManager->HasNewBest() && challengeManager && storeManager)
+    challengeManager->ApplyScoreChallenges(*storeManager, economyManager->GetScore());
+  if (hud)
+    hud->Deactivate(kHudCloseDelay);
+  else
+    Restart();  // a scene without a HUD cannot show the end of a run
 }
 
-void KRVGameController::ShowReviveGameOver() {}
-void KRVGameController::ShowGemsGameOver() {}
-Routine KRVGameController::ShowGameOver(RenderOptions) { co_return; }
-void KRVGameController::SecondChance() {}
-void KRVGameController::DoubleGems() {}
-void KRVGameController::_DeactivateGameOver() {}
-void KRVGameController::Continue() {}
-void KRVGameController::OnReviveVideoClosed() {}
-void KRVGameController::OnDoubleVideoClosed() {}
-void KRVGameController::BankRunGems() {}
-void KRVGameController::ShowChestRoom() {}
-void KRVGameController::RequestMorePicks() {}
-void KRVGameController::OnMorePicksVideoClosed() {}
+void KRVGameController::ShowReviveGameOver() {
+  Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
+  if (!screen) return Restart();
+  RenderOptions options;
+  options.Set("ReviveButtonTime", kOfferSeconds);
+  screen->OnReviveButtonClicked.AddListener(this, &KRVGameController::SecondChance);
+  screen->OnDeactivated.AddListener(this, &KRVGameController::ShowGemsGameOver);
+  StartCoroutine(ShowGameOver(options));
+}
+
+Routine KRVGameController::ShowGameOver(RenderOptions options) {
+  co_await WaitForSeconds{0};
+  if (canvas && canvas->gameOver) canvas->gameOver->Render(options);
+}
+
+void KRVGameController::SecondChance() { ShowRewardedFor(this, &KRVGameController::OnReviveVideoClosed); }
+
+void KRVGameController::OnReviveVideoClosed() {
+  if (!WasRewarded()) {
+    Restart();
+    return;
+  }
+  Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
+  if (economyManager) {
+    if (canvas && canvas->game) canvas->game->SetScore(economyManager->GetScore());
+    if (canvas && canvas->topPanel) canvas->topPanel->SetHighScore(economyManager->GetHighScore());
+  }
+  secondChanceCounter += 1;
+  if (screen) {
+    screen->OnDeactivated.RemoveListener(this, &KRVGameController::Restart);
+    screen->OnDeactivated.RemoveListener(this, &KRVGameController::ShowGemsGameOver);
+    screen->OnContinueButtonClicked.AddListener(this, &KRVGameController::_DeactivateGameOver);
+    screen->OnDeactivated.AddListener(this, &KRVGameController::Continue);
+  }
+  if (playerController) playerController->transform().SetRotation(Engine::Math::Identity());
+  target = Engine::Math::Identity();
+  if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(Engine::Vec3(0, 0, 1));
+  if (PLAYER_Anim) PLAYER_Anim->SetTrigger("Revive");
+  if (screen) screen->Render(RenderOptions{});
+}
+
+void KRVGameController::_DeactivateGameOver() {
+  if (!canvas || !canvas->gameOver) return;
+  canvas->gameOver->Deactivate(0);
+  canvas->gameOver->OnContinueButtonClicked.RemoveListener(this, &KRVGameController::_DeactivateGameOver);
+}
+
+void KRVGameController::Continue() {
+  if (canvas && canvas->gameOver) canvas->gameOver->OnDeactivated.RemoveListener(this, &KRVGameController::Continue);
+  if (!playerController) return;
+  if (highSpeedEffect) highSpeedEffect->SetActive(true);
+  if (touchZone) touchZone->SetActive(true);
+  if (canvas && canvas->game) {
+    RenderOptions options;
+    options.Set("Score", economyManager ? economyManager->GetScore() : 0);
+    canvas->game->Render(options);
+  }
+  isPaused = false;
+  if (playerObject) playerObject->SendMessage("Live");
+}
+
+void KRVGameController::ShowGemsGameOver() {
+  Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
+  if (!screen || !economyManager) return Restart();
+  screen->OnDeactivated.RemoveListener(this, &KRVGameController::ShowGemsGameOver);
+
+  EconomyManager& economy = *economyManager;
+  int c = economy.GetCurrentLevelMiles();
+  int m = economy.GetMiles();
+  // A level that needs no distance is a fault of the scene data; count it as one unit.
+  float need = _milesPerLevel > 0 ? _milesPerLevel : 1.0f;
+  float progressStart = static_cast<float>(c) / need;
+  float progressEnd = std::min(1.0f, static_cast<float>(c + m) / need);
+  int runGems = economy.GetGems();
+
+  RenderOptions options;
+  options.Set("Title", "Game Over");
+  options.Set("Score", economy.GetScore());
+  options.Set("Gems", runGems);
+  options.SetFlag("NewBest", economy.HasNewBest());
+  options.Set("progressStart", progressStart);
+  options.Set("progressEnd", progressEnd);
+  options.Set("progressLevel", economy.GetLevel());
+  options.Set("progressNextLevel", economy.GetLevel() + 1);
+  options.SetFlag("ShouldGiveGems", runGems > 0);
+
+  economy.AddToTotalMiles(economy.GetMiles());
+  economy.AddCurrentLevelMiles(economy.GetScore());
+  bool levelComplete = progressEnd >= 1;
+  if (levelComplete) {
+    economy.AddLevel();
+    economy.ResetCurrentLevelMiles();
+    auto& track = RunServices::Current().trackAttribution;
+    if (economy.GetLevel() == 5) {
+      if (track) track(level5Event);
+    } else if (economy.GetLevel() == 15) {
+      if (track) track(level15Event);
+    }
+    if (challengeManager && storeManager) challengeManager->ApplyLevelChallenges(*storeManager, economy.GetLevel());
+  }
+
+  screen->OnDeactivated.AddListener(this, &KRVGameController::Restart);
+  if (!levelComplete && runGems > 0 && RewardedVideoAvailable()) {
+    options.Set("CtaButtonTime", kOfferSeconds);
+    screen->OnCtaButtonClicked.AddListener(this, &KRVGameController::DoubleGems);
+  } else if (levelComplete) {
+    screen->OnDeactivated.RemoveListener(this, &KRVGameController::Restart);
+    screen->OnDeactivated.RemoveListener(this, &KRVGameController::ShowGemsGameOver);
+    screen->OnDeactivated.AddListener(this, &KRVGameController::ShowChestRoom);
+  }
+
+  screen->OnContinueButtonClicked.AddListener(this, &KRVGameController::BankRunGems);
+  screen->OnNoThanksButtonClicked.AddListener(this, &KRVGameController::BankRunGems);
+  screen->OnGiveGemsEnded.AddListener(this, &KRVGameController::BankRunGems);
+  ShowTopPanel();
+  StartCoroutine(ShowGameOver(options));
+}
+
+void KRVGameController::DoubleGems() { ShowRewardedFor(this, &KRVGameController::OnDoubleVideoClosed); }
+
+void KRVGameController::OnDoubleVideoClosed() {
+  if (!WasRewarded() || !economyManager) return;
+  economyManager->AddGems(economyManager->GetGems());
+  if (canvas && canvas->gameOver) canvas->gameOver->SetGems(economyManager->GetGems());
+}
+
+void KRVGameController::BankRunGems() {
+  if (economyManager) economyManager->AddToTotalGems(economyManager->GetGems());
+}
+
+// ---- The chest room.
+
+void KRVGameController::ShowChestRoom() {
+  if (!chestRoom) return Restart();
+  bool allowMorePicks = RewardedVideoAvailable();
+  std::vector<int> prizes = kChestPrizes;
+  for (Canvases::Pick* pick : chestRoom->GetPicks()) {
+    Engine::Weak<Canvases::Pick> weak(pick);
+    pick->OnItemPicked.AddListener(this, &kPickListener, [this, weak] {
+      Canvases::Pick* opened = weak.get();
+      if (!opened || !economyManager) return;
+      economyManager->AddToTotalGems(opened->prize);
+      if (canvas && canvas->topPanel) canvas->topPanel->SetGems(economyManager->GetTotalGems());
+    });
+  }
+  chestRoom->OnMorePicksRequested.AddListener(this, &KRVGameController::RequestMorePicks);
+  chestRoom->Render(prizes, kFirstPicks, allowMorePicks);
+  chestRoom->OnDeactivated.AddListener(this, &KRVGameController::Restart);
+}
+
+void KRVGameController::RequestMorePicks() { ShowRewardedFor(this, &KRVGameController::OnMorePicksVideoClosed); }
+
+void KRVGameController::OnMorePicksVideoClosed() {
+  if (WasRewarded() && chestRoom) chestRoom->GivePicks(kPicksPerVideo);
+}
 
 }  // namespace Korvanta

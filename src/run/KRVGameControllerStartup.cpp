@@ -1,58 +1,137 @@
-// Start-up of every scene load: the screens, the menus, the plane in use, the level's distance.
-// TO BE COMPLETED with the ad pacing, the stored sound setting, the store's notification badge,
-// attribution events and analytics start-up; until then the menu starts a run and nothing else.
+// Start-up of every scene load: the screens, the menus, the store and the plane in use, the
+// distance the level needs, the banner and interstitial pacing, the stored sound setting and the
+// analytics start-up.
 
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdsManager.h"
+#include "core/Settings.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "progress/EconomyManager.h"
+#include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
 #include "screens/Canvas.h"
+#include "screens/CanvasPicks.h"
 #include "screens/MainMenu.h"
+#include "screens/Store.h"
 #include "screens/TopPanel.h"
 
 namespace Korvanta {
 
-void KRVGameController::ReadInterstitialCounter() {}
+namespace {
+constexpr const char* kVolumeKey = "volume";
+constexpr const char* kInterstitialCounterKey = "interstitialCounter";
+constexpr float kBannerDelay = 10;
+constexpr float kMaxMilesPerLevel = 200;
+}  // namespace
+
+void KRVGameController::ReadInterstitialCounter() {
+  auto& random = world().random();
+  interstitialCounter =
+      Settings::HasKey(kInterstitialCounterKey) ? Settings::GetInt(kInterstitialCounterKey) : random.Range(2, 3);
+  // 0 follows a shown interstitial; a negative value can only come from a damaged save, and would
+  // never count down to 0 again.
+  if (interstitialCounter <= 0) interstitialCounter = random.Range(2, 3);
+}
 
 void KRVGameController::StartUp() {
   if (gameOverCanvas) gameOverCanvas->SetActive(false);
   isPaused = true;
   if (canvasObject) canvas = canvasObject->GetComponent<Canvases::Canvas>();
-  if (storeObject) storeObject->SetActive(false);
-  if (chestRoomObject) chestRoomObject->SetActive(false);
-  if (canvas && canvas->mainMenu) canvas->mainMenu->OnStartClicked.AddListener(this, &KRVGameController::OnStart);
+  if (storeObject) {
+    store = storeObject->GetComponent<Canvases::Store>();
+    storeObject->SetActive(false);
+  }
+  if (chestRoomObject) {
+    chestRoom = chestRoomObject->GetComponent<Canvases::CanvasPicks>();
+    chestRoomObject->SetActive(false);
+  }
+  Canvases::MainMenu* menu = canvas ? canvas->mainMenu : nullptr;
+  if (menu) {
+    menu->OnStartClicked.AddListener(this, &KRVGameController::OnStart);
+    menu->OnStoreClicked.AddListener(this, &KRVGameController::OpenStore);
+  }
   ShowMainMenu();
   ShowTopPanel();
   SetUpStore();
   if (planePrefab && planeObject) currentPlane = world().Instantiate(planeObject, planePrefab);
   currentGap = sectionGap;
+
+  auto& services = RunServices::Current();
+  level5Event = AttributionEvent{services.level5Token};
+  level15Event = AttributionEvent{services.level15Token};
+
   int level = economyManager ? economyManager->GetLevel() : 1;
-  _milesPerLevel = std::min(milesPerLevel * std::pow(2.0f, static_cast<float>(level - 1)), 200.0f);
+  _milesPerLevel = std::min(milesPerLevel * std::pow(2.0f, static_cast<float>(level - 1)), kMaxMilesPerLevel);
+
+  StartCoroutine(LoadBanner());
+  ShowInterstitial();
+
+  if (menu) {
+    menu->AudioOff.AddListener(this, &KRVGameController::OnAudioOff);
+    menu->AudioOn.AddListener(this, &KRVGameController::OnAudioOn);
+  }
+  int volume = Settings::GetInt(kVolumeKey, 0);
+  world().audio().SetVolume(static_cast<float>(volume));
+  // The menu answers with AudioOn or AudioOff, which stores the value back: a first launch
+  // stores 0.
+  if (menu) menu->SetAudio(volume == 1);
+
+  if (services.initializeAnalytics) services.initializeAnalytics();
 }
 
 void KRVGameController::ShowMainMenu() {
   if (!canvas || !canvas->mainMenu) return;
+  bool showNotification = false;
+  if (store && storeManager)
+    for (Canvases::StoreItem* card : store->GetItems())
+      if (StoreItem* item = storeManager->GetByName(card->itemName); item && item->isUnlocked) showNotification = true;
+  canvas->mainMenu->gameObject()->SetActive(true);
   RenderOptions options;
   options.Set("level", economyManager ? economyManager->GetLevel() : 1);
-  options.SetFlag("showNotification", false);
+  options.SetFlag("showNotification", showNotification);
   canvas->mainMenu->Render(options);
 }
 
 void KRVGameController::ShowTopPanel() {
   if (!canvas || !canvas->topPanel || !economyManager) return;
+  canvas->topPanel->gameObject()->SetActive(true);
   RenderOptions options;
   options.Set("Gems", economyManager->GetTotalGems());
   options.Set("HighScore", economyManager->GetHighScore());
   canvas->topPanel->Render(options);
 }
 
-void KRVGameController::ShowInterstitial() {}
+void KRVGameController::ShowInterstitial() {
+  interstitialCounter -= 1;
+  if (interstitialCounter == 0) {
+    AdsManager* ads = AdsManager::adsManager.get();
+    if (ads && ads->IsInterstitialVideoAvailable())
+      ads->ShowInterstitialVideo();
+    else
+      interstitialCounter = 1;  // try again at the next scene load
+  }
+  Settings::SetInt(kInterstitialCounterKey, interstitialCounter);
+}
 
-Routine KRVGameController::LoadBanner() { co_return; }
+Routine KRVGameController::LoadBanner() {
+  co_await WaitForSeconds{kBannerDelay};
+  if (AdsManager* ads = AdsManager::adsManager.get()) {
+    ads->LoadBanner();
+    if (!ads->IsInterstitialVideoAvailable()) ads->LoadInterstitial();
+  }
+}
 
-void KRVGameController::OnAudioOn() {}
-void KRVGameController::OnAudioOff() {}
+void KRVGameController::OnAudioOn() {
+  Settings::SetInt(kVolumeKey, 1);
+  world().audio().SetVolume(1);
+}
+
+void KRVGameController::OnAudioOff() {
+  Settings::SetInt(kVolumeKey, 0);
+  world().audio().SetVolume(0);
+}
 
 }  // namespace Korvanta

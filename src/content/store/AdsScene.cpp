@@ -14,6 +14,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/CanvasPicks.h"
 
 namespace Korvanta::Content {
 
@@ -27,6 +28,11 @@ GameObject* CreateAdsManager(World& world) {
   const auto& config = Engine::Services::Config();
   ads->andoirdAppKey = config.GetString("ads.androidAppKey");
   ads->iosAppKey = config.GetString("ads.iosAppKey");
+  // The chest room asks the ad service, through this, whether more picks can be offered.
+  Canvases::CanvasPicks::rewardedVideoAvailable = [] {
+    AdsManager* service = AdsManager::adsManager.get();
+    return service && service->IsRewardedVideoAvailable();
+  };
   return go;
 }
 

@@ -10,7 +10,9 @@ class World;
 namespace Korvanta::Content {
 
 // An object "AdsManager" with the ad service; its app keys come from the deployment
-// configuration ("ads.androidAppKey", "ads.iosAppKey").
+// configuration ("ads.androidAppKey", "ads.iosAppKey"). It also answers the chest room's
+// question whether a rewarded video is available. Every scene that shows ads makes one (the
+// copy brought by a later scene load removes itself).
 Engine::GameObject* CreateAdsManager(Engine::World& world);
 
 void RegisterAdsTestScene(Engine::World& world);

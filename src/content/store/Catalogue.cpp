@@ -8,6 +8,7 @@ namespace {
 
 struct Entry {
   const char* title;
+  Engine::Color color;
   int price;
   bool watchAd;
   int scoreToReach;  // 0: no score challenge
@@ -17,10 +18,12 @@ struct Entry {
 // Prices follow what a run brings: a few gems from near misses and pickups, and 60 or more
 // from each chest room, so the first planes come within a few levels and the last are a goal.
 constexpr Entry kPlanes[kPlaneCount] = {
-    {"Sparrow", 0, false, 0, 0},  // the starting plane
-    {"Swift", 100, false, 0, 0},   {"Dart", 250, false, 0, 0},  {"Twin", 0, false, 30, 0},
-    {"Biplane", 400, false, 0, 0}, {"Canard", 0, true, 0, 0},   {"Falcon", 0, false, 0, 5},
-    {"Glider", 800, false, 0, 0},  {"Raven", 0, false, 100, 0}, {"Arrow", 1500, false, 0, 0},
+    {"Sparrow", {0.95f, 0.55f, 0.15f}, 0, false, 0, 0},  // the starting plane
+    {"Swift", {0.2f, 0.55f, 0.95f}, 100, false, 0, 0},  {"Dart", {0.85f, 0.12f, 0.12f}, 250, false, 0, 0},
+    {"Twin", {0.15f, 0.55f, 0.25f}, 0, false, 30, 0},   {"Biplane", {0.95f, 0.8f, 0.15f}, 400, false, 0, 0},
+    {"Canard", {0.55f, 0.25f, 0.85f}, 0, true, 0, 0},   {"Falcon", {0.1f, 0.6f, 0.6f}, 0, false, 0, 5},
+    {"Glider", {0.8f, 0.82f, 0.86f}, 800, false, 0, 0}, {"Raven", {0.18f, 0.18f, 0.2f}, 0, false, 100, 0},
+    {"Arrow", {0.95f, 0.3f, 0.6f}, 1500, false, 0, 0},
 };
 
 bool IsChallenge(const Entry& e) { return e.scoreToReach > 0 || e.levelToReach > 0; }
@@ -37,7 +40,8 @@ std::vector<PlaneCard> PlaneCards() {
   std::vector<PlaneCard> cards;
   for (int i = 0; i < kPlaneCount; ++i) {
     const Entry& e = kPlanes[i];
-    cards.push_back({std::to_string(i), e.title, e.price, e.watchAd, IsChallenge(e), ChallengeText(e), PlaneModel(i)});
+    cards.push_back(
+        {std::to_string(i), e.title, e.price, e.watchAd, IsChallenge(e), ChallengeText(e), PlaneModel(i), e.color});
   }
   return cards;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/World.h"
 #include "progress/ChallengeManager.h"
 #include "progress/StoreItem.h"
@@ -25,6 +26,7 @@ struct PlaneCard {
   bool completeChallenge = false;
   std::string challengeText;  // the caption of a plane given by a challenge
   Engine::Prefab item3D;      // the plane's model, for the preview and for flying
+  Engine::Color color;        // the plane's main colour, for the card's picture
 };
 
 // In card order; the first is the starting plane "0".

@@ -32,6 +32,8 @@ const char* StatusName(ProgressionStatus s) {
 AnalyticsClient::AnalyticsClient(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
 
 void AnalyticsClient::Initialize() {
+  // Every scene load asks; the client starts once.
+  if (initialized_) return;
   initialized_ = true;
   log_->Write(JsonLine()
                   .Add("service", "analytics")

@@ -15,7 +15,7 @@ enum class ProgressionStatus { Start, Complete, Fail };
 class AnalyticsClient {
  public:
   explicit AnalyticsClient(std::shared_ptr<EventLog> log);
-  // Once per process is the intent; a repeated call is recorded again but changes nothing.
+  // Starts the client once; later calls change nothing.
   void Initialize();
   void AddProgressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02,
                            int score);

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include "run/MetaFixture.h"
+
+using namespace MetaTest;
+
+namespace {
+class EndOfRun : public MetaFixture {};
+}  // namespace
+
+TEST_F(EndOfRun, FirstDeathOffersTheReviveOnlyWithAVideo) {
+  struct Case {
+    const char* failure;
+    bool revive;
+  };
+  for (const Case& c : {Case{"none", true}, Case{"nofill", false}}) {
+    SCOPED_TRACE(c.failure);
+    config.push_back(std::string("ads.rewarded.failure=") + c.failure);
+    Launch();
+    WaitForVideo();
+    Run(4, 2);
+    EXPECT_EQ(Shown("Canvas/GameOver/Revive/ButtonRevive"), c.revive);
+    EXPECT_EQ(Shown("Canvas/GameOver/Title"), !c.revive) << "the gem summary follows at once";
+    if (!c.revive) {
+      EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
+    }
+    EXPECT_TRUE(KRVGameController::isPaused);
+    TearDown();
+    config.pop_back();
+  }
+}
+
+TEST_F(EndOfRun, ARewardedReviveGoesOnAndTheSecondDeathOffersNoMore) {
+  settings.SetInt("_level", 3);  // 40 to go: no level-up in this run
+  Launch();
+  WaitForVideo();
+  Run(5, 3);
+  EXPECT_EQ(economy()->GetMiles(), 5);
+  ASSERT_TRUE(Press("Canvas/GameOver/Revive/ButtonRevive"));
+  ASSERT_TRUE(FinishVideo(true));
+  // Revived: only the continue button.
+  EXPECT_TRUE(Shown("Canvas/GameOver/Continue/ButtonContinue"));
+  EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
+  EXPECT_FALSE(Shown("Canvas/GameOver/Title"));
+  EXPECT_EQ(gc()->secondChanceCounter, 1);
+  EXPECT_TRUE(gc()->target.has_value());
+  int loadsBefore = loads();
+  ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
+  Seconds(0.5f);
+  EXPECT_FALSE(KRVGameController::isPaused) << "the run goes on";
+  EXPECT_FALSE(Shown("Canvas/GameOver"));
+  EXPECT_TRUE(gc()->touchZone->activeSelf());
+  EXPECT_EQ(TextAt("Canvas/Game/Score"), "5");
+  EXPECT_FALSE(gc()->playerObject->GetComponent<Korvanta::KRVPlayer>()->isDead) << "\"Live\" reached the player";
+  EXPECT_EQ(loads(), loadsBefore);
+
+  // Two more points, then the second death: straight to the gem summary, video or not.
+  gc()->AddScore();
+  gc()->AddScore();
+  WaitForVideo();
+  ASSERT_TRUE(network->IsRewardedVideoAvailable());
+  Die();
+  EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
+  EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
+  // Distance counts the score at each death; the level's distance only the final score.
+  EXPECT_EQ(economy()->GetMiles(), 5 + 7);
+  EXPECT_EQ(economy()->GetTotalMiles(), 12);
+  EXPECT_EQ(economy()->GetCurrentLevelMiles(), 7);
+}
+
+TEST_F(EndOfRun, AReviveVideoClosedEarlyReloadsAtOnceAndBanksNothing) {
+  settings.SetInt("_totalGems", 40);
+  settings.SetInt("_totalMiles", 100);
+  Launch();
+  WaitForVideo();
+  Run(6, 4);
+  int loadsBefore = loads();
+  ASSERT_TRUE(Press("Canvas/GameOver/Revive/ButtonRevive"));
+  ASSERT_TRUE(FinishVideo(false));
+  EXPECT_EQ(loads(), loadsBefore + 1);
+  EXPECT_EQ(settings.GetInt("_totalGems", -1), 40);
+  EXPECT_EQ(settings.GetInt("_totalMiles", -1), 100);
+  EXPECT_TRUE(Shown("Canvas/MainMenu"));
+}
+
+TEST_F(EndOfRun, DecliningOrLettingTheOfferRunOutLeadsToTheGemSummary) {
+  for (bool wait : {false, true}) {
+    SCOPED_TRACE(wait ? "countdown ended" : "no thanks");
+    Launch();
+    WaitForVideo();
+    Run(3, 2);
+    if (wait) {
+      Seconds(10.5f);
+      EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
+      ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
+    } else {
+      ASSERT_TRUE(Press("Canvas/GameOver/NoThanks/Button"));
+    }
+    Seconds(0.5f);
+    EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
+    EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "3");
+    LeaveGameOver();
+    EXPECT_EQ(settings.GetInt("_totalGems", -1), 2) << "banked once";
+    EXPECT_EQ(settings.GetInt("_totalMiles", -1), 3);
+    TearDown();
+    settings.Clear();
+  }
+}
+
+TEST_F(EndOfRun, AReviveVideoThatNeverReportsItsCloseLeavesTheScreenWorking) {
+  config.push_back("ads.rewarded.failure=noclose");
+  Launch();
+  WaitForVideo();
+  Run(2, 1);
+  int loadsBefore = loads();
+  ASSERT_TRUE(Press("Canvas/GameOver/Revive/ButtonRevive"));
+  ASSERT_TRUE(FinishVideo(true));
+  EXPECT_EQ(loads(), loadsBefore);
+  EXPECT_EQ(gc()->secondChanceCounter, 0);
+  ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
+  Seconds(0.5f);
+  EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
+  LeaveGameOver();
+  EXPECT_EQ(loads(), loadsBefore + 1);
+  EXPECT_EQ(settings.GetInt("_totalGems", -1), 1);
+}
+
+TEST_F(EndOfRun, GemDoubling) {
+  struct Case {
+    bool watched;
+    int banked;
+  };
+  for (const Case& c : {Case{true, 8}, Case{false, 4}}) {
+    SCOPED_TRACE(c.watched);
+    config.push_back("ads.failure=none");
+    settings.SetInt("_level", 3);  // 40 to go: no level-up in this run
+    Launch();
+    WaitForVideo();
+    Run(3, 4);
+    ASSERT_TRUE(Press("Canvas/GameOver/NoThanks/Button"));  // no revive
+    Seconds(0.5f);
+    WaitForVideo();
+    ASSERT_TRUE(Shown("Canvas/GameOver/CtaButton")) << "doubling offered";
+    ASSERT_TRUE(Press("Canvas/GameOver/CtaButton"));
+    ASSERT_TRUE(FinishVideo(c.watched));
+    EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), std::to_string(c.banked));
+    LeaveGameOver();
+    EXPECT_EQ(settings.GetInt("_totalGems", -1), c.banked);
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+}
+
+TEST_F(EndOfRun, TheDoublingOfferNeedsGemsAVideoAndALevelNotComplete) {
+  struct Case {
+    const char* name;
+    int level, gems;
+    const char* failure;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"offered", 3, 2, "none", true},
+      {"no gems", 3, 0, "none", false},
+      {"no video", 3, 2, "nofill", false},
+      {"level complete", 1, 2, "none", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.SetInt("_level", c.level);
+    settings.SetInt("interstitialCounter", 3);
+    config.push_back(std::string("ads.rewarded.failure=") + c.failure);
+    Launch();
+    WaitForVideo();
+    gc()->secondChanceCounter = 1;  // no revive offer in this run
+    Run(12, c.gems);
+    WaitForVideo();
+    EXPECT_EQ(Shown("Canvas/GameOver/CtaButton"), c.offered);
+    EXPECT_EQ(gameOver()->shouldGiveGems, c.gems > 0);
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+}
+
+TEST_F(EndOfRun, LevelProgressAndTheChestRoom) {
+  // Level 2 needs 20; 15 were gathered before this run.
+  struct Case {
+    int score;
+    float start, end;
+    int levelAfter, levelMilesAfter;
+    bool chestRoom;
+  };
+  for (const Case& c : {Case{10, 0.75f, 1.0f, 3, 0, true}, Case{3, 0.75f, 0.9f, 2, 18, false}}) {
+    SCOPED_TRACE(c.score);
+    settings.SetInt("_level", 2);
+    settings.SetInt("_currentLevelMiles", 15);
+    Launch();
+    EXPECT_FLOAT_EQ(gc()->_milesPerLevel, 20);
+    gc()->secondChanceCounter = 1;
+    WaitForVideo();
+    Run(c.score, 1);
+    EXPECT_FLOAT_EQ(gameOver()->progressStart, c.start);
+    EXPECT_FLOAT_EQ(gameOver()->progressEnd, c.end);
+    EXPECT_EQ(settings.GetInt("_level", -1), c.levelAfter);
+    EXPECT_EQ(settings.GetInt("_currentLevelMiles", -1), c.levelMilesAfter);
+    EXPECT_EQ(Shown("Canvas/GameOver/CtaButton"), !c.chestRoom);
+    int loadsBefore = loads();
+    if (c.chestRoom) {
+      LeaveGameOver();
+      EXPECT_EQ(loads(), loadsBefore) << "the chest room instead of a reload";
+      EXPECT_TRUE(Shown("ChestRoom"));
+      EXPECT_EQ(TextAt("ChestRoom/Panel/Buttons/PicksLeft"), "3 Picks left");
+    } else {
+      LeaveGameOver();
+      EXPECT_EQ(loads(), loadsBefore + 1);
+    }
+    TearDown();
+    settings.Clear();
+  }
+}
+
+TEST_F(EndOfRun, AttributionEventsAtLevelsFiveAndFifteenOnly) {
+  for (int level : {3, 4, 5, 14, 15}) {
+    SCOPED_TRACE(level);
+    settings.SetInt("_level", level);
+    settings.SetInt("_currentLevelMiles", 199);
+    config.push_back("ads.rewarded.failure=nofill");
+    Launch();
+    Run(1, 0);
+    EXPECT_EQ(settings.GetInt("_level", -1), level + 1);
+    std::vector<std::string> expected;
+    if (level + 1 == 5) expected = {"lvl5ab"};
+    if (level + 1 == 15) expected = {"lvl15c"};
+    EXPECT_EQ(tracked, expected);
+    tracked.clear();
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+}
+
+TEST_F(EndOfRun, ChallengesGivePlanesAtANewBestAndALevelUp) {
+  struct Case {
+    const char* name;
+    int highScore, score, level;
+    bool scorePlane, levelPlane;
+  };
+  const Case cases[] = {
+      {"score 30 with a new best", 0, 30, 2, true, false},
+      {"score 29", 0, 29, 2, false, false},
+      {"score 40 without a new best", 50, 40, 2, false, false},
+      {"up to level 5", 0, 5, 4, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.SetInt("_highScore", c.highScore);
+    settings.SetInt("_level", c.level);
+    settings.SetInt("_currentLevelMiles", 199);
+    config.push_back("ads.rewarded.failure=nofill");
+    Launch();
+    Run(c.score, 0);
+    // "3" is given by a score of 30, "6" by level 5.
+    EXPECT_EQ(settings.GetInt("3-isBought", 0), c.scorePlane ? 1 : 0);
+    EXPECT_EQ(settings.GetInt("3-isUnlocked", 0), c.scorePlane ? 1 : 0);
+    EXPECT_EQ(settings.GetInt("6-isBought", 0), c.levelPlane ? 1 : 0);
+    EXPECT_EQ(settings.GetInt("6-isUnlocked", 0), c.levelPlane ? 1 : 0);
+    EXPECT_EQ(settings.GetInt("3-isInUse", 0) + settings.GetInt("6-isInUse", 0), 0) << "not put in use";
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+}
+
+TEST_F(EndOfRun, ChestsPayAtOnceAndARewardedVideoGivesThreeMorePicksEachTime) {
+  settings.SetInt("_totalGems", 10);
+  settings.SetInt("_currentLevelMiles", 9);
+  Launch();
+  gc()->secondChanceCounter = 1;
+  Run(1, 0);
+  LeaveGameOver();
+  ASSERT_TRUE(Shown("ChestRoom"));
+  int expected = 10;
+  auto openNext = [&](int pick) {
+    std::string path = "ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button";
+    ASSERT_TRUE(Press(path));
+    int prize = gc()->chestRoom->GetPicks()[static_cast<size_t>(pick - 1)]->GetPrize();
+    expected += prize;
+    EXPECT_EQ(settings.GetInt("_totalGems", -1), expected);
+    EXPECT_EQ(TextAt("Canvas/TopPanel/Gems/Text"), std::to_string(expected));
+  };
+  for (int pick = 1; pick <= 3; ++pick) openNext(pick);
+  Press("ChestRoom/Panel/Picks/Pick4/Button");  // no picks left: nothing
+  EXPECT_EQ(settings.GetInt("_totalGems", -1), expected);
+
+  for (int round = 0; round < 2; ++round) {
+    WaitForVideo();
+    Frames(1);
+    ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Double")) << round;
+    ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double"));
+    ASSERT_TRUE(FinishVideo(true));
+    EXPECT_EQ(TextAt("ChestRoom/Panel/Buttons/PicksLeft"), "3 Picks left");
+    for (int pick = 4 + 3 * round; pick < 7 + 3 * round; ++pick) openNext(pick);
+  }
+  // Nine open: the room is done; every prize was paid exactly once.
+  EXPECT_EQ(expected, 10 + 7 * 20 + 50 + 250);
+  ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Continue"));
+  int loadsBefore = loads();
+  ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Continue/Button"));
+  Seconds(0.5f);
+  EXPECT_EQ(loads(), loadsBefore + 1);
+}
+
+TEST_F(EndOfRun, AMorePicksVideoClosedEarlyGivesNothing) {
+  settings.SetInt("_currentLevelMiles", 9);
+  Launch();
+  gc()->secondChanceCounter = 1;
+  Run(1, 0);
+  LeaveGameOver();
+  for (int pick = 1; pick <= 3; ++pick)
+    ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button"));
+  WaitForVideo();
+  Frames(1);
+  ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double"));
+  ASSERT_TRUE(FinishVideo(false));
+  EXPECT_EQ(gc()->chestRoom->picksCounter, 0);
+  EXPECT_FALSE(Shown("ChestRoom/Panel/Buttons/NoThanks")) << "pressing more picks hid it";
+  EXPECT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));
+}

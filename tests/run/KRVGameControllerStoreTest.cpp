@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "run/MetaFixture.h"
+#include "screens/StoreItem.h"
+
+using namespace MetaTest;
+
+namespace {
+class StoreFlow : public MetaFixture {
+ protected:
+  void OpenStore() {
+    ASSERT_TRUE(Press("Canvas/MainMenu/Store/ButtonStore"));
+    ASSERT_TRUE(Shown("Store"));
+  }
+  // Card i of the store shows catalogue item "i-1".
+  std::string Card(int item) { return "Store/Items/Item" + std::to_string(item + 1) + "/Button"; }
+  Korvanta::StoreItem* Item(const char* name) { return catalogue()->GetByName(name); }
+  std::vector<Korvanta::RenderOptions> Options() { return gc()->storeRenderOptions; }
+};
+}  // namespace
+
+TEST_F(StoreFlow, OpeningRendersEveryCardFromTheCatalogue) {
+  settings.SetInt("_totalGems", 250);
+  Launch();
+  OpenStore();
+  auto options = Options();
+  ASSERT_EQ(options.size(), 10u);
+  auto flags = [&](int i) {
+    const auto& o = options[static_cast<size_t>(i)];
+    return *o.Get("isBought") + "," + *o.Get("isAvailable") + "," + *o.Get("isSelected") + "," + *o.Get("isUnlocked");
+  };
+  EXPECT_EQ(flags(0), "true,true,true,false");
+  EXPECT_EQ(flags(1), "false,true,false,false");   // 100
+  EXPECT_EQ(flags(2), "false,true,false,false");   // 250: exactly the balance
+  EXPECT_EQ(flags(4), "false,false,false,false");  // 400
+  EXPECT_EQ(options[0].Entries().front().first, "isBought");
+  EXPECT_TRUE(gc()->store->GetItems()[0]->isSelected);
+}
+
+TEST_F(StoreFlow, BuyingWithExactlyThePriceMakesThePlaneFlownAtTheClose) {
+  settings.SetInt("_totalGems", 250);
+  Launch();
+  OpenStore();
+  ASSERT_TRUE(Press(Card(2)));
+  ASSERT_TRUE(Shown("Store/Buttons/BuyButton"));
+  ASSERT_TRUE(Press("Store/Buttons/BuyButton"));
+  EXPECT_EQ(settings.GetInt("_totalGems", -1), 0);
+  EXPECT_EQ(TextAt("Canvas/TopPanel/Gems/Text"), "0");
+  EXPECT_TRUE(Item("2")->isBought);
+  EXPECT_TRUE(Item("2")->isInUse);
+  for (const char* other : {"0", "1", "3", "9"}) EXPECT_FALSE(Item(other)->isInUse) << other;
+  EXPECT_EQ(settings.GetInt("0-isInUse", -1), 0);
+  // Every plane with a price shows as not available now.
+  auto options = Options();
+  EXPECT_EQ(*options[1].Get("isAvailable"), "false");
+  EXPECT_EQ(*options[2].Get("isSelected"), "true");
+  EXPECT_EQ(gc()->currentPlane->name(), "Plane0(Clone)") << "the flown plane changes at the close";
+  ASSERT_TRUE(Press("Store/CloseButton"));
+  EXPECT_EQ(gc()->currentPlane->name(), "Plane2(Clone)");
+  EXPECT_TRUE(Shown("Canvas/MainMenu")) << "back to the menu";
+
+  // The next run flies it from the start.
+  gc()->Restart();
+  Frames(2);
+  EXPECT_EQ(gc()->currentPlane->name(), "Plane2(Clone)");
+}
+
+TEST_F(StoreFlow, OneGemShortBuysNothing) {
+  settings.SetInt("_totalGems", 99);
+  Launch();
+  OpenStore();
+  ASSERT_TRUE(Press(Card(1)));
+  EXPECT_FALSE(At("Store/Buttons/BuyButton")->GetComponent<Engine::Ui::Button>()->IsInteractable());
+  gc()->Purchase(gc()->store->GetItems()[1]);  // even if asked
+  EXPECT_EQ(settings.GetInt("_totalGems", -1), 99);
+  EXPECT_FALSE(Item("1")->isBought);
+  EXPECT_EQ(settings.GetInt("1-isBought", -1), -1);
+}
+
+TEST_F(StoreFlow, TheWatchAdPlaneIsGrantedOnRequestAndNoOtherIs) {
+  Launch();
+  OpenStore();
+  ASSERT_TRUE(Press(Card(5)));
+  ASSERT_TRUE(Shown("Store/Buttons/AdButton"));
+  int shown = network->counters().rewardedShown;
+  ASSERT_TRUE(Press("Store/Buttons/AdButton"));
+  EXPECT_TRUE(Item("5")->isBought);
+  EXPECT_TRUE(Item("5")->isInUse);
+  EXPECT_EQ(network->counters().rewardedShown, shown) << "granted at once, with no advertisement";
+  gc()->GrantWatchAd(gc()->store->GetItems()[7]);
+  EXPECT_FALSE(Item("7")->isBought);
+}
+
+TEST_F(StoreFlow, ClosingWithoutAChangeFliesTheSamePlaneAfresh) {
+  Launch();
+  OpenStore();
+  Engine::GameObject* before = gc()->currentPlane;
+  ASSERT_TRUE(Press("Store/CloseButton"));
+  EXPECT_NE(gc()->currentPlane, before);
+  EXPECT_EQ(gc()->currentPlane->name(), "Plane0(Clone)");
+  EXPECT_TRUE(before->IsDestroyed() || Engine::Ui::FindByPath(*world, before->Path()) != before);
+}
+
+TEST_F(StoreFlow, SelectingAPlaneGivenByAChallengeClearsItsBadge) {
+  settings.SetInt("3-isBought", 1);
+  settings.SetInt("3-isUnlocked", 1);
+  Launch();
+  OpenStore();
+  EXPECT_EQ(*Options()[3].Get("isUnlocked"), "true");
+  EXPECT_TRUE(Shown("Store/Items/Item4/LockIcon"));
+  ASSERT_TRUE(Press(Card(3)));
+  EXPECT_FALSE(Item("3")->isUnlocked);
+  EXPECT_EQ(settings.GetInt("3-isUnlocked", -1), 0);
+  EXPECT_TRUE(Item("3")->isInUse);
+  ASSERT_TRUE(Press("Store/CloseButton"));
+  gc()->Restart();  // the menu's badge is worked out at each start-up
+  Frames(2);
+  EXPECT_FALSE(Shown("Canvas/MainMenu/Store/LockIcon"));
+  OpenStore();
+  EXPECT_EQ(*Options()[3].Get("isUnlocked"), "false");
+}
