@@ -1,0 +1,188 @@
+#include <functional>
+
+#include "ScreensFixture.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/Pick.h"
+#include "screens/StoreItem.h"
+
+using namespace ScreensTest;
+using Engine::GameObject;
+using Engine::Ui::Rect;
+
+TEST_F(ScreensFixture, EveryPartIsFoundWhereTheScreensLookForIt) {
+  // Rendering runs every creation step; afterwards no part may be missing.
+  canvas->mainMenu->Render({});
+  canvas->game->Render({});
+  canvas->topPanel->Render({});
+  canvas->gameOver->Render({});
+  canvas->levelComplete->Render({});
+  store->Render({});
+  chestRoom->Render(std::vector<int>(9, 1), 3, false);
+  auto* go = canvas->gameOver;
+  auto* lc = canvas->levelComplete;
+  auto* hud = canvas->game;
+  auto* menu = canvas->mainMenu;
+  auto* top = canvas->topPanel;
+  const void* parts[] = {
+      hud->scoreText, hud->progressBar, hud->progressLevelText, hud->progressNextLevelText, hud->progressFill,
+      top->highScoreText, top->gemsText, menu->levelTxt, menu->notification,
+      go->title, go->ctaButton, go->ctaButtonFill, go->scoreObject, go->scoreText, go->gemsObject, go->gemsText,
+      go->progressBar, go->progressLevelText, go->progressNextLevelText, go->progressFill, go->continueButton,
+      go->reviveButton, go->reviveButtonFill, go->newBest, go->noThanksButton, go->bgSun,
+      lc->title, lc->ctaButton, lc->ctaButtonFill, lc->scoreText, lc->gemsText, lc->progressBar,
+      lc->progressLevelText, lc->progressNextLevelText, lc->progressFill, lc->continueButton, lc->newBest,
+      lc->noThanksButton,
+      store->closeButton, store->buyButton, store->watchAdButton, store->challengeButton, store->placeholder3D,
+      chestRoom->picksLeftButton, chestRoom->doubleButton, chestRoom->continueButton, chestRoom->noThanksButton,
+      chestRoom->bestPrizeText};
+  for (size_t i = 0; i < std::size(parts); ++i) EXPECT_NE(parts[i], nullptr) << "part " << i;
+  // Buttons found by path, kept by no field.
+  for (const char* path : {"Canvas/MainMenu/Start/ButtonStart", "Canvas/MainMenu/Store/ButtonStore",
+                           "Canvas/MainMenu/Settings/ButtonSettings", "Canvas/MainMenu/Settings/SettingsOpen/Music",
+                           "Canvas/MainMenu/Settings/SettingsOpen/Audio", "Canvas/MainMenu/Settings/SettingsOpen/NoAds",
+                           "Canvas/GameOver/Revive/ButtonRevive", "Canvas/GameOver/CtaButton", "Canvas/LevelComplete/CtaButton",
+                           "ChestRoom/Panel/Buttons/Double", "ChestRoom/Panel/Buttons/Continue/Button",
+                           "ChestRoom/Panel/Buttons/NoThanks/Button", "Store/Buttons/BuyButton", "Store/Buttons/AdButton",
+                           "Store/Buttons/BuyButton/Text", "Store/Buttons/ChallengeButton/Text"}) {
+    auto* part = At(path);
+    ASSERT_NE(part, nullptr) << path;
+    if (std::string(path).find("/Text") == std::string::npos) {
+      EXPECT_NE(part->GetComponent<Engine::Ui::Button>(), nullptr) << path;
+    }
+  }
+  ASSERT_EQ(store->GetItems().size(), 10u);
+  for (auto* card : store->GetItems()) {
+    EXPECT_NE(card->itemButton, nullptr);
+    EXPECT_NE(card->image, nullptr);
+    EXPECT_NE(card->imageUnavailable, nullptr);
+    EXPECT_NE(card->lockIcon, nullptr);
+  }
+  ASSERT_EQ(chestRoom->GetPicks().size(), 9u);
+  for (auto* pick : chestRoom->GetPicks()) {
+    EXPECT_NE(pick->button, nullptr);
+    EXPECT_NE(pick->opened, nullptr);
+    EXPECT_NE(pick->prizeText, nullptr);
+  }
+}
+
+TEST_F(ScreensFixture, RingsStartFullAndBarsEmpty) {
+  struct Case {
+    const char* path;
+    float fill;
+    Engine::Ui::FillMethod method;
+  } cases[] = {
+      {"Canvas/GameOver/Revive/Panel/fill", 1, Engine::Ui::FillMethod::Radial360},
+      {"Canvas/GameOver/CtaButton/Timer/Fill", 1, Engine::Ui::FillMethod::Radial360},
+      {"Canvas/LevelComplete/CtaButton/Timer/Fill", 1, Engine::Ui::FillMethod::Radial360},
+      {"Canvas/GameOver/ProgressBar/BarBg/Fill", 0, Engine::Ui::FillMethod::Horizontal},
+      {"Canvas/LevelComplete/ProgressBar/BarBg/Fill", 0, Engine::Ui::FillMethod::Horizontal},
+      {"Canvas/Game/ProgressBar/BarBg/Fill", 0, Engine::Ui::FillMethod::Horizontal},
+  };
+  for (const auto& c : cases) {
+    auto* img = At(c.path)->GetComponent<Engine::Ui::Image>();
+    EXPECT_FLOAT_EQ(img->fillAmount(), c.fill) << c.path;
+    EXPECT_EQ(img->fillMethod, c.method) << c.path;
+  }
+}
+
+namespace {
+
+bool IsAncestor(const GameObject* a, const GameObject* b) {
+  for (auto* p = b->parent(); p; p = p->parent())
+    if (p == a) return true;
+  return false;
+}
+
+// The card or chest an element belongs to: inside one, parts are stacked on purpose.
+const GameObject* Widget(const GameObject* go) {
+  for (; go; go = go->parent())
+    if (go->GetComponent<Canvases::StoreItem>() || go->GetComponent<Canvases::Pick>()) return go;
+  return nullptr;
+}
+
+bool InPopup(const GameObject* go) {
+  for (; go; go = go->parent())
+    if (go->name() == "SettingsOpen") return true;
+  return false;
+}
+
+}  // namespace
+
+// Every state a player can see, checked on the smallest and a tall phone: texts readable and
+// inside their boxes, nothing outside the screen, no two texts or buttons on top of each other.
+TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
+  using Korvanta::RenderOptions;
+  auto hideAll = [&] {
+    for (Canvases::ScreenBase* s : std::initializer_list<Canvases::ScreenBase*>{
+             canvas->mainMenu, canvas->game, canvas->gameOver, canvas->levelComplete, canvas->topPanel, store, chestRoom})
+      s->gameObject()->SetActive(false);
+    canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(false);
+  };
+  auto summary = [] {
+    return RenderOptions{{"Title", "Game Over"},     {"Score", "1234"},        {"Gems", "999"},
+                         {"NewBest", "true"},        {"progressStart", "0.2"}, {"progressEnd", "0.6"},
+                         {"progressLevel", "12"},    {"progressNextLevel", "13"}, {"ShouldGiveGems", "true"},
+                         {"CtaButtonTime", "10"}};
+  };
+  struct State {
+    const char* name;
+    std::function<void()> show;
+  } states[] = {
+      {"menu", [&] { canvas->topPanel->Render({{"HighScore", "99999"}, {"Gems", "99999"}});
+                     canvas->mainMenu->Render({{"level", "999"}, {"showNotification", "true"}}); }},
+      {"menu settings", [&] { canvas->topPanel->Render({});
+                              canvas->mainMenu->Render({});
+                              canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(true); }},
+      {"run", [&] { canvas->topPanel->Render({});
+                    canvas->game->Render({{"Score", "9999"}, {"progressLevel", "99"}, {"progressNextLevel", "100"}}); }},
+      {"revive", [&] { canvas->gameOver->Render({{"ReviveButtonTime", "10"}}); }},
+      {"summary", [&] { canvas->topPanel->Render({}); canvas->gameOver->Render(summary()); }},
+      {"summary continue", [&] { canvas->topPanel->Render({}); canvas->gameOver->Render({{"Score", "5"}, {"Gems", "0"}}); }},
+      {"level complete", [&] { canvas->topPanel->Render({});
+                               canvas->levelComplete->gameObject()->SetActive(true);
+                               canvas->levelComplete->Render(summary()); }},
+      {"store buy", [&] { canvas->topPanel->Render({});
+                          store->Render(std::vector<RenderOptions>(10, RenderOptions{{"isBought", "false"}}));
+                          store->GetItems()[3]->GetComponent<Canvases::StoreItem>()->itemButton->onClick.Invoke(); }},
+      {"store challenge", [&] { canvas->topPanel->Render({});
+                                store->Render(std::vector<RenderOptions>(10, RenderOptions{{"isBought", "true"}, {"isUnlocked", "true"}}));
+                                store->GetItems()[7]->itemButton->onClick.Invoke(); }},
+      {"chest room", [&] { canvas->topPanel->Render({});
+                           chestRoom->Render(std::vector<int>(9, 250), 3, true);
+                           for (auto* p : chestRoom->GetPicks()) p->opened->SetActive(true); }},
+      {"chest offer", [&] { Canvases::CanvasPicks::rewardedVideoAvailable = [] { return true; };
+                            canvas->topPanel->Render({});
+                            chestRoom->Render(std::vector<int>(9, 20), 0, true);
+                            chestRoom->ShowDouble(); }},
+  };
+  for (auto [w, h] : {std::pair{360, 640}, std::pair{1440, 3200}, std::pair{1080, 2520}}) {
+    Engine::Ui::Screen::SetSize(w, h);
+    const float scale = Engine::Ui::Screen::scale();
+    const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    for (auto& state : states) {
+      SCOPED_TRACE(std::string(state.name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      hideAll();
+      state.show();
+      std::vector<Engine::Ui::ElementVisit> shown;
+      for (auto& v : Engine::Ui::VisitShownElements(world)) {
+        if (v.object->name() == "NearMiss" || (v.object->parent() && v.object->parent()->name() == "NearMiss")) continue;
+        EXPECT_TRUE(screen.ContainsRect(v.rect.Scaled(scale))) << v.object->Path() << " leaves the screen";
+        auto* text = v.object->GetComponent<Engine::Ui::Text>();
+        if (text) {
+          EXPECT_GE(text->fontSize * scale, 12.0f) << v.object->Path();
+          EXPECT_LE(text->PreferredWidth(), v.rect.width + 0.5f) << v.object->Path() << " \"" << text->text << "\"";
+          EXPECT_LE(text->fontSize, v.rect.height + 0.5f) << v.object->Path();
+        }
+        if (text || v.object->GetComponent<Engine::Ui::Button>()) shown.push_back(v);
+      }
+      for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+          auto *a = shown[i].object, *b = shown[j].object;
+          if (IsAncestor(a, b) || IsAncestor(b, a)) continue;
+          if (Widget(a) && Widget(a) == Widget(b)) continue;
+          if (InPopup(a) != InPopup(b)) continue;  // the settings popup opens over the menu
+          EXPECT_FALSE(shown[i].rect.Overlaps(shown[j].rect)) << a->Path() << " overlaps " << b->Path();
+        }
+    }
+  }
+}
