@@ -67,6 +67,13 @@ struct SqliteSettings::Db {
 };
 
 SqliteSettings::SqliteSettings(std::string path, Reporter report) : path_(std::move(path)), report_(std::move(report)) {
+  // The table's CHECK on the type is an IN list, which SQLite evaluates with a small temporary
+  // b-tree on every write. By default each one starts with a bulk page-cache allocation of
+  // some 80 KB that the allocator hands back to the system at once, and the page faults of
+  // taking it again cost more than the write. Without the bulk start, pages come one by one
+  // from ordinary heap blocks. Only possible before SQLite's first use in the process.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+  (void)configured;
   Open(true);
 }
 

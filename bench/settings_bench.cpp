@@ -1,0 +1,91 @@
+// One settings write to an SQLite file on disk, committed before the call returns. The latency
+// benchmark times each of 2000 writes by hand and reports the median and the 99th percentile.
+// The file goes to $KRV_BENCH_DIR, else the system's temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/settings/SqliteSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BenchFile {
+  fs::path dir;
+  BenchFile() {
+    const char* base = std::getenv("KRV_BENCH_DIR");
+    std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "krv-bench-XXXXXX";
+    dir = mkdtemp(pattern.data());
+  }
+  ~BenchFile() { fs::remove_all(dir); }
+  [[nodiscard]] std::string Path() const { return (dir / "settings.db").string(); }
+};
+
+// The writes of a run as the game makes them: a few keys, changed over and over.
+void WriteOne(Engine::SqliteSettings& s, int i) {
+  switch (i % 4) {
+    case 0:
+      s.SetInt("_totalGems", i);
+      break;
+    case 1:
+      s.SetInt("_highScore", i);
+      break;
+    case 2:
+      s.SetFloat("SoundVolume", (i % 2) ? 1.0f : 0.0f);
+      break;
+    default:
+      s.SetString("Plane" + std::to_string(i % 8) + "-isBought", "1");
+      break;
+  }
+}
+
+void BM_SettingsWrite(benchmark::State& state) {
+  BenchFile file;
+  Engine::SqliteSettings s(file.Path());
+  int i = 0;
+  for (auto _ : state) WriteOne(s, i++);
+  if (!s.saving()) state.SkipWithError("writes did not reach the file");
+}
+BENCHMARK(BM_SettingsWrite);
+
+void BM_SettingsWriteLatency(benchmark::State& state) {
+  constexpr int kWrites = 2000;
+  BenchFile file;
+  Engine::SqliteSettings s(file.Path());
+  std::vector<double> us;
+  us.reserve(kWrites);
+  for (auto _ : state) {
+    us.clear();
+    double total = 0;
+    for (int i = 0; i < kWrites; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      WriteOne(s, i);
+      auto t1 = std::chrono::steady_clock::now();
+      double d = std::chrono::duration<double, std::micro>(t1 - t0).count();
+      us.push_back(d);
+      total += d;
+    }
+    state.SetIterationTime(total * 1e-6 / kWrites);
+  }
+  if (!s.saving()) state.SkipWithError("writes did not reach the file");
+  std::sort(us.begin(), us.end());
+  auto at = [&](double q) {
+    return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
+  };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = us.back();
+  state.counters["writes"] = kWrites;
+}
+BENCHMARK(BM_SettingsWriteLatency)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
