@@ -17,6 +17,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
   app.add_flag("--autopilot", o.autopilot, "Let the autopilot play");
   app.add_option("--skill", o.skill, "Autopilot skill, 0 (hopeless) to 1 (rarely dies)")->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--runs", o.runs, "Runs the autopilot plays")->check(CLI::PositiveNumber);
+  app.add_option("--max-score", o.maxScore, "Autopilot: end a run at this score (0: play to the crash)")
+      ->check(CLI::NonNegativeNumber);
   app.add_flag("--json", o.json, "Autopilot: one JSON object per run");
   app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG");
   std::string size;

@@ -21,6 +21,7 @@ struct Options {
   bool autopilot = false;
   float skill = 0.9f;
   int runs = 1;
+  int maxScore = 0;  // autopilot: end a run at this score (0: play to the crash)
   bool json = false;
   // Window and screenshots.
   std::string screenshot;         // PNG path

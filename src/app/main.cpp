@@ -1,5 +1,6 @@
 // korvanta: the game's one entry point on the desktop and headless.
 
+#include "app/Autopilot.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #ifdef KRV_WINDOW
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   if (!options.screenshot.empty()) return Korvanta::App::RunScreenshot(options);
   if (!options.headless) return Korvanta::App::RunWindow(options);
 #endif
+  if (options.autopilot) return Korvanta::App::RunAutopilot(options);
   return Korvanta::App::RunHeadless(options);
 }

@@ -8,12 +8,14 @@ namespace Korvanta::Content {
 void RegisterAdsTestScene(Engine::World& world);
 void RegisterStageSelectScene(Engine::World& world);
 void RegisterUiScenes(Engine::World& world);
+void RegisterGameScene(Engine::World& world);
 
 void RegisterScenes(Engine::World& world) {
   (void)world;
   RegisterAdsTestScene(world);
   RegisterStageSelectScene(world);
   RegisterUiScenes(world);
+  RegisterGameScene(world);
 }
 
 }  // namespace Korvanta::Content

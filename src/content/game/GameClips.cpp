@@ -84,15 +84,12 @@ void BankWithDrag(Engine::Animator& animator, float dt) {
 
 Engine::AnimationClipPtr CanvasGameStart() {
   static auto clip = Clip("GameStart", 0.45f, [](GameObject& canvas, float t) {
-    GameObject* menu = FindDeep(canvas, "MainMenu");
-    if (!menu) return;
-    auto* rt = menu->GetComponent<Engine::Ui::RectTransform>();
+    // The HUD drops in from above the screen as the menu leaves.
+    GameObject* hud = FindDeep(canvas, "Game");
+    auto* rt = hud ? hud->GetComponent<Engine::Ui::RectTransform>() : nullptr;
+    if (!rt) return;
     float k = EaseOut(Clamp01(t / 0.45f));
-    if (rt) rt->anchoredPosition.y = 720 * k;
-    if (t >= 0.45f) {
-      menu->SetActive(false);
-      if (rt) rt->anchoredPosition.y = 0;
-    }
+    rt->anchoredPosition.y = -160 * (1 - k);
   });
   return clip;
 }

@@ -12,7 +12,7 @@ Engine::AnimationClipPtr PlayerRevive();
 // Banks the plane with the "Vertical" parameter (the drag of this step); set as onUpdate.
 void BankWithDrag(Engine::Animator& animator, float dt);
 
-// On the canvas: the main menu slides away; a flash at the crash; the score pops per point.
+// On the canvas: the HUD drops in; a flash at the crash; the score pops per point.
 Engine::AnimationClipPtr CanvasGameStart();
 Engine::AnimationClipPtr CanvasGameOver();
 Engine::AnimationClipPtr CanvasScorePop();

@@ -6,6 +6,9 @@
 #include "content/game/GameTemplates.h"
 #include "content/game/GameTuning.h"
 #include "content/game/Themes.h"
+#include "content/scenery/Scenery.h"
+#include "content/store/Catalogue.h"
+#include "content/ui/ScreenLayouts.h"
 #include "core/Settings.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
@@ -18,7 +21,9 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
+#include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
 #include "run/MoveController.h"
 #include "scenery/ColorManager.h"
@@ -68,8 +73,8 @@ Rig BuildRig(World& w, const GameMaterials& materials) {
   shake->strength = Vec3(0.25f, 0.25f, 0);
   shake->shakeTime = 0.5f;
 
-  // Streaming stars while a run is on.
-  rig.highSpeedEffect = w.CreateObject("HighSpeedEffect", rig.root);
+  // Streaming stars while a run is on, around the camera (so the scenery adds no second field).
+  rig.highSpeedEffect = w.CreateObject("HighSpeedEffect", rig.camera);
   rig.highSpeedEffect->AddComponent<Engine::ParticleSystem>();
   auto* stars = rig.highSpeedEffect->AddComponent<InfinteStarfield>();
   stars->starsMax = 120;
@@ -115,33 +120,35 @@ ColorManager* BuildThemes(World& w, const GameMaterials& materials, const Rig& r
   return cm;
 }
 
-// What the run adds to the canvas: the touch zone under everything, the near-miss label and the
-// crash flash.
+// What the run adds to the screens: the touch zone on a canvas of its own under every screen,
+// the crash flash, and a near-miss label when the layout brings none.
 struct RunUi {
   GameObject* touchZone;
-  GameObject* nearMiss;
   GameObject* flash;
 };
 
 RunUi BuildRunUi(World& w, GameObject* canvasRoot) {
   namespace Ui = Engine::Ui;
   RunUi ui{};
-  ui.touchZone = Ui::CreateElement(w, "TouchZone", canvasRoot);
+  auto* zoneCanvas = Ui::CreateCanvas(w, "TouchCanvas", CanvasOrder::TouchZone);
+  ui.touchZone = Ui::CreateElement(w, "TouchZone", zoneCanvas);
   Ui::Rt(ui.touchZone)->Stretch();
   ui.touchZone->AddComponent<Ui::Image>()->color = Engine::Color(1, 1, 1, 0);  // invisible, catches drags
   ui.touchZone->AddComponent<MoveController>();
   ui.touchZone->SetActive(false);
 
-  ui.nearMiss = Ui::CreateElement(w, "NearMiss", canvasRoot);
-  ui.nearMiss->SetTag(Tags::CanvasNearMiss);
-  Ui::Rt(ui.nearMiss)->Anchor(Vec2(0.5f, 0.32f)).Size(Vec2(240, 40));
-  auto* label = ui.nearMiss->AddComponent<Ui::Text>();
-  label->text = "NEAR MISS +1";
-  label->fontSize = 24;
-  label->bold = true;
-  label->color = Engine::Color(1, 0.95f, 0.5f);
-  ui.nearMiss->AddComponent<Ui::CanvasGroup>()->alpha = 0;
-  ui.nearMiss->AddComponent<Engine::Animator>()->clips["NearMiss"] = Clips::NearMissLabel();
+  if (!canvasRoot->Find("NearMiss")) {
+    auto* nearMiss = Ui::CreateElement(w, "NearMiss", canvasRoot);
+    nearMiss->SetTag(Tags::CanvasNearMiss);
+    Ui::Rt(nearMiss)->Anchor(Vec2(0.5f, 0.32f)).Size(Vec2(240, 40));
+    auto* label = nearMiss->AddComponent<Ui::Text>();
+    label->text = "NEAR MISS!";
+    label->fontSize = 24;
+    label->bold = true;
+    label->color = Engine::Color(1, 0.95f, 0.5f);
+    nearMiss->AddComponent<Ui::CanvasGroup>()->alpha = 0;
+    nearMiss->AddComponent<Engine::Animator>()->clips["NearMiss"] = Clips::NearMissLabel();
+  }
 
   ui.flash = Ui::CreateElement(w, "Flash", canvasRoot);
   Ui::Rt(ui.flash)->Stretch();
@@ -152,27 +159,46 @@ RunUi BuildRunUi(World& w, GameObject* canvasRoot) {
   return ui;
 }
 
+std::vector<StoreCardData> CardsOf(const std::vector<PlaneCard>& planes) {
+  std::vector<StoreCardData> cards;
+  for (const auto& p : planes) {
+    StoreCardData c;
+    c.itemName = p.itemName;
+    c.label = p.title;
+    c.item3D = p.item3D;
+    c.price = p.price;
+    c.watchAd = p.watchAd;
+    c.completeChallenge = p.completeChallenge;
+    c.challengeText = p.challengeText;
+    cards.push_back(c);
+  }
+  return cards;
+}
+
 }  // namespace
 
-void BuildGameScene(World& w, const GameSceneParts& parts) {
+void BuildGameScene(World& w) {
   w.input().SetSensitivity(Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity));
   auto materials = GameMaterials::Make();
 
-  auto* economyObject = w.CreateObject("EconomyManager");
-  auto* economy = economyObject->AddComponent<EconomyManager>();
+  auto* economy = w.CreateObject("EconomyManager")->AddComponent<EconomyManager>();
+  auto* catalogueObject = w.CreateObject("StoreManager");
+  auto* catalogue = catalogueObject->AddComponent<StoreManager>();
+  auto* challenges = catalogueObject->AddComponent<ChallengeManager>();
+  FillCatalogue(*catalogue, *challenges);
+  auto planes = PlaneCards();
 
   Rig rig = BuildRig(w, materials);
   ColorManager* colors = BuildThemes(w, materials, rig);
 
-  GameObject* canvasRoot = parts.buildScreens ? parts.buildScreens(w) : nullptr;
-  if (!canvasRoot) canvasRoot = Engine::Ui::CreateCanvas(w, "Canvas");
-  Engine::Ui::EnsureEventSystem(w);
-  auto* canvasAnimator = canvasRoot->GetComponent<Engine::Animator>();
-  if (!canvasAnimator) canvasAnimator = canvasRoot->AddComponent<Engine::Animator>();
-  canvasAnimator->clips["GameStart"] = Clips::CanvasGameStart();
-  canvasAnimator->clips["GameOver"] = Clips::CanvasGameOver();
-  canvasAnimator->clips["ScorePop"] = Clips::CanvasScorePop();
-  RunUi ui = BuildRunUi(w, canvasRoot);
+  ScreenObjects screens = BuildScreens(w, CardsOf(planes));
+  auto* canvasAnimator = screens.canvas->GetComponent<Engine::Animator>();
+  if (!canvasAnimator) canvasAnimator = screens.canvas->AddComponent<Engine::Animator>();
+  // The layout's own clips stay; these fill in the triggers it leaves without one.
+  canvasAnimator->clips.emplace("GameStart", Clips::CanvasGameStart());
+  canvasAnimator->clips.emplace("GameOver", Clips::CanvasGameOver());
+  canvasAnimator->clips.emplace("ScorePop", Clips::CanvasScorePop());
+  RunUi ui = BuildRunUi(w, screens.canvas);
 
   auto* controllerObject = w.CreateObject("GameController");
   controllerObject->SetTag(Tags::GameController);
@@ -184,26 +210,28 @@ void BuildGameScene(World& w, const GameSceneParts& parts) {
   gc->touchZone = ui.touchZone;
   gc->sphere = rig.sphere;
   gc->highSpeedEffect = rig.highSpeedEffect;
-  gc->canvasObject = canvasRoot;
-  gc->storeObject = parts.storeObject;
-  gc->chestRoomObject = parts.chestRoomObject;
-  gc->storeManager = parts.storeManager;
-  gc->challengeManager = parts.challengeManager;
+  gc->canvasObject = screens.canvas;
+  gc->storeObject = screens.store;
+  gc->chestRoomObject = screens.chestRoom;
+  gc->storeManager = catalogue;
+  gc->challengeManager = challenges;
   gc->economyManager = economy;
   gc->colorManager = colors;
   gc->canvasAnimator = canvasAnimator;
   gc->soundSource = sound;
   gc->soundStartGame = Sounds::StartGame();
   gc->soundPassWall = Sounds::PassWall();
-  gc->planeObject = parts.defaultPlane ? parts.defaultPlane : DefaultPlane(materials);
+  // The store flow picks the plane in use; until it has, the first plane flies.
+  gc->planeObject = planes.empty() ? DefaultPlane(materials) : planes.front().item3D;
   gc->moveSpeed = Tuning::kMoveSpeed;
   gc->milesPerLevel = Tuning::kMilesPerLevel;
   gc->colorChangeRate = Tuning::kColorChangeRate;
-  if (parts.addScenery) parts.addScenery(w, rig.root);
+
+  AddSceneryToRig(w, rig.root);
 }
 
-void RegisterGameScene(World& world, GameSceneParts parts) {
-  world.RegisterScene("Game", [parts](World& w) { BuildGameScene(w, parts); });
+void RegisterGameScene(World& world) {
+  world.RegisterScene(GameScene, [](World& w) { BuildGameScene(w); });
 }
 
 }  // namespace Korvanta::Content

@@ -1,0 +1,371 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "core/RenderOptions.h"
+#include "core/Tags.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiTree.h"
+#include "progress/EconomyManager.h"
+#include "run/KRVGameController.h"
+
+namespace Korvanta::App {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// What a player learns of the feel: degrees of roll per unit of the drag axis, and how long the
+// plane takes to follow (it closes 8% of the gap every 0.02 s step: about a quarter second).
+constexpr float kRollPerAxisUnit = 35;
+constexpr float kMaxRoll = 150;
+constexpr float kPlaneLag = 0.245f;
+// The part of a ring the plane is inside of: its depth and the plane's own size.
+constexpr float kPassedBehind = 0.65f;
+// Where the finger rests on the touch zone, and how far it may wander before it is lifted.
+const Engine::Vec2 kFingerHome{180, 420};
+constexpr float kFingerMinX = 24, kFingerMaxX = 336;
+constexpr float kWallArc = 30;  // twelve walls around
+
+float Wrap180(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0) a += 360;
+  return a - 180;
+}
+
+float AngleOf(const Engine::Vec3& p) { return std::atan2(p.y, p.x) * 180 / kPi; }
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+Autopilot::Tuning Autopilot::TuningFor(float skill) {
+  float s = std::clamp(skill, 0.0f, 1.0f);
+  float u = 1 - s;  // how far from perfect
+  Tuning t;
+  t.reactionDelay = 0.03f + 0.45f * u * u + 0.1f * u;
+  t.aimError = 26 * u * std::sqrt(u) + 3 * u;
+  t.fatigue = 40;
+  t.jitter = 6 * u;
+  t.lead = s;
+  t.lagAllowance = s * s;
+  t.tapDelay = 0.35f + 0.5f * u;
+  return t;
+}
+
+Autopilot::Autopilot(Engine::World& world, float skill, uint64_t seed)
+    : world_(world),
+      skill_(std::clamp(skill, 0.0f, 1.0f)),
+      tuning_(TuningFor(skill_)),
+      random_(seed * 0x9E3779B97F4A7C15ull + 0x5EED) {}
+
+Autopilot::Snapshot Autopilot::Look() {
+  Snapshot s;
+  s.time = world_.time().time;
+  float dt = static_cast<float>(s.time - lastTime_);
+
+  if (auto* player = world_.FindWithTag(Tags::Player)) {
+    Engine::Vec3 p = player->transform().position();
+    s.havePlane = true;
+    s.planeAngle = AngleOf(p);
+    s.planeZ = p.z;
+    if (dt > 0) speed_ += ((p.z - lastPlaneZ_) / dt - speed_) * std::min(1.0f, dt * 10);
+    lastPlaneZ_ = p.z;
+  }
+  s.speed = speed_;
+  lastTime_ = s.time;
+  flying_ = s.havePlane && speed_ > 0.2f;
+
+  // The rings: every wall still standing, by the ring it belongs to.
+  std::map<const Engine::GameObject*, std::vector<float>> walls;
+  for (auto* wall : world_.FindGameObjectsWithTag(Tags::Wall)) {
+    const Engine::GameObject* ring = wall->parent();
+    if (!ring) continue;
+    Engine::Vec3 local(1, 0, 0);
+    if (auto* box = wall->GetComponent<Engine::BoxCollider>()) local = box->center;
+    walls[ring].push_back(AngleOf(wall->transform().TransformPoint(local)));
+  }
+  std::map<const Engine::GameObject*, RingView> next;
+  for (auto& [ring, angles] : walls) {
+    RingView view;
+    auto old = rings_.find(ring);
+    float turn = ring->transform().eulerAngles().z;
+    view.object = ring;
+    view.z = ring->transform().position().z;
+    // A ring made where a removed one stood is a new ring.
+    if (old != rings_.end() && std::abs(old->second.z - view.z) > 1) old = rings_.end();
+    if (old != rings_.end()) {
+      view.turn = old->second.turn + Wrap180(turn - Wrap180(old->second.turn));
+      float measured = dt > 0 ? (view.turn - old->second.turn) / dt : old->second.spin;
+      view.spin = old->second.seen ? measured : 0;
+      view.seen = true;
+    } else {
+      view.turn = turn;
+    }
+    view.wallAngles = std::move(angles);
+    std::sort(view.wallAngles.begin(), view.wallAngles.end());
+    next[ring] = view;
+  }
+  rings_ = std::move(next);
+  for (auto& [ring, view] : rings_)
+    if (!s.havePlane || view.z > s.planeZ - kPassedBehind) s.ringsAhead.push_back(view);
+  std::sort(s.ringsAhead.begin(), s.ringsAhead.end(), [](const RingView& a, const RingView& b) { return a.z < b.z; });
+  return s;
+}
+
+void Autopilot::BeforeFrame() {
+  history_.push_back(Look());
+  // Act on what was seen a reaction time ago.
+  while (history_.size() > 1 && history_[1].time <= history_.back().time - tuning_.reactionDelay) history_.pop_front();
+  const Snapshot& seen = history_.front();
+  if (flying_) {
+    Fly(seen);
+  } else {
+    if (down_) Lift();
+    ringsAimed_ = 0;
+    Tap();
+  }
+}
+
+void Autopilot::Fly(const Snapshot& seen) {
+  if (!seen.havePlane || seen.ringsAhead.empty()) return;
+  const RingView* ring = nullptr;
+  for (const auto& r : seen.ringsAhead)
+    if (r.wallAngles.size() < 12) {
+      ring = &r;
+      break;
+    }
+  if (!ring) return;
+
+  float eta = std::max(0.0f, (ring->z - seen.planeZ) / std::max(seen.speed, 0.5f));
+  // A turning ring is followed over the last stretch only: swinging rings turn back.
+  float horizon = std::min(eta, 0.2f + 0.5f * tuning_.lead);
+  float drift = ring->spin * horizon * tuning_.lead;
+
+  // Openings: gaps between neighbouring walls wider than one wall.
+  struct Opening {
+    float center, width;
+  };
+  std::vector<Opening> openings;
+  const auto& a = ring->wallAngles;
+  if (a.empty()) {
+    openings.push_back({seen.planeAngle, 360});
+  } else {
+    for (size_t i = 0; i < a.size(); ++i) {
+      float from = a[i], to = i + 1 < a.size() ? a[i + 1] : a[0] + 360;
+      float gap = to - from;
+      if (gap > kWallArc * 1.5f) openings.push_back({from + gap / 2, gap - kWallArc});
+    }
+  }
+  if (openings.empty()) return;
+  const Opening* best = nullptr;
+  float bestCost = 1e9f;
+  for (const auto& o : openings) {
+    float cost = std::abs(Wrap180(o.center + drift - seen.planeAngle)) - 0.25f * o.width;
+    if (cost < bestCost) bestCost = cost, best = &o;
+  }
+  if (ring->object != aimRing_) {
+    aimRing_ = ring->object;
+    // A fresh misjudgement for every ring: mostly small, now and then not.
+    float g = std::sqrt(-2 * std::log(std::max(1e-6f, random_.Value()))) * std::cos(2 * kPi * random_.Value());
+    // Careful at first, sloppier as the run goes on: runs of a middling player end within a band
+    // of scores rather than anywhere from the first ring on.
+    float focus = 0.4f + 1.2f * static_cast<float>(ringsAimed_) / tuning_.fatigue;
+    aimOffset_ = g * tuning_.aimError * focus;
+    ++ringsAimed_;
+  }
+  float jitter = (random_.Value() * 2 - 1) * tuning_.jitter;
+  // Aiming at where the opening will be on arrival is aiming at a still point. Only while the
+  // ring is too far to judge that does the aim move with the ring, and then the plane's lag
+  // needs a lead of its own.
+  float tracking = std::clamp((eta - horizon) / kPlaneLag, 0.0f, 1.0f);
+  float lag = ring->spin * kPlaneLag * tuning_.lagAllowance * tracking;
+  float desired = best->center + drift + aimOffset_ + jitter + lag;
+  // The finger moves the plane from where the plane is at this moment; the autopilot knows that
+  // position only as of its reaction delay.
+  float error = Wrap180(desired - seen.planeAngle);
+  float roll = std::clamp(error, -kMaxRoll, kMaxRoll);
+  float sensitivity = world_.input().sensitivity();
+  if (sensitivity <= 0) return;
+  float points = roll / (kRollPerAxisUnit * sensitivity);
+  if (std::abs(points) < 0.02f) return;
+  DragBy(points);
+}
+
+void Autopilot::DragBy(float points) {
+  float scale = Engine::Ui::Screen::scale();
+  if (!down_) {
+    finger_ = kFingerHome;
+    Engine::Ui::EventSystem::PointerDown(finger_.x * scale, finger_.y * scale);
+    down_ = true;
+  }
+  float x = finger_.x + points;
+  if (x < kFingerMinX || x > kFingerMaxX) {
+    // Out of room: lift the finger and put it down again in the middle.
+    Lift();
+    finger_ = kFingerHome;
+    Engine::Ui::EventSystem::PointerDown(finger_.x * scale, finger_.y * scale);
+    down_ = true;
+    x = finger_.x + points;
+  }
+  finger_.x = x;
+  Engine::Ui::EventSystem::PointerMove(finger_.x * scale, finger_.y * scale);
+}
+
+void Autopilot::Lift() {
+  float scale = Engine::Ui::Screen::scale();
+  Engine::Ui::EventSystem::PointerUp(finger_.x * scale, finger_.y * scale);
+  down_ = false;
+}
+
+bool Autopilot::TapFirstShown(const std::vector<std::string>& suffixes) {
+  if (world_.sceneLoads() != loadsSeen_) {
+    loadsSeen_ = world_.sceneLoads();
+    opened_.clear();
+  }
+  auto shown = Engine::Ui::ShownElements(world_);
+  std::string key;
+  for (const auto& e : shown)
+    if (e.kind == "Button" && e.interactable.value_or(false) && e.alpha > 0.5f) key += e.path + ";";
+  double now = world_.time().unscaledTime;
+  if (key != screenKey_) {
+    screenKey_ = key;
+    screenSince_ = now;
+    return false;
+  }
+  if (now - screenSince_ < tuning_.tapDelay) return false;
+  for (const auto& suffix : suffixes)
+    for (const auto& e : shown) {
+      if (e.kind != "Button" || !e.interactable.value_or(false) || e.alpha <= 0.5f) continue;
+      bool match =
+          suffix.front() == '*' ? e.path.find(suffix.substr(1)) != std::string::npos : EndsWith(e.path, suffix);
+      bool chest = e.path.find("/Picks/") != std::string::npos;
+      if (!match || (chest && opened_.count(e.path))) continue;
+      if (auto* go = Engine::Ui::FindByPath(world_, e.path); go && Engine::Ui::EventSystem::PressCenterOf(go)) {
+        ++taps_;
+        if (chest) opened_.insert(e.path);
+        screenSince_ = now;
+        return true;
+      }
+    }
+  return false;
+}
+
+void Autopilot::Tap() {
+  // What a player presses to get back into the air: start, close an advertisement, decline the
+  // offers, open the chests it is given, go on.
+  static const std::vector<std::string> order = {
+      "/ButtonStart",    "*CloseButton", "*/Close/Button", "NoThanks/Button", "*/Picks/Pick", "Continue/ButtonContinue",
+      "Continue/Button",
+  };
+  TapFirstShown(order);
+}
+
+}  // namespace Korvanta::App
+
+// ---------------------------------------------------------------- the harness
+
+namespace Korvanta::App {
+
+std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options,
+                                const std::function<void(const RunReport&)>& onRun) {
+  std::vector<RunReport> reports;
+  Autopilot pilot(world, options.skill, options.seed);
+  const auto maxFrames = static_cast<int64_t>(options.maxGameSeconds / options.frameSeconds);
+  for (int run = 1; run <= options.runs; ++run) {
+    RunReport report;
+    report.run = run;
+    report.seed = options.seed;
+    int loads = world.sceneLoads();
+    bool started = false;
+    double startedAt = 0;
+    float lastPosition = -1;
+    for (int64_t frame = 0;; ++frame) {
+      if (frame >= maxFrames) {
+        report.stuck = true;
+        break;
+      }
+      pilot.BeforeFrame();
+      world.Step(options.frameSeconds);
+      if (world.sceneLoads() != loads) {
+        if (started) break;
+        loads = world.sceneLoads();  // a reload before the run began: wait in the new menu
+        lastPosition = -1;
+        continue;
+      }
+      auto* gc = world.FindObjectOfType<KRVGameController>();
+      if (!started && !KRVGameController::isPaused) {
+        started = true;
+        startedAt = world.time().time;
+      }
+      if (gc && gc->sectionPosition != lastPosition) {
+        if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->prevSeries));
+        lastPosition = gc->sectionPosition;
+      }
+      if (auto* economy = EconomyManager::instance.get()) {
+        report.score = economy->GetScore();
+        report.gems = economy->GetGems();
+      }
+      report.gameSeconds = started ? world.time().time - startedAt : 0;
+      if (options.maxScore > 0 && report.score >= options.maxScore) {
+        report.capped = true;
+        world.LoadScene(world.activeSceneName());
+        world.Step(options.frameSeconds);
+        break;
+      }
+    }
+    report.sections = report.score;
+    reports.push_back(report);
+    if (onRun) onRun(report);
+    if (report.stuck) break;
+  }
+  return reports;
+}
+
+std::string FormatReport(const RunReport& r, bool json) {
+  std::ostringstream out;
+  const char* end = r.stuck ? "stuck" : (r.capped ? "cap" : "crash");
+  if (json) {
+    out << "{\"run\":" << r.run << ",\"seed\":" << r.seed << ",\"score\":" << r.score << ",\"sections\":" << r.sections
+        << ",\"gems\":" << r.gems << ",\"seconds\":" << RenderOptions::FormatFloat(static_cast<float>(r.gameSeconds))
+        << ",\"end\":\"" << end << "\",\"series\":[";
+    for (size_t i = 0; i < r.series.size(); ++i) out << (i ? "," : "") << r.series[i];
+    out << "]}";
+  } else {
+    char line[200];
+    std::snprintf(line, sizeof line, "run %d: score %d, sections %d, gems %d, %.1f s, end %s, seed %llu", r.run,
+                  r.score, r.sections, r.gems, r.gameSeconds, end, static_cast<unsigned long long>(r.seed));
+    out << line;
+  }
+  return out.str();
+}
+
+int RunAutopilot(const Options& options) {
+  auto game = Boot(options);
+  if (!game) return 2;
+  PlayOptions play;
+  play.skill = options.skill;
+  play.runs = options.runs;
+  play.seed = options.seed;
+  play.maxScore = options.maxScore;
+  bool stuck = false;
+  PlayRuns(*game->world, play, [&](const RunReport& r) {
+    std::printf("%s\n", FormatReport(r, options.json).c_str());
+    std::fflush(stdout);
+    stuck = stuck || r.stuck;
+  });
+  return stuck ? 1 : 0;
+}
+
+}  // namespace Korvanta::App

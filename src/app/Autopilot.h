@@ -1,0 +1,139 @@
+#pragma once
+// A player program. It looks at the scene as a player would (where the plane is, where the
+// walls of the rings ahead stand and how they turn) and plays only through the input layer:
+// taps on the buttons it sees and drags on the touch zone, queued as pointer events. It never
+// calls into a component.
+//
+// Skill runs from 0 (hopeless) to 1 (rarely dies): it sets the reaction delay, the aim error,
+// how well turning rings are led and whether the plane's lag is allowed for.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+
+namespace Korvanta::App {
+struct Options;
+}
+
+namespace Engine {
+class GameObject;
+class World;
+}  // namespace Engine
+
+namespace Korvanta::App {
+
+class Autopilot {
+ public:
+  Autopilot(Engine::World& world, float skill, uint64_t seed);
+
+  // Looks at the scene and queues this frame's pointer events; call before each World::Step.
+  void BeforeFrame();
+
+  [[nodiscard]] float skill() const { return skill_; }
+  // What it saw last: whether a run is in motion (the plane flies forward).
+  [[nodiscard]] bool flying() const { return flying_; }
+  [[nodiscard]] int taps() const { return taps_; }
+
+  struct Tuning {
+    float reactionDelay;  // seconds between seeing and acting
+    float aimError;       // degrees: spread of the chosen point within an opening
+    float fatigue;        // rings after which that spread has doubled (0: never tires)
+    float jitter;         // degrees: hand tremor, per frame
+    float lead;           // 0..1: how much of a ring's turn it anticipates
+    float lagAllowance;   // 0..1: how much of the plane's own lag it allows for
+    float tapDelay;       // seconds it waits on a screen before tapping
+  };
+  [[nodiscard]] static Tuning TuningFor(float skill);
+
+ private:
+  struct RingView {
+    const Engine::GameObject* object = nullptr;
+    float z = 0;
+    float turn = 0;                 // unwrapped angle of the ring, degrees
+    float spin = 0;                 // observed turning speed, degrees per second
+    std::vector<float> wallAngles;  // world angles of its walls, degrees
+    bool seen = false;
+  };
+  struct Snapshot {
+    double time = 0;
+    bool havePlane = false;
+    float planeAngle = 0;  // degrees
+    float planeZ = 0;
+    float speed = 0;
+    std::vector<RingView> ringsAhead;  // nearest first
+  };
+
+  Snapshot Look();
+  void Fly(const Snapshot& seen);
+  void Tap();
+  bool TapFirstShown(const std::vector<std::string>& suffixes);
+  void DragBy(float points);
+  void Lift();
+
+  Engine::World& world_;
+  float skill_;
+  Tuning tuning_;
+  Engine::Random random_;
+  std::deque<Snapshot> history_;
+  std::map<const Engine::GameObject*, RingView> rings_;
+  float lastPlaneZ_ = 0;
+  double lastTime_ = 0;
+  float speed_ = 0;
+  bool flying_ = false;
+
+  // The finger.
+  bool down_ = false;
+  Engine::Vec2 finger_{0, 0};  // points
+  double screenSince_ = 0;     // when the shown buttons last changed, for the tap delay
+  std::string screenKey_;
+  int taps_ = 0;
+  // Chests it has opened: a player does not tap an open chest again. Forgotten at a reload.
+  std::set<std::string> opened_;
+  int loadsSeen_ = -1;
+
+  // The opening aimed at, kept while it stays the best, with its own aim error.
+  const Engine::GameObject* aimRing_ = nullptr;
+  float aimOffset_ = 0;
+  int ringsAimed_ = 0;  // in this run; concentration fades with it
+};
+
+// One run as the harness saw it, from the press of start to the reload after the death.
+struct RunReport {
+  int run = 0;              // 1, 2, ...
+  uint64_t seed = 0;        // the seed of the session
+  int score = 0;            // points of the run
+  int sections = 0;         // rings the plane flew through
+  int gems = 0;             // gems collected
+  double gameSeconds = 0;   // game time from the start press to the end
+  bool capped = false;      // ended by the harness at the score cap, not by a crash
+  bool stuck = false;       // the run never started or never ended in the time allowed
+  std::vector<int> series;  // the series of the rings made, in order
+};
+
+struct PlayOptions {
+  float skill = 0.9f;
+  int runs = 1;
+  uint64_t seed = 1;
+  int maxScore = 0;              // end a run at this score; 0: play to the crash
+  double maxGameSeconds = 7200;  // per run, menus included
+  float frameSeconds = 1.0f / 60;
+};
+
+// Plays runs on a world whose first scene is loaded; `onRun` sees each report as it ends.
+std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options,
+                                const std::function<void(const RunReport&)>& onRun = {});
+
+std::string FormatReport(const RunReport& report, bool json);
+
+// `korvanta --headless --autopilot`: boots the game and prints one line per run.
+int RunAutopilot(const Options& options);
+
+}  // namespace Korvanta::App
