@@ -5,7 +5,6 @@
 #include "app/ServicesSetup.h"
 #include "content/Scenes.h"
 #include "platform/settings/OpenSettings.h"
-#include "platform/services/Services.h"
 
 namespace Korvanta::App {
 
@@ -20,7 +19,7 @@ std::unique_ptr<Game> Boot(const Options& options) {
   bool keepNothing = options.headless && options.settingsPath.empty();
   game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath);
   Settings::Install(game->settings.get());
-  if (!ConfigureServices(options, Engine::Services::EventLogPathFor(options.settingsPath))) return nullptr;
+  if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;

@@ -10,6 +10,9 @@
 #include "platform/services/DebugLog.h"
 #include "platform/services/Services.h"
 #include "run/RunServices.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/settings/SqliteSettings.h"
+#endif
 
 namespace Korvanta::App {
 namespace {
@@ -51,6 +54,17 @@ void ConnectRunHooks() {
 }
 
 }  // namespace
+
+std::string EventLogPath(const std::string& settingsPath, bool keepNothing) {
+#ifdef __EMSCRIPTEN__
+  (void)settingsPath;
+  (void)keepNothing;
+  return "console";
+#else
+  if (keepNothing) return {};
+  return Engine::Services::EventLogPathFor(settingsPath.empty() ? Engine::SqliteSettings::DefaultPath() : settingsPath);
+#endif
+}
 
 std::vector<std::string> ConfigSearchPath() {
   std::vector<std::string> paths;

@@ -13,6 +13,10 @@ namespace Korvanta::App {
 // Where the configuration file is looked for when --config is not given, in order.
 std::vector<std::string> ConfigSearchPath();
 
+// Where analytics and attribution write: beside the settings file (the user's data folder when
+// no path is given), in memory when nothing is kept, the browser console on the web.
+std::string EventLogPath(const std::string& settingsPath, bool keepNothing);
+
 // Returns false (after saying why) only for a --config file that cannot be read or a --set
 // that is malformed; a missing default file is a warning and the game goes on without ads.
 bool ConfigureServices(const Options& options, const std::string& eventLogPath);

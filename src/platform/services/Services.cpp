@@ -52,7 +52,8 @@ std::vector<std::string> Configure(Setup setup) {
   std::vector<std::string> problems;
   auto& s = S();
   s.config = std::move(setup.config);
-  for (auto& [key, value] : s.config.values()) {
+  for (const auto& entry : s.config.values()) {
+    const std::string& key = entry.first;
     bool owned = std::any_of(std::begin(kOwnedPrefixes), std::end(kOwnedPrefixes),
                              [&](const char* p) { return key.rfind(p, 0) == 0; });
     if (owned && std::find(KnownKeys().begin(), KnownKeys().end(), key) == KnownKeys().end())
