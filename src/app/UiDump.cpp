@@ -28,7 +28,8 @@ int RunUiScript(Engine::World& world, const Options& options, std::FILE* out, st
     world.StepFrames(frames > 0 ? frames : 1);  // at least the frame that dispatches the tap
   }
   if (options.dumpUi)
-    for (const auto& info : Engine::Ui::ShownElements(world)) std::fprintf(out, "%s\n", Engine::Ui::FormatElement(info).c_str());
+    for (const auto& info : Engine::Ui::ShownElements(world))
+      std::fprintf(out, "%s\n", Engine::Ui::FormatElement(info).c_str());
   return 0;
 }
 

@@ -137,11 +137,10 @@ void GameOver::Update() {
   }
   if (IsShown(ctaButton) && GetFill(ctaButtonFill) > 0) {
     ctaButtonStartTime += dt;
-    SetFill(ctaButtonFill, (static_cast<float>(ctaButtonTime) - ctaButtonStartTime) / static_cast<float>(ctaButtonTime));
+    SetFill(ctaButtonFill, Remaining(ctaButtonTime, ctaButtonStartTime));
   } else if (IsShown(reviveButton) && GetFill(reviveButtonFill) > 0) {
     reviveButtonStartTime += dt;
-    SetFill(reviveButtonFill,
-            (static_cast<float>(reviveButtonTime) - reviveButtonStartTime) / static_cast<float>(reviveButtonTime));
+    SetFill(reviveButtonFill, Remaining(reviveButtonTime, reviveButtonStartTime));
   } else if (IsShown(reviveButton)) {
     OnReviveButtonTimeEnd.Invoke();
     SetShown(reviveButton, false);

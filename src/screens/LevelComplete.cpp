@@ -90,7 +90,7 @@ void LevelComplete::Update() {
   }
   if (IsShown(ctaButton) && GetFill(ctaButtonFill) > 0) {
     ctaButtonStartTime += dt;
-    SetFill(ctaButtonFill, (static_cast<float>(ctaButtonTime) - ctaButtonStartTime) / static_cast<float>(ctaButtonTime));
+    SetFill(ctaButtonFill, Remaining(ctaButtonTime, ctaButtonStartTime));
   } else if (IsShown(ctaButton)) {
     OnCtaButtonTimeEnd.Invoke();
     SetShown(ctaButton, false);

@@ -30,8 +30,10 @@ void MainMenu::SetLevel(int level) { SetText(levelTxt, "Level " + RenderOptions:
 void MainMenu::SetAudio(bool status) {
   audioStatus = status;
   Audioclicked.Invoke();
-  if (status) AudioOn.Invoke();
-  else AudioOff.Invoke();
+  if (status)
+    AudioOn.Invoke();
+  else
+    AudioOff.Invoke();
 }
 
 Korvanta::Routine MainMenu::AfterStartDelay(float time) {
@@ -42,15 +44,19 @@ Korvanta::Routine MainMenu::AfterStartDelay(float time) {
 void MainMenu::SettingsPressed() {
   settingsStatus = !settingsStatus;
   OnSettingsClicked.Invoke();
-  if (settingsStatus) OnSettingsOpened.Invoke();
-  else OnSettingsClosed.Invoke();
+  if (settingsStatus)
+    OnSettingsOpened.Invoke();
+  else
+    OnSettingsClosed.Invoke();
 }
 
 void MainMenu::MusicPressed() {
   musicStatus = !musicStatus;
   MusicClicked.Invoke();
-  if (musicStatus) MusicOn.Invoke();
-  else MusicOff.Invoke();
+  if (musicStatus)
+    MusicOn.Invoke();
+  else
+    MusicOff.Invoke();
 }
 
 void MainMenu::AudioPressed() { SetAudio(!audioStatus); }

@@ -14,4 +14,9 @@ bool StepProgress(Engine::Ui::Image* fill, float start, float end, float& t, flo
   return true;
 }
 
+float Remaining(int lengthSeconds, float elapsed) {
+  if (lengthSeconds <= 0) return 0;
+  return (static_cast<float>(lengthSeconds) - elapsed) / static_cast<float>(lengthSeconds);
+}
+
 }  // namespace Canvases

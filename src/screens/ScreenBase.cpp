@@ -62,9 +62,7 @@ void SetFill(Engine::Ui::Image* image, float value) {
   if (image) image->SetFillAmount(value);
 }
 
-float GetFill(const Engine::Ui::Image* image, float whenMissing) {
-  return image ? image->fillAmount() : whenMissing;
-}
+float GetFill(const Engine::Ui::Image* image, float whenMissing) { return image ? image->fillAmount() : whenMissing; }
 
 bool IsShown(const Engine::GameObject* go) { return go && go->activeSelf(); }
 

@@ -9,7 +9,8 @@ TEST_F(ScreensFixture, TheContainerFindsItsFiveScreensAndHidesThem) {
   ASSERT_NE(canvas->gameOver, nullptr);
   ASSERT_NE(canvas->game, nullptr);
   ASSERT_NE(canvas->topPanel, nullptr);
-  for (const char* path : {"Canvas/MainMenu", "Canvas/LevelComplete", "Canvas/GameOver", "Canvas/Game", "Canvas/TopPanel"})
+  for (const char* path :
+       {"Canvas/MainMenu", "Canvas/LevelComplete", "Canvas/GameOver", "Canvas/Game", "Canvas/TopPanel"})
     EXPECT_FALSE(Shown(path)) << path;
   // The near-miss flash stays active so that it can be found by its tag.
   EXPECT_NE(world.FindWithTag("CanvasNearMiss"), nullptr);
@@ -107,7 +108,7 @@ TEST_F(ScreensFixture, DeactivateRaisesInTheNextFrameWhileStillShownThenHides) {
     int raised = 0;
     bool shownWhenRaised = false;
     s.screen->Deactivate(0);
-    s.screen->Deactivate(0.5f);  // a second close never raises twice
+    s.screen->Deactivate(0.5f);                // a second close never raises twice
     s.screen->OnDeactivated.AddListener([&] {  // added after the call, still in time
       ++raised;
       shownWhenRaised = Shown(s.path);

@@ -14,7 +14,8 @@ class ChestRoomTest : public ScreensFixture {
   std::vector<int> opened;  // prizes in the order the chests opened (the controller's view)
   void SetUp() override {
     ScreensFixture::SetUp();
-    for (auto* pick : chestRoom->GetPicks()) pick->OnItemPicked.AddListener([this, pick] { opened.push_back(pick->prize); });
+    for (auto* pick : chestRoom->GetPicks())
+      pick->OnItemPicked.AddListener([this, pick] { opened.push_back(pick->prize); });
     log.Watch(chestRoom->OnMorePicksRequested, "MorePicks");
     log.Watch(chestRoom->OnContinueButtonClicked, "Continue");
     log.Watch(chestRoom->OnNoThanksButtonClicked, "NoThanks");

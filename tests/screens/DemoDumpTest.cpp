@@ -90,7 +90,7 @@ TEST(DemoDump, EachDriverButtonShowsItsScreen) {
 
 TEST(DemoDump, PressesRunInOrderLikeAFinger) {
   Result r = Korvanta({"--press", "DemoButtons/ChestRoom", "--press", "ChestRoom/Panel/Picks/Pick1/Button", "--press",
-                    "ChestRoom/Panel/Picks/Pick1/Button", "--dump-ui"});
+                       "ChestRoom/Panel/Picks/Pick1/Button", "--dump-ui"});
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(r.Has("ChestRoom/Panel/Buttons/PicksLeft/Text Text text=\"2 Picks left\"")) << r.output;
   EXPECT_TRUE(r.Mentions("ChestRoom/Panel/Picks/Pick1/Open/Text Text text="));

@@ -45,9 +45,10 @@ class GameOverTest : public ScreensFixture {
     return s;
   }
   RenderOptions Summary(int gems, const char* giveGems) const {
-    return {{"Title", "Game Over"},      {"Score", "12"},         {"Gems", std::to_string(gems)},
-            {"NewBest", "false"},        {"progressStart", "0.2"}, {"progressEnd", "0.4"},
-            {"progressLevel", "3"},      {"progressNextLevel", "4"}, {"ShouldGiveGems", giveGems}};
+    return {
+        {"Title", "Game Over"},      {"Score", "12"},        {"Gems", std::to_string(gems)}, {"NewBest", "false"},
+        {"progressStart", "0.2"},    {"progressEnd", "0.4"}, {"progressLevel", "3"},         {"progressNextLevel", "4"},
+        {"ShouldGiveGems", giveGems}};
   }
 };
 
@@ -57,7 +58,8 @@ TEST_F(GameOverTest, AnEmptyRenderOffersOnlyContinueAndKeepsBarAndGemFlag) {
   ASSERT_EQ(Offer(), "CtaButton+NoThanks");
   Render({});
   EXPECT_EQ(Offer(), "Continue");
-  for (const char* hidden : {"Title", "FinalScores/Score", "FinalScores/Gems", "FinalScores/bgSun", "FinalScores/NewBest"})
+  for (const char* hidden :
+       {"Title", "FinalScores/Score", "FinalScores/Gems", "FinalScores/bgSun", "FinalScores/NewBest"})
     EXPECT_FALSE(Shown(kRoot + hidden)) << hidden;
   EXPECT_TRUE(Shown(kRoot + "ProgressBar"));
   EXPECT_EQ(TextOf(kRoot + "ProgressBar/BarBg/lvlCurrent"), "3");
@@ -90,8 +92,11 @@ TEST_F(GameOverTest, NewBestBadgeOnlyForTheFlagTrue) {
   struct Case {
     RenderOptions options;
     bool shown;
-  } cases[] = {{{{"NewBest", "true"}}, true}, {{{"NewBest", "True"}}, false}, {{{"NewBest", "false"}}, false},
-               {{}, false},                   {{{"NewBest", "1"}}, false}};
+  } cases[] = {{{{"NewBest", "true"}}, true},
+               {{{"NewBest", "True"}}, false},
+               {{{"NewBest", "false"}}, false},
+               {{}, false},
+               {{{"NewBest", "1"}}, false}};
   for (const auto& c : cases) {
     Render(c.options);
     EXPECT_EQ(Shown(kRoot + "FinalScores/NewBest"), c.shown);
@@ -133,8 +138,10 @@ TEST_F(GameOverTest, OfferPressesAndTimeOutsSwapNoThanksForContinue) {
     At(kCtaRing)->GetComponent<Engine::Ui::Image>()->SetFillAmount(1);
     log.Clear();
     Render({{c.key, "2"}});
-    if (*c.press) Tap(kRoot + c.press);
-    else Seconds(2.2f);
+    if (*c.press)
+      Tap(kRoot + c.press);
+    else
+      Seconds(2.2f);
     EXPECT_EQ(Offer(), c.offerAfter);
     EXPECT_EQ(log.Count(c.event), 1);
   }
@@ -245,15 +252,16 @@ TEST_F(GameOverTest, AfterARevivedRunContinueClosesOnceWithTheControllersOwnClos
 TEST_F(GameOverTest, BarAnimationAlwaysEndsExactlyAtItsEnd) {
   struct Case {
     const char *start, *end;
-  } cases[] = {{"0.1", "0.7"}, {"0.3333333", "0.9"}, {"0.15", "0.95"}, {"0.7", "1"}, {"0", "0.1"},
-               {"0.45", "0.4"},  // already past its end: does not move
-               {"0.2", "1.5"}};  // beyond full: ends when the bar is full
+  } cases[] = {{"0.1", "0.7"}, {"0.3333333", "0.9"}, {"0.15", "0.95"},
+               {"0.7", "1"},   {"0", "0.1"},         {"0.45", "0.4"},  // already past its end: does not move
+               {"0.2", "1.5"}};                                        // beyond full: ends when the bar is full
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " -> " + c.end);
     auto* bar = At(kBar)->GetComponent<Engine::Ui::Image>();
     bar->SetFillAmount(0);
     log.Clear();
-    RenderOptions o{{"progressStart", c.start}, {"progressEnd", c.end}, {"progressLevel", "1"}, {"progressNextLevel", "2"}};
+    RenderOptions o{
+        {"progressStart", c.start}, {"progressEnd", c.end}, {"progressLevel", "1"}, {"progressNextLevel", "2"}};
     Render(o);
     Seconds(1.5f);
     ASSERT_EQ(log.Count("AnimationEnd"), 1);
@@ -266,7 +274,10 @@ TEST_F(GameOverTest, BarAnimationAlwaysEndsExactlyAtItsEnd) {
 
 TEST_F(GameOverTest, AFillAlreadyAtItsEndEndsTheAnimationInTheFirstFrame) {
   At(kBar)->GetComponent<Engine::Ui::Image>()->SetFillAmount(0.6f);
-  Render({{"progressStart", "0.2"}, {"progressEnd", "0.5"}, {"progressLevel", "1"}, {"progressNextLevel", "2"},
+  Render({{"progressStart", "0.2"},
+          {"progressEnd", "0.5"},
+          {"progressLevel", "1"},
+          {"progressNextLevel", "2"},
           {"CtaButtonTime", "10"}});
   Frames(1);
   EXPECT_FLOAT_EQ(FillOf(kBar), 0.6f);

@@ -23,27 +23,64 @@ TEST_F(ScreensFixture, EveryPartIsFoundWhereTheScreensLookForIt) {
   auto* hud = canvas->game;
   auto* menu = canvas->mainMenu;
   auto* top = canvas->topPanel;
-  const void* parts[] = {
-      hud->scoreText, hud->progressBar, hud->progressLevelText, hud->progressNextLevelText, hud->progressFill,
-      top->highScoreText, top->gemsText, menu->levelTxt, menu->notification,
-      go->title, go->ctaButton, go->ctaButtonFill, go->scoreObject, go->scoreText, go->gemsObject, go->gemsText,
-      go->progressBar, go->progressLevelText, go->progressNextLevelText, go->progressFill, go->continueButton,
-      go->reviveButton, go->reviveButtonFill, go->newBest, go->noThanksButton, go->bgSun,
-      lc->title, lc->ctaButton, lc->ctaButtonFill, lc->scoreText, lc->gemsText, lc->progressBar,
-      lc->progressLevelText, lc->progressNextLevelText, lc->progressFill, lc->continueButton, lc->newBest,
-      lc->noThanksButton,
-      store->closeButton, store->buyButton, store->watchAdButton, store->challengeButton, store->placeholder3D,
-      chestRoom->picksLeftButton, chestRoom->doubleButton, chestRoom->continueButton, chestRoom->noThanksButton,
-      chestRoom->bestPrizeText};
+  const void* parts[] = {hud->scoreText,
+                         hud->progressBar,
+                         hud->progressLevelText,
+                         hud->progressNextLevelText,
+                         hud->progressFill,
+                         top->highScoreText,
+                         top->gemsText,
+                         menu->levelTxt,
+                         menu->notification,
+                         go->title,
+                         go->ctaButton,
+                         go->ctaButtonFill,
+                         go->scoreObject,
+                         go->scoreText,
+                         go->gemsObject,
+                         go->gemsText,
+                         go->progressBar,
+                         go->progressLevelText,
+                         go->progressNextLevelText,
+                         go->progressFill,
+                         go->continueButton,
+                         go->reviveButton,
+                         go->reviveButtonFill,
+                         go->newBest,
+                         go->noThanksButton,
+                         go->bgSun,
+                         lc->title,
+                         lc->ctaButton,
+                         lc->ctaButtonFill,
+                         lc->scoreText,
+                         lc->gemsText,
+                         lc->progressBar,
+                         lc->progressLevelText,
+                         lc->progressNextLevelText,
+                         lc->progressFill,
+                         lc->continueButton,
+                         lc->newBest,
+                         lc->noThanksButton,
+                         store->closeButton,
+                         store->buyButton,
+                         store->watchAdButton,
+                         store->challengeButton,
+                         store->placeholder3D,
+                         chestRoom->picksLeftButton,
+                         chestRoom->doubleButton,
+                         chestRoom->continueButton,
+                         chestRoom->noThanksButton,
+                         chestRoom->bestPrizeText};
   for (size_t i = 0; i < std::size(parts); ++i) EXPECT_NE(parts[i], nullptr) << "part " << i;
   // Buttons found by path, kept by no field.
-  for (const char* path : {"Canvas/MainMenu/Start/ButtonStart", "Canvas/MainMenu/Store/ButtonStore",
-                           "Canvas/MainMenu/Settings/ButtonSettings", "Canvas/MainMenu/Settings/SettingsOpen/Music",
-                           "Canvas/MainMenu/Settings/SettingsOpen/Audio", "Canvas/MainMenu/Settings/SettingsOpen/NoAds",
-                           "Canvas/GameOver/Revive/ButtonRevive", "Canvas/GameOver/CtaButton", "Canvas/LevelComplete/CtaButton",
-                           "ChestRoom/Panel/Buttons/Double", "ChestRoom/Panel/Buttons/Continue/Button",
-                           "ChestRoom/Panel/Buttons/NoThanks/Button", "Store/Buttons/BuyButton", "Store/Buttons/AdButton",
-                           "Store/Buttons/BuyButton/Text", "Store/Buttons/ChallengeButton/Text"}) {
+  for (const char* path :
+       {"Canvas/MainMenu/Start/ButtonStart", "Canvas/MainMenu/Store/ButtonStore",
+        "Canvas/MainMenu/Settings/ButtonSettings", "Canvas/MainMenu/Settings/SettingsOpen/Music",
+        "Canvas/MainMenu/Settings/SettingsOpen/Audio", "Canvas/MainMenu/Settings/SettingsOpen/NoAds",
+        "Canvas/GameOver/Revive/ButtonRevive", "Canvas/GameOver/CtaButton", "Canvas/LevelComplete/CtaButton",
+        "ChestRoom/Panel/Buttons/Double", "ChestRoom/Panel/Buttons/Continue/Button",
+        "ChestRoom/Panel/Buttons/NoThanks/Button", "Store/Buttons/BuyButton", "Store/Buttons/AdButton",
+        "Store/Buttons/BuyButton/Text", "Store/Buttons/ChallengeButton/Text"}) {
     auto* part = At(path);
     ASSERT_NE(part, nullptr) << path;
     if (std::string(path).find("/Text") == std::string::npos) {
@@ -113,47 +150,83 @@ bool InPopup(const GameObject* go) {
 TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
   using Korvanta::RenderOptions;
   auto hideAll = [&] {
-    for (Canvases::ScreenBase* s : std::initializer_list<Canvases::ScreenBase*>{
-             canvas->mainMenu, canvas->game, canvas->gameOver, canvas->levelComplete, canvas->topPanel, store, chestRoom})
+    for (Canvases::ScreenBase* s :
+         std::initializer_list<Canvases::ScreenBase*>{canvas->mainMenu, canvas->game, canvas->gameOver,
+                                                      canvas->levelComplete, canvas->topPanel, store, chestRoom})
       s->gameObject()->SetActive(false);
     canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(false);
   };
   auto summary = [] {
-    return RenderOptions{{"Title", "Game Over"},     {"Score", "1234"},        {"Gems", "999"},
-                         {"NewBest", "true"},        {"progressStart", "0.2"}, {"progressEnd", "0.6"},
-                         {"progressLevel", "12"},    {"progressNextLevel", "13"}, {"ShouldGiveGems", "true"},
+    return RenderOptions{{"Title", "Game Over"},  {"Score", "1234"},           {"Gems", "999"},
+                         {"NewBest", "true"},     {"progressStart", "0.2"},    {"progressEnd", "0.6"},
+                         {"progressLevel", "12"}, {"progressNextLevel", "13"}, {"ShouldGiveGems", "true"},
                          {"CtaButtonTime", "10"}};
   };
   struct State {
     const char* name;
     std::function<void()> show;
   } states[] = {
-      {"menu", [&] { canvas->topPanel->Render({{"HighScore", "99999"}, {"Gems", "99999"}});
-                     canvas->mainMenu->Render({{"level", "999"}, {"showNotification", "true"}}); }},
-      {"menu settings", [&] { canvas->topPanel->Render({});
-                              canvas->mainMenu->Render({});
-                              canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(true); }},
-      {"run", [&] { canvas->topPanel->Render({});
-                    canvas->game->Render({{"Score", "9999"}, {"progressLevel", "99"}, {"progressNextLevel", "100"}}); }},
-      {"revive", [&] { canvas->gameOver->Render({{"ReviveButtonTime", "10"}}); }},
-      {"summary", [&] { canvas->topPanel->Render({}); canvas->gameOver->Render(summary()); }},
-      {"summary continue", [&] { canvas->topPanel->Render({}); canvas->gameOver->Render({{"Score", "5"}, {"Gems", "0"}}); }},
-      {"level complete", [&] { canvas->topPanel->Render({});
-                               canvas->levelComplete->gameObject()->SetActive(true);
-                               canvas->levelComplete->Render(summary()); }},
-      {"store buy", [&] { canvas->topPanel->Render({});
-                          store->Render(std::vector<RenderOptions>(10, RenderOptions{{"isBought", "false"}}));
-                          store->GetItems()[3]->GetComponent<Canvases::StoreItem>()->itemButton->onClick.Invoke(); }},
-      {"store challenge", [&] { canvas->topPanel->Render({});
-                                store->Render(std::vector<RenderOptions>(10, RenderOptions{{"isBought", "true"}, {"isUnlocked", "true"}}));
-                                store->GetItems()[7]->itemButton->onClick.Invoke(); }},
-      {"chest room", [&] { canvas->topPanel->Render({});
-                           chestRoom->Render(std::vector<int>(9, 250), 3, true);
-                           for (auto* p : chestRoom->GetPicks()) p->opened->SetActive(true); }},
-      {"chest offer", [&] { Canvases::CanvasPicks::rewardedVideoAvailable = [] { return true; };
-                            canvas->topPanel->Render({});
-                            chestRoom->Render(std::vector<int>(9, 20), 0, true);
-                            chestRoom->ShowDouble(); }},
+      {"menu",
+       [&] {
+         canvas->topPanel->Render({{"HighScore", "99999"}, {"Gems", "99999"}});
+         canvas->mainMenu->Render({{"level", "999"}, {"showNotification", "true"}});
+       }},
+      {"menu settings",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->mainMenu->Render({});
+         canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(true);
+       }},
+      {"run",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->game->Render({{"Score", "9999"}, {"progressLevel", "99"}, {"progressNextLevel", "100"}});
+       }},
+      {"revive",
+       [&] {
+         canvas->gameOver->Render({{"ReviveButtonTime", "10"}});
+       }},
+      {"summary",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->gameOver->Render(summary());
+       }},
+      {"summary continue",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->gameOver->Render({{"Score", "5"}, {"Gems", "0"}});
+       }},
+      {"level complete",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->levelComplete->gameObject()->SetActive(true);
+         canvas->levelComplete->Render(summary());
+       }},
+      {"store buy",
+       [&] {
+         canvas->topPanel->Render({});
+         store->Render(std::vector<RenderOptions>(10, RenderOptions{{"isBought", "false"}}));
+         store->GetItems()[3]->GetComponent<Canvases::StoreItem>()->itemButton->onClick.Invoke();
+       }},
+      {"store challenge",
+       [&] {
+         canvas->topPanel->Render({});
+         store->Render(std::vector<RenderOptions>(10, RenderOptions{{"isBought", "true"}, {"isUnlocked", "true"}}));
+         store->GetItems()[7]->itemButton->onClick.Invoke();
+       }},
+      {"chest room",
+       [&] {
+         canvas->topPanel->Render({});
+         chestRoom->Render(std::vector<int>(9, 250), 3, true);
+         for (auto* p : chestRoom->GetPicks()) p->opened->SetActive(true);
+       }},
+      {"chest offer",
+       [&] {
+         Canvases::CanvasPicks::rewardedVideoAvailable = [] { return true; };
+         canvas->topPanel->Render({});
+         chestRoom->Render(std::vector<int>(9, 20), 0, true);
+         chestRoom->ShowDouble();
+       }},
   };
   for (auto [w, h] : {std::pair{360, 640}, std::pair{1440, 3200}, std::pair{1080, 2520}}) {
     Engine::Ui::Screen::SetSize(w, h);
@@ -165,7 +238,8 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
       state.show();
       std::vector<Engine::Ui::ElementVisit> shown;
       for (auto& v : Engine::Ui::VisitShownElements(world)) {
-        if (v.object->name() == "NearMiss" || (v.object->parent() && v.object->parent()->name() == "NearMiss")) continue;
+        if (v.object->name() == "NearMiss" || (v.object->parent() && v.object->parent()->name() == "NearMiss"))
+          continue;
         EXPECT_TRUE(screen.ContainsRect(v.rect.Scaled(scale))) << v.object->Path() << " leaves the screen";
         auto* text = v.object->GetComponent<Engine::Ui::Text>();
         if (text) {

@@ -61,7 +61,7 @@ TEST_F(LevelCompleteTest, HandingGemsOverEndsOnItsOwnTimerBesideTheCountDown) {
   screen->OnGiveGemsEnded.RemoveListener(screen->gameObject(), &Korvanta::Content::Layout::kLayoutBinding);
   struct Case {
     int gems;
-    float endedAt;  // seconds after GiveGems; 0: during the call
+    float endedAt;   // seconds after GiveGems; 0: during the call
     bool zeroAtEnd;  // whether the count-down has shown 0 by then
   } cases[] = {{0, 0, false}, {-3, 0, false}, {3, 1.5f, true}, {20, 1.5f, false}};
   for (const auto& c : cases) {

@@ -8,21 +8,21 @@ class MainMenuTest : public ScreensFixture {
   void SetUp() override {
     ScreensFixture::SetUp();
     menu = canvas->mainMenu;
-    for (auto [event, name] : std::initializer_list<std::pair<Korvanta::Event*, const char*>>{
-             {&menu->OnStartClicked, "Start"},
-             {&menu->OnStoreClicked, "Store"},
-             {&menu->OnSettingsClicked, "SettingsClicked"},
-             {&menu->OnSettingsOpened, "SettingsOpened"},
-             {&menu->OnSettingsClosed, "SettingsClosed"},
-             {&menu->NoAdsClicked, "NoAds"},
-             {&menu->MusicClicked, "MusicClicked"},
-             {&menu->MusicOn, "MusicOn"},
-             {&menu->MusicOff, "MusicOff"},
-             {&menu->Audioclicked, "Audioclicked"},
-             {&menu->AudioOn, "AudioOn"},
-             {&menu->AudioOff, "AudioOff"},
-             {&menu->OnDeactivated, "Deactivated"},
-             {&menu->OnStartDelayEnded, "StartDelayEnded"}})
+    for (auto [event, name] :
+         std::initializer_list<std::pair<Korvanta::Event*, const char*>>{{&menu->OnStartClicked, "Start"},
+                                                                         {&menu->OnStoreClicked, "Store"},
+                                                                         {&menu->OnSettingsClicked, "SettingsClicked"},
+                                                                         {&menu->OnSettingsOpened, "SettingsOpened"},
+                                                                         {&menu->OnSettingsClosed, "SettingsClosed"},
+                                                                         {&menu->NoAdsClicked, "NoAds"},
+                                                                         {&menu->MusicClicked, "MusicClicked"},
+                                                                         {&menu->MusicOn, "MusicOn"},
+                                                                         {&menu->MusicOff, "MusicOff"},
+                                                                         {&menu->Audioclicked, "Audioclicked"},
+                                                                         {&menu->AudioOn, "AudioOn"},
+                                                                         {&menu->AudioOff, "AudioOff"},
+                                                                         {&menu->OnDeactivated, "Deactivated"},
+                                                                         {&menu->OnStartDelayEnded, "StartDelayEnded"}})
       log.Watch(*event, name);
     menu->Render({{"level", "1"}});
   }
@@ -36,7 +36,7 @@ TEST_F(MainMenuTest, RendersLevelBadgeAndAudioFromItsKeys) {
     bool badge;
   } cases[] = {
       {{{"level", "5"}, {"showNotification", "true"}}, "Level 5", true},
-      {{}, "Level 5", true},  // absent keys leave the parts as they were
+      {{}, "Level 5", true},                               // absent keys leave the parts as they were
       {{{"showNotification", "True"}}, "Level 5", false},  // only "true" is true
       {{{"showNotification", "true"}, {"level", " 12 "}}, "Level 12", true},
       {{{"showNotification", "1"}, {"level", "abc"}}, "Level 0", false},  // unparsable: 0
@@ -65,10 +65,10 @@ TEST_F(MainMenuTest, ButtonsRaiseTheirEventsAndFlipTheirStates) {
   EXPECT_EQ(TextOf("Canvas/MainMenu/Settings/SettingsOpen/Audio/Text"), "SOUND ON");
   Tap("Canvas/MainMenu/Settings/ButtonSettings");
   EXPECT_FALSE(Shown("Canvas/MainMenu/Settings/SettingsOpen"));
-  EXPECT_EQ(log.entries, (std::vector<std::string>{"Audioclicked", "AudioOff", "SettingsClicked", "SettingsOpened",
-                                                   "Audioclicked", "AudioOn", "MusicClicked", "MusicOff",
-                                                   "MusicClicked", "MusicOn", "NoAds", "SettingsClicked",
-                                                   "SettingsClosed"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"Audioclicked", "AudioOff", "SettingsClicked", "SettingsOpened", "Audioclicked",
+                                      "AudioOn", "MusicClicked", "MusicOff", "MusicClicked", "MusicOn", "NoAds",
+                                      "SettingsClicked", "SettingsClosed"}));
   EXPECT_TRUE(menu->musicStatus);
   EXPECT_TRUE(menu->audioStatus);
   EXPECT_FALSE(menu->settingsStatus);

@@ -16,9 +16,12 @@ class StoreTest : public ScreensFixture {
   void SetUp() override {
     ScreensFixture::SetUp();
     cards = store->GetItems();
-    store->OnItemBoughtRequest.AddListener([this](Canvases::StoreItem* c) { requests.push_back("buy " + c->itemName); });
-    store->OnItemWatchAdRequest.AddListener([this](Canvases::StoreItem* c) { requests.push_back("ad " + c->itemName); });
-    store->OnItemUnlocked.AddListener([this](Canvases::StoreItem* c) { requests.push_back("unlocked " + c->itemName); });
+    store->OnItemBoughtRequest.AddListener(
+        [this](Canvases::StoreItem* c) { requests.push_back("buy " + c->itemName); });
+    store->OnItemWatchAdRequest.AddListener(
+        [this](Canvases::StoreItem* c) { requests.push_back("ad " + c->itemName); });
+    store->OnItemUnlocked.AddListener(
+        [this](Canvases::StoreItem* c) { requests.push_back("unlocked " + c->itemName); });
     for (auto* c : cards) {
       std::string n = c->itemName;
       c->OnItemSelected.AddListener([this, n] { log.entries.push_back("selected " + n); });

@@ -19,14 +19,14 @@ inline constexpr int TouchZone = -10;  // the drag area of a run, under every sc
 inline constexpr int Main = 0;         // the container's five screens
 inline constexpr int Store = 10;
 inline constexpr int ChestRoom = 20;
-inline constexpr int Overlay = 100;    // advertisements, banners
+inline constexpr int Overlay = 100;  // advertisements, banners
 }  // namespace CanvasOrder
 
 // What a store card shows and carries; the catalogue supplies it.
 struct StoreCardData {
-  std::string itemName;      // catalogue name of the plane
-  std::string label;         // shown on the card; the item name when empty
-  Engine::Prefab item3D;     // the plane, for the preview and the flight
+  std::string itemName;   // catalogue name of the plane
+  std::string label;      // shown on the card; the item name when empty
+  Engine::Prefab item3D;  // the plane, for the preview and the flight
   int price = 0;
   bool watchAd = false;
   bool completeChallenge = false;
@@ -36,8 +36,8 @@ struct StoreCardData {
 
 // Closing delays of the scene's bindings, in seconds.
 namespace Timing {
-inline constexpr float MenuClose = 0;        // the store or a run follows in the next frame
-inline constexpr float ResultClose = 0.25f;  // after a plain continue / no thanks
+inline constexpr float MenuClose = 0;          // the store or a run follows in the next frame
+inline constexpr float ResultClose = 0.25f;    // after a plain continue / no thanks
 inline constexpr float AfterGemsClose = 0.6f;  // after the gems have been counted over
 inline constexpr float ChestRoomClose = 0.25f;
 inline constexpr float StoreClose = 0;

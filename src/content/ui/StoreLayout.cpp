@@ -116,8 +116,8 @@ void BindStoreToMenu(GameObject* canvasRoot, GameObject* storeRoot) {
 }
 
 std::vector<StoreCardData> SampleStoreCards() {
-  static const Engine::Color colors[] = {{0.95f, 0.45f, 0.2f, 1}, {0.3f, 0.7f, 1, 1},    {0.5f, 0.9f, 0.4f, 1},
-                                         {0.9f, 0.3f, 0.6f, 1},   {1, 0.85f, 0.3f, 1},   {0.6f, 0.5f, 1, 1},
+  static const Engine::Color colors[] = {{0.95f, 0.45f, 0.2f, 1}, {0.3f, 0.7f, 1, 1},       {0.5f, 0.9f, 0.4f, 1},
+                                         {0.9f, 0.3f, 0.6f, 1},   {1, 0.85f, 0.3f, 1},      {0.6f, 0.5f, 1, 1},
                                          {0.3f, 0.9f, 0.8f, 1},   {0.95f, 0.95f, 0.95f, 1}, {1, 0.5f, 0.5f, 1},
                                          {0.5f, 0.6f, 0.7f, 1}};
   std::vector<StoreCardData> cards;

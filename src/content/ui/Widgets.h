@@ -19,10 +19,10 @@ namespace Palette {
 inline constexpr Engine::Color Backdrop{0.05f, 0.07f, 0.16f, 0.92f};
 inline constexpr Engine::Color Panel{0.11f, 0.14f, 0.28f, 0.95f};
 inline constexpr Engine::Color Strip{0.03f, 0.04f, 0.10f, 0.55f};
-inline constexpr Engine::Color Accent{1.0f, 0.55f, 0.12f, 1};       // the main action
-inline constexpr Engine::Color Offer{0.18f, 0.72f, 0.36f, 1};       // rewarded offers
-inline constexpr Engine::Color Advert{0.55f, 0.32f, 0.86f, 1};      // watch an advertisement
-inline constexpr Engine::Color Quiet{0.25f, 0.29f, 0.45f, 1};       // secondary buttons
+inline constexpr Engine::Color Accent{1.0f, 0.55f, 0.12f, 1};   // the main action
+inline constexpr Engine::Color Offer{0.18f, 0.72f, 0.36f, 1};   // rewarded offers
+inline constexpr Engine::Color Advert{0.55f, 0.32f, 0.86f, 1};  // watch an advertisement
+inline constexpr Engine::Color Quiet{0.25f, 0.29f, 0.45f, 1};   // secondary buttons
 inline constexpr Engine::Color Gold{1.0f, 0.80f, 0.20f, 1};
 inline constexpr Engine::Color Gem{0.35f, 0.85f, 1.0f, 1};
 inline constexpr Engine::Color Alert{0.92f, 0.20f, 0.25f, 1};

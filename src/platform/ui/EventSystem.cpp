@@ -70,8 +70,10 @@ void EventSystem::Awake() {
     Queue().clear();  // nothing queued for another world reaches this one
     w.preUpdate.push_back([token] {
       auto* es = EventSystem::current();
-      if (es && es->isActiveAndEnabled()) es->ProcessPointerEvents();
-      else ClearPendingPointerEvents();
+      if (es && es->isActiveAndEnabled())
+        es->ProcessPointerEvents();
+      else
+        ClearPendingPointerEvents();
     });
   }
 }

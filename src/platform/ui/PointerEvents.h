@@ -15,9 +15,9 @@ class GameObject;
 namespace Engine::Ui {
 
 struct PointerEventData {
-  Vec2 position{0, 0};       // pixels from the screen's top-left corner
-  Vec2 pressPosition{0, 0};  // where the press began, pixels
-  Vec2 delta{0, 0};          // movement since the last event, canvas points
+  Vec2 position{0, 0};                 // pixels from the screen's top-left corner
+  Vec2 pressPosition{0, 0};            // where the press began, pixels
+  Vec2 delta{0, 0};                    // movement since the last event, canvas points
   GameObject* pointerEnter = nullptr;  // the element hit now
   GameObject* pointerPress = nullptr;  // the object that took the press
   GameObject* pointerDrag = nullptr;   // the object that takes the drag

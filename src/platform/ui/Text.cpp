@@ -12,7 +12,7 @@ size_t Text::GlyphCount(const std::string& text) {
 }
 
 std::function<float(const std::string&, float, bool)> Text::measure = [](const std::string& text, float fontSize,
-                                                                          bool bold) {
+                                                                         bool bold) {
   size_t longest = 0, start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);

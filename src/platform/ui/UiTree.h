@@ -24,11 +24,11 @@ class Text;
 // combined state of the canvas groups above it.
 struct ElementVisit {
   GameObject* object;
-  Rect rect;            // canvas points
-  float groupAlpha;     // product of the canvas group alphas above and on it
+  Rect rect;         // canvas points
+  float groupAlpha;  // product of the canvas group alphas above and on it
   bool groupInteractable;
   bool groupBlocksRaycasts;
-  int canvasIndex;      // position of its root canvas in drawing order
+  int canvasIndex;  // position of its root canvas in drawing order
 };
 std::vector<ElementVisit> VisitShownElements(const World& world);
 
@@ -40,10 +40,10 @@ struct DrawItem {
   enum class Kind { Image, Text };
   Kind kind;
   const GameObject* object;
-  const Image* image;  // set for Kind::Image
-  const Text* text;    // set for Kind::Text
-  Rect rect;           // pixels
-  Color color;         // the graphic's colour with the group alpha multiplied in
+  const Image* image;    // set for Kind::Image
+  const Text* text;      // set for Kind::Text
+  Rect rect;             // pixels
+  Color color;           // the graphic's colour with the group alpha multiplied in
   float fontSizePixels;  // texts
   int canvasIndex;
 };
@@ -54,9 +54,9 @@ struct ElementInfo {
   std::string path;
   std::string kind;  // Button, Image, Text or Rect
   std::optional<std::string> text;
-  std::optional<float> fill;  // images with a fill method
+  std::optional<float> fill;         // images with a fill method
   std::optional<bool> interactable;  // buttons
-  Rect rect;  // pixels
+  Rect rect;                         // pixels
   float alpha;
 };
 std::vector<ElementInfo> ShownElements(const World& world);

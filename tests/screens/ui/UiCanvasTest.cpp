@@ -71,12 +71,12 @@ TEST(UiScreen, CanvasGrowsAlongTheLongerSideOfTheReference) {
     int w, h;
     float scale, widthPoints, heightPoints;
   } cases[] = {
-      {360, 640, 1, 360, 640},        // the reference
-      {1080, 1920, 3, 360, 640},      // 9:16
-      {1440, 3200, 4, 360, 800},      // 9:20
-      {1080, 2520, 3, 360, 840},      // 9:21
+      {360, 640, 1, 360, 640},              // the reference
+      {1080, 1920, 3, 360, 640},            // 9:16
+      {1440, 3200, 4, 360, 800},            // 9:20
+      {1080, 2520, 3, 360, 840},            // 9:21
       {1280, 720, 1.125f, 1137.778f, 640},  // a wide desktop window
-      {0, 0, 1.0f / 640, 360, 640},   // a minimised window never divides by zero
+      {0, 0, 1.0f / 640, 360, 640},         // a minimised window never divides by zero
   };
   for (const auto& c : cases) {
     ScreenSize size(c.w, c.h);
@@ -110,7 +110,13 @@ TEST_F(UiFixture, AnchorsPlaceElementsOnPhoneScreensOfEveryShape) {
     Rect panel, topRight, bottomBar, centred, scaled;  // points
   } cases[] = {
       {360, 640, {10, 20, 320, 580}, {275, 25, 50, 20}, {20, 570, 300, 30}, {130, 285, 100, 50}, {80, 307.5f, 200, 25}},
-      {1440, 3200, {10, 20, 320, 740}, {275, 25, 50, 20}, {20, 730, 300, 30}, {130, 365, 100, 50}, {80, 387.5f, 200, 25}},
+      {1440,
+       3200,
+       {10, 20, 320, 740},
+       {275, 25, 50, 20},
+       {20, 730, 300, 30},
+       {130, 365, 100, 50},
+       {80, 387.5f, 200, 25}},
   };
   for (const auto& c : cases) {
     ScreenSize size(c.w, c.h);
@@ -158,8 +164,8 @@ TEST_F(UiFixture, PressesHitTheTopmostElementThatCatchesPointers) {
     float x, y;
     const char* want;  // name of the hit element, or "" for none
   } cases[] = {
-      {50, 50, "Below"},          {120, 120, "Above"},  {155, 155, "Child"},     {210, 210, "Above"},
-      {10, 10, "Below"},          {10, 275, ""},        {320, 20, "OnTop"},      {359, 639, "Canvas"},
+      {50, 50, "Below"}, {120, 120, "Above"}, {155, 155, "Child"}, {210, 210, "Above"},
+      {10, 10, "Below"}, {10, 275, ""},       {320, 20, "OnTop"},  {359, 639, "Canvas"},
   };
   for (const auto& c : cases) {
     GameObject* hit = RaycastAt(world, c.x, c.y);
@@ -250,7 +256,9 @@ struct DragProbe : Component, IBeginDragHandler, IDragHandler, IEndDragHandler, 
   std::vector<std::string> log;
   void OnPointerDown(PointerEventData&) override { log.push_back("down"); }
   void OnBeginDrag(PointerEventData&) override { log.push_back("begin " + Axis()); }
-  void OnDrag(PointerEventData& d) override { log.push_back("drag " + Axis() + " dx " + std::to_string(int(d.delta.x))); }
+  void OnDrag(PointerEventData& d) override {
+    log.push_back("drag " + Axis() + " dx " + std::to_string(int(d.delta.x)));
+  }
   void OnEndDrag(PointerEventData&) override { log.push_back("end"); }
   std::string Axis() const { return std::to_string(int(std::lround(world().input().GetAxis("Mouse X") * 10))); }
 };
