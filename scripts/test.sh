@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the native build with its unit and end-to-end tests,
-# the web build's compile, and the browser tests when the web page exists.
+# Installs what is missing, builds and runs every test: the native build with its unit and
+# end-to-end tests, the web build (the second toolchain must compile the same code), and the
+# browser tests of the web page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
 jobs=$(nproc 2>/dev/null || echo 2)
+export ALSOFT_DRIVERS=null  # no sound device here: OpenAL must not go looking for one
 cmake --preset native >/dev/null
 cmake --build build/native -j "$jobs"
-ALSOFT_DRIVERS=null ctest --test-dir build/native --output-on-failure -j "$jobs" --timeout 600
-# The web toolchain must compile the same code (libc++ gaps show here).
-export NODE_PATH=/usr/share/nodejs
+ctest --test-dir build/native --output-on-failure -j "$jobs" --timeout 600
+export NODE_PATH=/usr/share/nodejs  # emscripten's own tools need it; never set EM_CACHE
 emcmake cmake --preset web >/dev/null
 cmake --build build/web -j "$jobs"
 if [ -x tests/web/run.sh ]; then tests/web/run.sh; fi
