@@ -40,6 +40,10 @@ void ParticleSystem::Emit(int count) {
   simulate = true;
 }
 
+void ParticleSystem::OnEnable() {
+  if (burstOnEnable > 0) Emit(burstOnEnable);
+}
+
 void ParticleSystem::Update() {
   if (!simulate) return;
   float dt = world().DeltaTime();

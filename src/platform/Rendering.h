@@ -96,6 +96,9 @@ class ParticleSystem : public Component {
   // Emits `count` particles at the object's position with random directions.
   void Emit(int count);
   void Update() override;
+  // Shown again (for instance hidden and shown at once to restart it): emits a burst of this size.
+  void OnEnable() override;
+  int burstOnEnable = 0;
   std::vector<Particle> particles;
   bool simulate = false;  // emitted particles move and age
   bool worldSpace = true;

@@ -156,6 +156,7 @@ TEST(KRVGameController, ScoresWithSoundPulseAndThemeChange) {
     EXPECT_EQ(r.world->audio().log.back().clip, "pass");
     EXPECT_FLOAT_EQ(r.world->audio().log.back().volume, 0.1f);
     EXPECT_TRUE(r.gc->playerEffects->activeSelf());  // restarted, not left hidden
+    EXPECT_EQ(r.gc->playerEffects->GetComponent<Engine::ParticleSystem>()->emitted, 4 * 16);  // shown once more a point
   }
 }
 

@@ -38,7 +38,7 @@ inline Engine::Prefab BarePlayer() {
             planes->AddComponent<Engine::Animator>();
             w.CreateObject("PlanePrefab", planes);
             auto* effects = w.CreateObject("Effects", player);
-            w.CreateObject("RegularEffect", effects);
+            w.CreateObject("RegularEffect", effects)->AddComponent<Engine::ParticleSystem>()->burstOnEnable = 4;
             return player;
           }};
 }

@@ -140,6 +140,9 @@ Engine::Prefab PlayerTemplate() {
             puff->startSpeed = 1.5f;
             puff->startLifetime = 0.35f;
             puff->startSize = 0.05f;
+  // Hidden until the first point; every point hides and shows it, which bursts it again.
+  puff->burstOnEnable = 24;
+  regular->SetActive(false);
             auto* nearMiss = w.CreateObject("NearMiss", player);
             auto* zone = nearMiss->AddComponent<Engine::SphereCollider>();
             zone->isTrigger = true;
