@@ -9,7 +9,7 @@ namespace Engine::Gfx {
 
 namespace {
 
-const char* kVertexShader = R"(#version 300 es
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,68 +17,84 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform vec4 uTint;
-uniform vec2 uUvOffset;
 uniform vec3 uCameraPos;
-uniform vec3 uCameraFwd;
+out vec4 vColor;
+#if LIT
 uniform vec3 uLightDir;
 uniform vec3 uAmbient;
-uniform int uLit;
-uniform int uFog;
+#endif
+#if FOG
+uniform vec3 uCameraFwd;
 uniform vec2 uFogRange;
-out vec4 vColor;
-out vec2 vUv;
 out float vFog;
+#endif
+#if TEXTURED || DISTANCE_FIELD
+uniform vec2 uUvOffset;
+out vec2 vUv;
+#endif
+#if DISTANCE_FIELD
 out float vEdge;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 eye = world.xyz - uCameraPos;
   gl_Position = uViewProj * world;
   vec4 color = aColor * uTint;
-  if (uLit == 1) {
-    vec3 n = normalize(mat3(uModel) * aNormal);
-    // Lit from whichever side faces the camera, so a mesh wound either way still reads.
-    if (dot(n, world.xyz - uCameraPos) > 0.0) n = -n;
-    float diffuse = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
-    color.rgb *= uAmbient + (vec3(1.0) - uAmbient) * diffuse;
-  }
+#if LIT
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  // Lit from whichever side faces the camera, so a mesh wound either way still reads.
+  if (dot(n, eye) > 0.0) n = -n;
+  float diffuse = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
+  color.rgb *= uAmbient + (vec3(1.0) - uAmbient) * diffuse;
+#endif
   vColor = color;
+#if TEXTURED || DISTANCE_FIELD
   vUv = aUv + uUvOffset;
+#endif
+#if DISTANCE_FIELD
   vEdge = aNormal.x;
-  vFog = 1.0;
-  if (uFog == 1) {
-    float depth = dot(world.xyz - uCameraPos, uCameraFwd);
-    vFog = clamp((uFogRange.y - depth) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  }
+#endif
+#if FOG
+  vFog = clamp((uFogRange.y - dot(eye, uCameraFwd)) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#endif
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+const char* kFragmentShader = R"(
 precision mediump float;
 in vec4 vColor;
-in vec2 vUv;
-in float vFog;
-in float vEdge;
-uniform sampler2D uTex;
-uniform int uMode;
-uniform vec3 uFogColor;
 out vec4 fragColor;
+#if TEXTURED || DISTANCE_FIELD
+uniform sampler2D uTex;
+in vec2 vUv;
+#endif
+#if DISTANCE_FIELD
+in float vEdge;
+#endif
+#if FOG
+uniform vec3 uFogColor;
+in float vFog;
+#endif
 void main() {
-  vec4 c;
-  if (uMode == 1) {
-    float d = texture(uTex, vUv).r;
-    float w = max(fwidth(d) * 0.7, 0.004);
-    c = vec4(vColor.rgb, vColor.a * smoothstep(vEdge - w, vEdge + w, d));
-  } else {
-    c = vColor * texture(uTex, vUv);
-  }
-  if (c.a <= 0.002) discard;
+  vec4 c = vColor;
+#if DISTANCE_FIELD
+  float d = texture(uTex, vUv).r;
+  float w = max(fwidth(d) * 0.7, 0.004);
+  c.a *= smoothstep(vEdge - w, vEdge + w, d);
+#elif TEXTURED
+  c *= texture(uTex, vUv);
+#endif
+#if FOG
   c.rgb = mix(uFogColor, c.rgb, vFog);
+#endif
   fragColor = c;
 }
 )";
 
-uint32_t Compile(GLenum kind, const char* src, std::string& error) {
+uint32_t Compile(GLenum kind, const std::string& src, std::string& error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -95,8 +111,9 @@ uint32_t Compile(GLenum kind, const char* src, std::string& error) {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  if (!program_) return;
-  glDeleteProgram(program_);
+  if (!streamVao_) return;
+  for (auto& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &streamIbo_);
@@ -112,34 +129,67 @@ std::string GlRenderer::Describe() {
   return str(GL_VERSION) + " on " + str(GL_RENDERER);
 }
 
-bool GlRenderer::Init() {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error_);
+int GlRenderer::programsBuilt() const {
+  int n = 0;
+  for (auto& p : programs_) n += p.id ? 1 : 0;
+  return n;
+}
+
+bool GlRenderer::Build(unsigned f, Program& out) {
+  std::string defines = "#version 300 es\n";
+  defines += std::string("#define LIT ") + (f & kLit ? "1" : "0") + "\n";
+  defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
+  defines += std::string("#define TEXTURED ") + (f & kTextured ? "1" : "0") + "\n";
+  defines += std::string("#define DISTANCE_FIELD ") + (f & kDistanceField ? "1" : "0") + "\n";
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertexShader, error_);
   if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error_);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader, error_);
   if (!fs) {
     glDeleteShader(vs);
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
     error_ = std::string("shader program: ") + log;
-    glDeleteProgram(program_);
-    program_ = 0;
+    glDeleteProgram(p);
     return false;
   }
-  auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
-  u_ = {loc("uViewProj"), loc("uModel"),  loc("uTint"), loc("uUvOffset"), loc("uCameraPos"),
-        loc("uCameraFwd"), loc("uLightDir"), loc("uAmbient"), loc("uLit"),   loc("uFog"),
-        loc("uFogRange"), loc("uFogColor"), loc("uTex"),  loc("uMode")};
+  auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
+  out.id = p;
+  out.viewProj = loc("uViewProj");
+  out.model = loc("uModel");
+  out.tint = loc("uTint");
+  out.uvOffset = loc("uUvOffset");
+  out.cameraPos = loc("uCameraPos");
+  out.cameraFwd = loc("uCameraFwd");
+  out.lightDir = loc("uLightDir");
+  out.ambient = loc("uAmbient");
+  out.fogRange = loc("uFogRange");
+  out.fogColor = loc("uFogColor");
+  out.tex = loc("uTex");
+  return true;
+}
+
+GlRenderer::Program* GlRenderer::Use(unsigned features) {
+  Program& p = programs_[features & 15u];
+  if (!p.id && !Build(features, p)) return nullptr;
+  glUseProgram(p.id);
+  return &p;
+}
+
+bool GlRenderer::Init() {
+  // The variants every frame uses, built now so that a broken driver shows at start.
+  for (unsigned f : {unsigned{kLit | kFog}, unsigned{kDistanceField}, 0u})
+    if (!Use(f)) return false;
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
@@ -203,7 +253,6 @@ void GlRenderer::BindTexture(TextureId id, TextureLibrary& library, Atlas& atlas
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       int y0, y1;
       atlas.TakeDirty(y0, y1);
-      atlasMade_ = true;
     } else {
       const TextureImage& img = library.Image(id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -238,19 +287,10 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (list.calls.empty() || !program_) return;
+  if (list.calls.empty() || !streamVao_) return;
 
-  glUseProgram(program_);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(u_.tex, 0);
-  glUniform3f(u_.cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
-  glUniform3f(u_.cameraFwd, v.cameraForward.x, v.cameraForward.y, v.cameraForward.z);
-  glUniform3f(u_.lightDir, v.lightDirection.x, v.lightDirection.y, v.lightDirection.z);
-  glUniform3f(u_.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
-  glUniform2f(u_.fogRange, v.fogStart, v.fogEnd);
-  glUniform3f(u_.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
   glDisable(GL_CULL_FACE);
-
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   size_t vb = list.vertices.size() * sizeof(Vertex), ib = list.indices.size() * sizeof(uint32_t);
@@ -264,34 +304,47 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list.indices.data());
 
   const glm::mat4 identity(1.0f);
-  int boundTexture = -1, mode = -1, lit = -1, fog = -1, overlay = -1;
+  Program* program = nullptr;
+  unsigned programFeatures = ~0u;
+  int boundTexture = -1;
+  bool overlayMatrix = false, identityModel = false;
   Blend blend = Blend::Opaque;
   bool depthTest = true, depthWrite = true, streamBound = true;
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniform4f(u_.tint, 1, 1, 1, 1);
-  glUniform2f(u_.uvOffset, 0, 0);
-  bool modelIsIdentity = true;
 
   for (const DrawCall& c : list.calls) {
     if (!c.mesh && c.indexCount == 0) continue;
-    if ((c.overlay ? 1 : 0) != overlay) {
-      overlay = c.overlay ? 1 : 0;
-      glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE,
-                         glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
+    unsigned f = 0;
+    if (c.distanceField) f |= kDistanceField;
+    else if (c.texture != kWhiteTexture) f |= kTextured;
+    if (!c.overlay) {
+      if (c.lit) f |= kLit;
+      if (c.fog && v.fog) f |= kFog;
     }
-    if (c.texture != boundTexture) {
+    if (f != programFeatures) {
+      program = Use(f);
+      if (!program) continue;  // error() says why; the rest of the frame still draws
+      programFeatures = f;
+      glUniform1i(program->tex, 0);
+      glUniform3f(program->cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+      glUniform3f(program->cameraFwd, v.cameraForward.x, v.cameraForward.y, v.cameraForward.z);
+      glUniform3f(program->lightDir, v.lightDirection.x, v.lightDirection.y, v.lightDirection.z);
+      glUniform3f(program->ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+      glUniform2f(program->fogRange, v.fogStart, v.fogEnd);
+      glUniform3f(program->fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
+      overlayMatrix = c.overlay;
+      identityModel = false;
+    } else if (c.overlay != overlayMatrix) {
+      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
+      overlayMatrix = c.overlay;
+    }
+    if (c.texture != boundTexture && (f & (kTextured | kDistanceField))) {
       BindTexture(c.texture, library, atlas);
       boundTexture = c.texture;
     }
-    int wantMode = c.distanceField ? 1 : 0;
-    if (wantMode != mode) glUniform1i(u_.mode, mode = wantMode);
-    int wantLit = c.lit && !c.overlay ? 1 : 0;
-    if (wantLit != lit) glUniform1i(u_.lit, lit = wantLit);
-    int wantFog = c.fog && v.fog && !c.overlay ? 1 : 0;
-    if (wantFog != fog) glUniform1i(u_.fog, fog = wantFog);
     bool wantDepthTest = c.depthTest && !c.overlay;
     if (wantDepthTest != depthTest) {
       (wantDepthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
@@ -315,21 +368,21 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
       if (!c.mesh->uploaded) Upload(*c.mesh);
       else glBindVertexArray(c.mesh->vao);
       streamBound = false;
-      glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(c.model));
-      glUniform4f(u_.tint, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
-      glUniform2f(u_.uvOffset, c.uvOffset.x, c.uvOffset.y);
-      modelIsIdentity = false;
+      glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(c.model));
+      glUniform4f(program->tint, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+      glUniform2f(program->uvOffset, c.uvOffset.x, c.uvOffset.y);
+      identityModel = false;
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
     } else {
       if (!streamBound) {
         glBindVertexArray(streamVao_);
         streamBound = true;
       }
-      if (!modelIsIdentity) {
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform4f(u_.tint, 1, 1, 1, 1);
-        glUniform2f(u_.uvOffset, 0, 0);
-        modelIsIdentity = true;
+      if (!identityModel) {
+        glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform4f(program->tint, 1, 1, 1, 1);
+        glUniform2f(program->uvOffset, 0, 0);
+        identityModel = true;
       }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));

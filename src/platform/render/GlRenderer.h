@@ -1,8 +1,11 @@
 #pragma once
-// Submits a draw list with OpenGL ES 3.0 (WebGL 2 on the web): one shader program for
-// everything (lit or unlit, fogged or not, textured, distance-field text and UI shapes), one
-// streamed buffer for the merged geometry, buffers of their own for large meshes.
+// Submits a draw list with OpenGL ES 3.0 (WebGL 2 on the web). One shader source, compiled into
+// the few variants a frame needs (lit, fogged, textured, distance-field
+// text and UI shapes): a software renderer runs every branch of a shader for every pixel, so
+// each draw gets a program with only its own work in it. Merged geometry streams through one
+// buffer; large meshes keep buffers of their own.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,25 +31,30 @@ class GlRenderer {
   void Draw(const DrawList& list, TextureLibrary& textures, Atlas& atlas);
   void Release(CachedMesh& mesh);
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
+  [[nodiscard]] int programsBuilt() const;
   // Version and renderer strings of the context, for logs.
   static std::string Describe();
 
+  enum Feature : unsigned { kLit = 1, kFog = 2, kTextured = 4, kDistanceField = 8 };
+
  private:
+  struct Program {
+    uint32_t id = 0;
+    int viewProj = -1, model = -1, tint = -1, uvOffset = -1, cameraPos = -1, cameraFwd = -1, lightDir = -1,
+        ambient = -1, fogRange = -1, fogColor = -1, tex = -1;
+  };
+  Program* Use(unsigned features);
+  bool Build(unsigned features, Program& out);
   void BindTexture(TextureId id, TextureLibrary& textures, Atlas& atlas);
   void Upload(const CachedMesh& mesh);
   static void SetupAttributes();
 
-  uint32_t program_ = 0;
+  std::array<Program, 16> programs_{};
   uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   size_t streamVboBytes_ = 0, streamIboBytes_ = 0;
   std::vector<uint32_t> textures_;  // by TextureId; 0 = not made yet
-  bool atlasMade_ = false;
   int drawCalls_ = 0;
   std::string error_;
-  struct Uniforms {
-    int viewProj, model, tint, uvOffset, cameraPos, cameraFwd, lightDir, ambient, lit, fog, fogRange, fogColor,
-        tex, mode;
-  } u_{};
 };
 
 }  // namespace Engine::Gfx

@@ -244,8 +244,8 @@ void SceneCollector::EmitMerged(const Item& item, DrawList& out) const {
 
 void SceneCollector::AddSprite(const glm::mat4& m, SpriteRenderer* s, DrawList& out) {
   const Material* mat = s->drawnMaterial();
+  const std::string& name = !s->sprite.empty() ? s->sprite : (mat ? mat->texture : s->sprite);
   DrawCall state;
-  state.texture = textures_.Find(!s->sprite.empty() ? s->sprite : (mat ? mat->texture : std::string()));
   state.blend = Blend::Alpha;
   state.lit = false;
   state.fog = s->castsFog;
@@ -254,6 +254,31 @@ void SceneCollector::AddSprite(const glm::mat4& m, SpriteRenderer* s, DrawList& 
   ToBytes(color, c);
   float hx = s->size.x * 0.5f, hy = s->size.y * 0.5f;
   Vec2 off = mat ? mat->mainTextureOffset : Vec2(0, 0);
+  if (name == "gradient" && off == Vec2(0, 0)) {
+    // The backdrop's ramp as bands of vertex alpha: the same picture without a texture read
+    // per pixel, which a software renderer pays dearly for on a sprite that fills the screen.
+    constexpr int kBands = 8;
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto ramp = [](float v) { return 1 - v * v * (3 - 2 * v); };
+    for (int i = 0; i < kBands; ++i) {
+      float v0 = static_cast<float>(i) / kBands, v1 = static_cast<float>(i + 1) / kBands;
+      float y0 = -hy + 2 * hy * v0, y1 = -hy + 2 * hy * v1;
+      const Vec3 p[4] = {Vec3(m * Vec4(-hx, y0, 0, 1)), Vec3(m * Vec4(hx, y0, 0, 1)), Vec3(m * Vec4(hx, y1, 0, 1)),
+                         Vec3(m * Vec4(-hx, y1, 0, 1))};
+      DrawCall& call = out.Batch(state);
+      auto base = static_cast<uint32_t>(out.vertices.size());
+      for (int k = 0; k < 4; ++k) {
+        float a = c[3] * ramp(k < 2 ? v0 : v1);
+        out.vertices.push_back({p[k].x, p[k].y, p[k].z, 0, 0, -1, uv[k].x, uv[k].y, c[0], c[1], c[2],
+                                static_cast<uint8_t>(a + 0.5f)});
+      }
+      const uint32_t q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+      out.indices.insert(out.indices.end(), q, q + 6);
+      call.indexCount += 6;
+    }
+    return;
+  }
+  state.texture = textures_.Find(name);
   const Vec3 p[4] = {Vec3(m * Vec4(-hx, -hy, 0, 1)), Vec3(m * Vec4(hx, -hy, 0, 1)), Vec3(m * Vec4(hx, hy, 0, 1)),
                      Vec3(m * Vec4(-hx, hy, 0, 1))};
   const Vec2 uv[4] = {off + Vec2(0, 0), off + Vec2(1, 0), off + Vec2(1, 1), off + Vec2(0, 1)};

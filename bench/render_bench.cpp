@@ -1,0 +1,122 @@
+// Frame cost of the renderer in software (Mesa llvmpipe through EGL, no display) at 720 x 1280:
+// the whole frame (draw-list build, submission, and the wait for the picture), the CPU time of
+// the draw-list build alone, and the draw calls per frame. Each frame turns the rings a little
+// so that nothing is drawn twice the same way.
+//
+//   taskset -c 0,1 build-desktop/bench/bench_render
+//
+// The counters are per frame: median_ms and p95_ms of whole frames, build_ms (median of the
+// draw-list build), draw_calls, vertices (merged this frame) and culled objects.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "SampleScene.h"
+#include "platform/glfw/OffscreenContext.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 720, kHeight = 1280;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of every thread of the process (the renderer's workers too), in milliseconds: the
+// work a frame takes, which a busy machine changes far less than the wall-clock time.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+struct Gpu {
+  std::unique_ptr<Engine::OffscreenContext> context;
+  std::unique_ptr<Engine::Gfx::Renderer> renderer;
+  static Gpu& Get() {
+    static Gpu gpu = [] {
+      Gpu g;
+      std::string error;
+      g.context = Engine::OffscreenContext::Create(kWidth, kHeight, 0, error);
+      if (!g.context) {
+        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+        std::exit(1);
+      }
+      g.renderer = std::make_unique<Engine::Gfx::Renderer>();
+      if (!g.renderer->Init()) {
+        std::fprintf(stderr, "bench_render: %s\n", g.renderer->error().c_str());
+        std::exit(1);
+      }
+      std::fprintf(stderr, "bench_render: %s, %s\n", g.context->platform().c_str(),
+                   Engine::Gfx::GlRenderer::Describe().c_str());
+      return g;
+    }();
+    return gpu;
+  }
+};
+
+void Turn(Engine::Sample::Scene& scene) {
+  for (size_t i = 0; i < scene.rings.size(); ++i)
+    scene.rings[i]->transform().Rotate({0, 0, 1}, (i % 2 ? 1.0f : -1.0f), Engine::Space::Self);
+}
+
+void BM_Frame(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  Engine::Ui::Screen::SetSize(kWidth, kHeight);
+  Engine::World world;
+  Engine::Sample::Scene scene = Engine::Sample::Build(world);
+  std::vector<double> frames, builds;
+  double cpuStart = ProcessCpuMs();
+  for (auto _ : state) {
+    auto start = Clock::now();
+    Turn(scene);
+    gpu.context->Bind();
+    gpu.renderer->Render(world, kWidth, kHeight);
+    glFinish();  // the frame is done when the picture is
+    frames.push_back(Ms(Clock::now() - start));
+    builds.push_back(gpu.renderer->buildMilliseconds());
+  }
+  const auto& stats = gpu.renderer->builder().list().stats;
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<size_t>(1, frames.size()));
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["p95_ms"] = Percentile(frames, 0.95);
+  state.counters["build_ms"] = Percentile(builds, 0.5);
+  state.counters["draw_calls"] = gpu.renderer->drawCalls();
+  state.counters["vertices"] = static_cast<double>(stats.vertices);
+  state.counters["culled"] = stats.culled;
+}
+BENCHMARK(BM_Frame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The draw-list build alone, on the CPU: no GL at all.
+void BM_BuildDrawList(benchmark::State& state) {
+  Engine::Ui::Screen::SetSize(kWidth, kHeight);
+  Engine::World world;
+  Engine::Sample::Scene scene = Engine::Sample::Build(world);
+  Engine::Gfx::FrameBuilder builder;
+  builder.LoadFonts();
+  for (auto _ : state) {
+    Turn(scene);
+    builder.Build(world, kWidth, kHeight);
+    benchmark::DoNotOptimize(builder.list().vertices.data());
+  }
+  state.counters["vertices"] = static_cast<double>(builder.list().stats.vertices);
+  state.counters["calls"] = static_cast<double>(builder.list().calls.size());
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
