@@ -24,9 +24,9 @@ EM_JS(int, krv_storage_count, (), {
 EM_JS(int, krv_storage_entry, (int i, int which, char* buf, int size), {
   try {
     var key = window.localStorage.key(i);
-    if (key == = null) return -1;
+    if (key == null) return -1;
     var text = which == 0 ? key : window.localStorage.getItem(key);
-    if (text == = null) return -1;
+    if (text == null) return -1;
     var need = lengthBytesUTF8(text) + 1;
     if (need <= size) stringToUTF8(text, buf, size);
     return need;
