@@ -1,0 +1,113 @@
+// The Game scene during a run, headless, with the autopilot flying (skill 1):
+//
+//   build/native/bench/bench_run
+//
+// BM_RunFrame: the CPU time of one frame (World::Step of 1/60 s) in steady flight. The scene
+// keeps about three and a half rings (two ahead, the rest behind the camera until they are
+// removed); the argument keeps each ring that many units longer behind the camera, so /45 has
+// about eight alive. The autopilot's own look at the scene before each frame is not counted;
+// frames outside a run (a crash, the screens after it) are skipped.
+// BM_RunRealTimeFactor: a headless session of the autopilot playing from the menu, crashes,
+// screens and reloads included; the counter realtime_factor is game seconds per CPU second.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/Autopilot.h"
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "platform/World.h"
+#include "run/KRVGameController.h"
+#include "run/KRVSection.h"
+#include "utilities/KRVDestroyAfterDistance.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::unique_ptr<Korvanta::App::Game> BootGame(uint64_t seed) {
+  Korvanta::App::Options options;
+  options.headless = true;
+  options.seed = seed;
+  return Korvanta::App::Boot(options);
+}
+
+// Rings made from now on stay `extra` units longer behind the camera.
+void KeepRingsLonger(Engine::World& world, float extra) {
+  auto* gc = world.FindObjectOfType<Korvanta::KRVGameController>();
+  if (!gc || extra <= 0 || gc->SpawnObject.name == "Section*") return;
+  auto inner = gc->SpawnObject.build;
+  gc->SpawnObject.name = "Section*";
+  gc->SpawnObject.build = [inner, extra](Engine::World& w) {
+    auto* ring = inner(w);
+    if (auto* lifetime = ring->GetComponent<Korvanta::KRVDestroyAfterDistance>())
+      lifetime->destroyAfterDistance += extra;
+    return ring;
+  };
+}
+
+void BM_RunFrame(benchmark::State& state) {
+  const auto extra = static_cast<float>(state.range(0));
+  auto game = BootGame(1);
+  auto& world = *game->world;
+  Korvanta::App::Autopilot pilot(world, 1, 1);
+  // Into the run and on to the steady state: full speed, the tunnel filled ahead and behind.
+  for (int i = 0; i < 60 * 30 || !pilot.flying(); ++i) {
+    KeepRingsLonger(world, extra);
+    pilot.BeforeFrame();
+    world.Step(kFrame);
+  }
+  double sections = 0, frames = 0;
+  for (auto _ : state) {
+    for (;;) {
+      KeepRingsLonger(world, extra);  // again after a reload
+      pilot.BeforeFrame();
+      bool flying = pilot.flying() && !Korvanta::KRVGameController::isPaused;
+      double t0 = CpuSeconds();
+      world.Step(kFrame);
+      double t1 = CpuSeconds();
+      if (flying && !Korvanta::KRVGameController::isPaused) {
+        state.SetIterationTime(t1 - t0);
+        break;
+      }
+    }
+    sections += static_cast<double>(world.FindObjectsOfType<Korvanta::KRVSection>().size());
+    frames += 1;
+  }
+  state.counters["sections_alive"] = sections / frames;
+  state.counters["objects"] = static_cast<double>(world.ObjectCount());
+}
+BENCHMARK(BM_RunFrame)->Arg(0)->Arg(45)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_RunRealTimeFactor(benchmark::State& state) {
+  const double gameSeconds = static_cast<double>(state.range(0));
+  double game = 0, cpu = 0;
+  for (auto _ : state) {
+    auto session = BootGame(7);
+    auto& world = *session->world;
+    Korvanta::App::Autopilot pilot(world, 1, 7);
+    double start = world.time().time;
+    double t0 = CpuSeconds();
+    while (world.time().time - start < gameSeconds) {
+      pilot.BeforeFrame();
+      world.Step(kFrame);
+    }
+    cpu += CpuSeconds() - t0;
+    game += world.time().time - start;
+  }
+  state.counters["realtime_factor"] = game / cpu;
+}
+BENCHMARK(BM_RunRealTimeFactor)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
