@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-
-namespace Engine {
-class GameObject;
-}
+#include "platform/GameObject.h"
 
 namespace Korvanta {
 
@@ -19,7 +16,9 @@ class KRVSection : public Engine::Component {
 
   KRVSection() : Component(Engine::kUpdate) {}
 
-  std::vector<Engine::GameObject*> walls;  // wall 0 to 11 in order around the axis
+  // Wall 0 to 11 in order around the axis. Weak: the end of a run destroys the walls of the rings
+  // still standing.
+  std::vector<Engine::Weak<Engine::GameObject>> walls;
   bool rotate = false;
   int rotateSpeed = 0;
   int rotateDirection = 0;

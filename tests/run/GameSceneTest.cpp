@@ -1,0 +1,115 @@
+// The Game scene as built: its wiring, the input path from a finger to the roll, and the look of
+// a theme change on every ring at once.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "core/Tags.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Rendering.h"
+#include "platform/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiTree.h"
+#include "run/KRVGameController.h"
+#include "run/KRVSection.h"
+#include "scenery/ColorManager.h"
+
+using Korvanta::KRVGameController;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct GameScene {
+  std::unique_ptr<Korvanta::App::Game> game;
+  Engine::World* w = nullptr;
+  GameScene() {
+    Korvanta::App::Options options;
+    options.headless = true;
+    game = Korvanta::App::Boot(options);
+    w = game->world.get();
+    w->StepFrames(5, kFrame);
+  }
+  KRVGameController* gc() const { return w->FindObjectOfType<KRVGameController>(); }
+  void Start() {
+    auto* start = Engine::Ui::FindByPath(*w, "Canvas/MainMenu/Start/ButtonStart");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(start));
+    w->StepFrames(2, kFrame);
+    ASSERT_FALSE(KRVGameController::isPaused);
+  }
+  float Roll() const {
+    float z = gc()->playerController->transform().eulerAngles().z;
+    return z > 180 ? z - 360 : z;
+  }
+};
+
+}  // namespace
+
+TEST(GameScene, IsWiredAsTheControllerExpects) {
+  GameScene s;
+  auto* gc = s.gc();
+  ASSERT_NE(gc, nullptr);
+  EXPECT_TRUE(gc->gameObject()->CompareTag(Korvanta::Tags::GameController));
+  EXPECT_TRUE(KRVGameController::isPaused);
+  ASSERT_NE(gc->playerObject, nullptr);
+  EXPECT_TRUE(gc->playerObject->CompareTag(Korvanta::Tags::Player));
+  EXPECT_EQ(gc->playerObject->parent(), gc->playerController->Find("StartPosition"));
+  EXPECT_NE(gc->planePrefab, nullptr);
+  EXPECT_NE(gc->PLAYER_Anim, nullptr);
+  EXPECT_NE(gc->playerEffects, nullptr);
+  ASSERT_NE(gc->currentPlane, nullptr);
+  EXPECT_EQ(gc->currentPlane->parent(), gc->planePrefab);
+  EXPECT_NE(gc->canvas, nullptr);
+  EXPECT_NE(Engine::Camera::Main(), nullptr);
+  EXPECT_FALSE(gc->touchZone->activeInHierarchy());  // only during a run
+  for (const char* clip : {"GameStart", "GameOver", "ScorePop"}) EXPECT_TRUE(gc->canvasAnimator->clips.count(clip));
+  for (const char* clip : {"START", "EXPLODE", "Revive"}) EXPECT_TRUE(gc->PLAYER_Anim->clips.count(clip));
+  EXPECT_GT(gc->moveSpeed, 0);
+  EXPECT_GT(gc->milesPerLevel, 0);
+  EXPECT_GT(gc->colorChangeRate, 0);
+  EXPECT_TRUE(s.w->FindObjectsOfType<Korvanta::KRVSection>().empty());  // nothing spawned in the menu
+}
+
+TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAboutHalfATurn) {
+  GameScene s;
+  s.Start();
+  EXPECT_TRUE(s.gc()->touchZone->activeInHierarchy());
+  float scale = Engine::Ui::Screen::scale();
+  float x = 120, y = 400;
+  Engine::Ui::EventSystem::PointerDown(x * scale, y * scale);
+  s.w->Step(kFrame);
+  for (int i = 0; i < 18; ++i) {  // 120 points in 0.3 s
+    x += 120.0f / 18;
+    Engine::Ui::EventSystem::PointerMove(x * scale, y * scale);
+    s.w->Step(kFrame);
+  }
+  Engine::Ui::EventSystem::PointerUp(x * scale, y * scale);
+  s.w->StepFrames(90, kFrame);
+  EXPECT_NEAR(std::abs(s.Roll()), 180, 30);
+}
+
+TEST(GameScene, RingsShareTheirMaterialsSoAThemeChangeShowsOnAllAtOnce) {
+  GameScene s;
+  s.Start();
+  s.w->StepSeconds(3.5f, kFrame);  // two rings ahead, the first not reached yet
+  auto rings = s.w->FindObjectsOfType<Korvanta::KRVSection>();
+  ASSERT_GE(rings.size(), 2u);
+  std::set<const Engine::Material*> wallMaterials;
+  for (auto* ring : rings)
+    for (const auto& wall : ring->walls) {
+      ASSERT_TRUE(wall);
+      if (auto* r = wall->GetComponent<Engine::MeshRenderer>()) wallMaterials.insert(r->drawnMaterial());
+    }
+  ASSERT_EQ(wallMaterials.size(), 1u);
+  auto* colors = s.w->FindObjectOfType<Korvanta::ColorManager>();
+  colors->NextColor();
+  EXPECT_EQ((*wallMaterials.begin())->color, colors->ObstacleColor[1]);
+  EXPECT_EQ(s.w->renderSettings().fogColor, colors->BackgroundColors[1]);
+}
