@@ -13,5 +13,6 @@ ctest --test-dir build/native --output-on-failure -j "$jobs" --timeout 600
 export NODE_PATH=/usr/share/nodejs  # emscripten's own tools need it; never set EM_CACHE
 emcmake cmake --preset web >/dev/null
 cmake --build build/web -j "$jobs"
+tests/platform/settings/web/run.sh  # the browser's settings store, under node
 if [ -x tests/web/run.sh ]; then tests/web/run.sh; fi
 echo "All tests passed."

@@ -11,6 +11,7 @@ namespace {
 
 // Strings cross as UTF-8 with an explicit length, so keys and values may hold any character.
 // The JS side catches everything: a browser with storage switched off throws on any access.
+// (No `===` in here: the preprocessor splits it into `== =`.)
 EM_JS(int, krv_storage_count, (), {
   try {
     return window.localStorage.length;

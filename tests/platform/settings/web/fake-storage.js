@@ -1,0 +1,26 @@
+// A stand-in for window.localStorage; "korvanta.refused" is refused as a full store would.
+globalThis.fetch = undefined;  // node's fetch cannot load the module's .wasm from a path
+var store = new Map([
+  ['korvanta._level', 'i:3'], ['korvanta.SoundVolume', 'f:0.5'], ['korvanta.name', 's:h\u00e9llo'],
+  ['korvanta.bad', 'i:x'], ['other', 'i:9'], ['korvanta.gone', 'i:1'],
+]);
+globalThis.window = globalThis;
+globalThis.localStorage = {
+  get length() { return store.size; },
+  key(i) { return i < store.size ? Array.from(store.keys())[i] : null; },
+  getItem(k) { return store.has(k) ? store.get(k) : null; },
+  setItem(k, v) {
+    if (k === 'korvanta.refused') throw new Error('QuotaExceededError');
+    store.set(k, String(v));
+  },
+  removeItem(k) { store.delete(k); },
+};
+Module.postRun = [function () {
+  var want = {'korvanta._level': 'i:5', 'korvanta.SoundVolume': 'f:0.333333343', 'korvanta.name': 's:"q" ; --'};
+  for (var k in want) {
+    var ok = store.get(k) === want[k];
+    console.log((ok ? 'ok' : 'FAIL') + ' stored ' + k + ' = ' + store.get(k));
+    if (!ok) process.exitCode = 1;
+  }
+  if (store.has('korvanta.gone')) { console.log('FAIL deleted key still stored'); process.exitCode = 1; }
+}];
