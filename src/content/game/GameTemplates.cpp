@@ -140,9 +140,9 @@ Engine::Prefab PlayerTemplate() {
             puff->startSpeed = 1.5f;
             puff->startLifetime = 0.35f;
             puff->startSize = 0.05f;
-  // Hidden until the first point; every point hides and shows it, which bursts it again.
-  puff->burstOnEnable = 24;
-  regular->SetActive(false);
+            // Hidden until the first point; every point hides and shows it, which bursts it again.
+            puff->burstOnEnable = 24;
+            regular->SetActive(false);
             auto* nearMiss = w.CreateObject("NearMiss", player);
             auto* zone = nearMiss->AddComponent<Engine::SphereCollider>();
             zone->isTrigger = true;
@@ -157,10 +157,10 @@ Engine::Prefab PlayerTemplate() {
 }
 
 Engine::Prefab DefaultPlane(const GameMaterials& materials) {
-  return {"Plane", [materials](World& w) {
+  auto mesh = Meshes::Plane(Engine::Color(0.95f, 0.95f, 0.97f), Engine::Color(1.0f, 0.55f, 0.15f));
+  return {"Plane", [materials, mesh](World& w) {
             auto* plane = w.CreateObject("Plane");
-            AddMesh(plane, Meshes::Plane(Engine::Color(0.95f, 0.95f, 0.97f), Engine::Color(1.0f, 0.55f, 0.15f)),
-                    materials.plane);
+            AddMesh(plane, mesh, materials.plane);
             return plane;
           }};
 }
