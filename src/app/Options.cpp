@@ -21,6 +21,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--json", o.json, "Autopilot: one JSON object per run");
   app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG");
+  app.add_option("--when", o.shotWhen, "Screenshot: take it as soon as this element (full path) is shown");
   std::string size;
   auto* sizeOpt = app.add_option("--size", size, "Window or screenshot size, WxH");
   app.add_option("--config", o.configPath, "Deployment configuration file (key=value lines)");

@@ -25,6 +25,7 @@ struct Options {
   bool json = false;
   // Window and screenshots.
   std::string screenshot;         // PNG path
+  std::string shotWhen;           // element path: the screenshot is taken once it is shown
   int width = 540, height = 960;
   bool sizeGiven = false;
   std::string configPath;         // deployment values (app keys, event tokens)

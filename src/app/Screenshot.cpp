@@ -4,11 +4,15 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <memory>
 
+#include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "platform/glfw/OffscreenContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiTree.h"
 
 namespace Korvanta::App {
 
@@ -34,9 +38,32 @@ int RunScreenshot(const Options& options) {
   auto game = Boot(options);
   if (!game) return 2;
   Engine::World& world = *game->world;
-  const int frames = options.frames >= 0 ? options.frames : 60;
+  std::unique_ptr<Autopilot> pilot;
+  if (options.autopilot) pilot = std::make_unique<Autopilot>(world, options.skill, options.seed);
   // The pictures are of what the game shows, not of how fast this machine draws: a steady 60.
-  for (int i = 0; i < frames; ++i) world.Step(1.0f / 60);
+  int stepped = 0;
+  auto step = [&] {
+    if (pilot) pilot->BeforeFrame();
+    world.Step(1.0f / 60);
+    ++stepped;
+  };
+  auto ready = [&] {
+    return !options.shotWhen.empty() && Engine::Ui::IsShownElement(Engine::Ui::FindByPath(world, options.shotWhen));
+  };
+  const int frames = options.frames >= 0 ? options.frames : (options.shotWhen.empty() ? 60 : 60 * 600);
+  for (int i = 0; i < frames && (i == 0 || !ready()); ++i) step();  // a scene shows everything until it starts
+  // Presses as in the headless UI script: each one a tap, then the same number of frames.
+  for (const std::string& path : options.presses) {
+    Engine::GameObject* element = Engine::Ui::FindByPath(world, path);
+    if (!Engine::Ui::EventSystem::PressCenterOf(element)) {
+      std::fprintf(stderr, "korvanta: --press %s: %s\n", path.c_str(), element ? "not shown" : "no such element");
+      return 2;
+    }
+    for (int i = 0; i < (options.frames >= 0 ? options.frames : 60) && !ready(); ++i) step();
+  }
+  if (!options.shotWhen.empty() && !ready())
+    std::fprintf(stderr, "korvanta: %s was not shown within %d frames; the picture shows the last one\n",
+                 options.shotWhen.c_str(), stepped);
   context->Bind();
   renderer.Render(world, w, h);
   auto pixels = context->ReadPixels();
@@ -46,9 +73,9 @@ int RunScreenshot(const Options& options) {
   }
   const auto& stats = renderer.builder().list().stats;
   std::printf("screenshot: %s, %dx%d, scene \"%s\" after %d frames, %d draw calls, %d objects (%d culled), %d UI elements\n",
-              options.screenshot.c_str(), w, h, world.activeSceneName().c_str(), frames, renderer.drawCalls(),
+              options.screenshot.c_str(), w, h, world.activeSceneName().c_str(), stepped, renderer.drawCalls(),
               stats.objects, stats.culled, stats.uiElements);
-  return 0;
+  return !options.shotWhen.empty() && !ready() ? 1 : 0;
 }
 
 }  // namespace Korvanta::App

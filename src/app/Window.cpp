@@ -1,9 +1,11 @@
 #include "app/Window.h"
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
+#include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/glfw/GlfwWindow.h"
@@ -35,6 +37,11 @@ int RunWindow(const Options& options) {
   if (auto sound = Engine::OpenAlBackend::Open()) world.audio().SetBackend(sound);
 
   Engine::Gfx::FrameLoop loop(world, &renderer);
+  std::unique_ptr<Autopilot> pilot;
+  if (options.autopilot) {  // a demo: the autopilot plays in the window
+    pilot = std::make_unique<Autopilot>(world, options.skill, options.seed);
+    loop.beforeStep = [&] { pilot->BeforeFrame(); };
+  }
   loop.Resize(window->framebufferWidth(), window->framebufferHeight());
   window->onResize = [&](int w, int h) { loop.Resize(w, h); };
   window->onPointerDown = [&](float x, float y) { loop.PointerDown(x, y); };

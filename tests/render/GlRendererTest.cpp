@@ -178,5 +178,27 @@ TEST_F(GlRendererTest, ImagesFillRadiallyClockwiseFromTheTopAndHorizontallyFromT
   EXPECT_FALSE(cyan(pic.At(kW / 2 + half / 2, by)));
 }
 
+TEST_F(GlRendererTest, AModelUnderAUiElementIsDrawnInItsRectangleNotInTheWorld) {
+  World world;
+  Sample::Scene scene = Sample::Build(world, {.hud = false, .stars = false, .backdrop = false});
+  auto material = std::make_shared<Material>();
+  material->color = {1, 1, 0, 1};
+  {
+    World::BuildScope scope(world);
+    auto* canvas = Ui::CreateCanvas(world, "Store");
+    auto* slot = Ui::CreateElement(world, "ItemPrefab", canvas);
+    Ui::Rt(slot)->Anchor({0.25f, 0.75f}).Size({100, 100});
+    auto* model = world.CreateObject("Plane", slot);  // a 3D object, as the store's preview copy
+    model->transform().SetLocalPosition({0, 0, 0});
+    model->AddComponent<MeshFilter>()->mesh = Sample::BoxMesh({1, 1, 1});
+    model->AddComponent<MeshRenderer>()->sharedMaterial = material;
+  }
+  Picture pic = Draw(world);
+  auto yellowish = [](const Color& c) { return c.r > 0.35f && c.g > 0.35f && c.b < 0.15f; };
+  const int cx = kW / 4, cy = kH * 3 / 4, half = static_cast<int>(50 * Ui::Screen::scale());
+  EXPECT_GT(pic.CountInBox(cx - half, cy - half, cx + half, cy + half, yellowish), half * half);
+  EXPECT_EQ(pic.CountInBox(0, 0, kW, cy - half - 2, yellowish), 0);  // and nowhere in the scene
+}
+
 }  // namespace
 }  // namespace Engine

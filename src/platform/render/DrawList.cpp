@@ -23,7 +23,7 @@ void DrawList::Clear() {
 namespace {
 bool SameState(const DrawCall& a, const DrawCall& b) {
   return !a.mesh && !b.mesh && a.texture == b.texture && a.blend == b.blend && a.lit == b.lit && a.fog == b.fog &&
-         a.depthTest == b.depthTest && a.distanceField == b.distanceField && a.overlay == b.overlay;
+         a.depthTest == b.depthTest && a.distanceField == b.distanceField && a.overlay == b.overlay && !b.clearDepth;
 }
 }  // namespace
 

@@ -32,6 +32,7 @@ struct DrawCall {
   bool depthTest = true;
   bool distanceField = false;  // sample the atlas as a distance field (text, UI shapes)
   bool overlay = false;        // drawn with the UI's pixel projection
+  bool clearDepth = false;     // clear the depth buffer first (3D models inside the UI)
   // From the merged stream...
   uint32_t firstIndex = 0, indexCount = 0;
   // ...or a cached mesh with its own transform and colour.

@@ -39,7 +39,7 @@ void FrameBuilder::Build(World& world, int width, int height) {
   ++frames_;
   list_.Clear();
   scene_.Collect(world, width, height, list_);
-  UiPainter painter(list_, font_, atlas_, shapes_, textures_);
+  UiPainter painter(list_, font_, atlas_, shapes_, textures_, meshes_, frames_);
   painter.PaintCanvases(world);
   if (overlay) overlay(painter, width, height);
   buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

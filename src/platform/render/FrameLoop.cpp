@@ -30,7 +30,10 @@ void FrameLoop::UpdateAndDraw(double now) {
   double dt = last_ < 0 ? 1.0 / 60 : now - last_;
   last_ = now;
   lastDt_ = dt;
-  if (!paused_) world_.Step(static_cast<float>(std::max(0.0, dt)));
+  if (!paused_) {
+    if (beforeStep) beforeStep();
+    world_.Step(static_cast<float>(std::max(0.0, dt)));
+  }
 
   const int target = world_.time().targetFrameRate;
   if (SwapInterval() == 0 && target > 0) {

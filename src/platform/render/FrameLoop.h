@@ -5,6 +5,7 @@
 // world is not stepped and the last picture stays under a "Paused" overlay; the next press
 // resumes it, without replaying the time spent paused.
 
+#include <functional>
 #include <string>
 
 #include "platform/World.h"
@@ -44,6 +45,9 @@ class FrameLoop {
   [[nodiscard]] double lastFrameSeconds() const { return lastDt_; }
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
+
+  // Runs before each step of the world (the autopilot queues its pointer events here).
+  std::function<void()> beforeStep;
 
   // The line under "Paused" (the web build says "Tap to resume").
   std::string resumeHint = "Click or press Esc to resume";

@@ -345,13 +345,18 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
       BindTexture(c.texture, library, atlas);
       boundTexture = c.texture;
     }
-    bool wantDepthTest = c.depthTest && !c.overlay;
-    if (wantDepthTest != depthTest) {
-      (wantDepthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
-      depthTest = wantDepthTest;
+    if (c.depthTest != depthTest) {
+      (c.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
+      depthTest = c.depthTest;
     }
-    bool wantDepthWrite = c.blend == Blend::Opaque && !c.overlay;
+    bool wantDepthWrite = c.blend == Blend::Opaque && c.depthTest;
     if (wantDepthWrite != depthWrite) glDepthMask((depthWrite = wantDepthWrite) ? GL_TRUE : GL_FALSE);
+    if (c.clearDepth) {
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      depthWrite = true;
+      if (!wantDepthWrite) glDepthMask((depthWrite = false) ? GL_TRUE : GL_FALSE);
+    }
     if (c.blend != blend) {
       if (c.blend == Blend::Opaque) {
         glDisable(GL_BLEND);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/TextLayout.h"
+#include "platform/ui/Canvas.h"
 
 namespace Engine::Gfx {
 
@@ -46,7 +47,8 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
   v = {};
   v.width = width;
   v.height = height;
-  v.overlayProjection = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+  // Pixels, y down; depth room for 3D models drawn inside the UI.
+  v.overlayProjection = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1e5f, 1e5f);
   v.lightDirection = LightDirection();
   const RenderSettings& rs = world.renderSettings();
   v.ambient = rs.ambientLight;
@@ -84,8 +86,10 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
   view_ = v;
   if (!v.hasCamera) return;
 
+  // Canvases are the UI painter's, 3D models inside them too.
   for (auto* root : std::vector<GameObject*>(world.roots()))
-    if (root->activeInHierarchy() && !root->IsDestroyed()) Visit(root, glm::mat4(1.0f), out);
+    if (root->activeInHierarchy() && !root->IsDestroyed() && !root->GetComponent<Ui::Canvas>())
+      Visit(root, glm::mat4(1.0f), out);
 
   // Opaque: grouped by state so that each group is one call. Transparent: far to near.
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
@@ -244,7 +248,7 @@ void SceneCollector::EmitMerged(const Item& item, DrawList& out) const {
 
 void SceneCollector::AddSprite(const glm::mat4& m, SpriteRenderer* s, DrawList& out) {
   const Material* mat = s->drawnMaterial();
-  const std::string& name = !s->sprite.empty() ? s->sprite : (mat ? mat->texture : s->sprite);
+  const std::string name = !s->sprite.empty() || !mat ? s->sprite : mat->texture;
   DrawCall state;
   state.blend = Blend::Alpha;
   state.lit = false;

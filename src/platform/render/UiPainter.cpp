@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Rendering.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
@@ -38,22 +42,105 @@ float UiPainter::CornerRadius(const Ui::Rect& r) {
 }
 
 void UiPainter::PaintCanvases(const World& world) {
-  for (const Ui::DrawItem& item : Ui::CollectDrawList(world)) {
-    ++out_.stats.uiElements;
-    if (item.color.a <= 0.001f) continue;  // invisible touch areas
-    if (item.kind == Ui::DrawItem::Kind::Image && item.image) {
-      Color c = item.color;
-      if (item.image->material) {
-        const Color& m = item.image->material->color;
+  const float scale = Ui::Screen::scale();
+  for (const Ui::ElementVisit& v : Ui::VisitShownElements(world)) {
+    const Ui::Rect rect = v.rect.Scaled(scale);
+    GameObject* go = v.object;
+    if (auto* img = go->GetComponent<Ui::Image>(); img && img->enabled()) {
+      ++out_.stats.uiElements;
+      Color c = img->color;
+      c.a *= v.groupAlpha;
+      if (img->material) {
+        const Color& m = img->material->color;
         c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
       }
-      Image(item.rect, c, item.image->sprite, item.image->fillMethod, item.image->fillAmount());
-    } else if (item.kind == Ui::DrawItem::Kind::Text && item.text) {
-      HAlign h;
-      VAlign v;
-      Align(item.text->alignment, h, v);
-      Text(item.rect, item.text->text, item.fontSizePixels, item.color, item.text->bold, h, v);
+      if (c.a > 0.001f) Image(rect, c, img->sprite, img->fillMethod, img->fillAmount());  // else a touch area
     }
+    if (auto* txt = go->GetComponent<Ui::Text>(); txt && txt->enabled()) {
+      ++out_.stats.uiElements;
+      Color c = txt->color;
+      c.a *= v.groupAlpha;
+      HAlign h;
+      VAlign va;
+      Align(txt->alignment, h, va);
+      Text(rect, txt->text, txt->fontSize * scale, c, txt->bold, h, va);
+    }
+    for (GameObject* child : go->children())
+      if (child->activeInHierarchy() && !child->IsDestroyed() && !child->GetComponent<Ui::RectTransform>())
+        Model(child, rect, v.groupAlpha, go->transform().localRotation());
+  }
+}
+
+namespace {
+
+void CollectMeshes(GameObject* go, const glm::mat4& parent, std::vector<std::pair<glm::mat4, GameObject*>>& out) {
+  const Transform& t = go->transform();
+  glm::mat4 m = parent * glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation());
+  m = glm::scale(m, t.localScale());
+  if (go->GetComponent<MeshFilter>() && go->GetComponent<MeshRenderer>()) out.emplace_back(m, go);
+  for (GameObject* ch : go->children())
+    if (ch->activeInHierarchy() && !ch->IsDestroyed()) CollectMeshes(ch, m, out);
+}
+
+}  // namespace
+
+void UiPainter::Model(GameObject* object, const Ui::Rect& rect, float alpha, const Quat& view) {
+  std::vector<std::pair<glm::mat4, GameObject*>> parts;
+  CollectMeshes(object, glm::mat4_cast(view), parts);
+  if (parts.empty() || rect.width <= 0 || rect.height <= 0) return;
+  // Fit by the bounding sphere about the object's origin, which turning does not change, so a
+  // spinning preview keeps its size.
+  float reach = 0;
+  std::vector<const CachedMesh*> meshes;
+  for (auto& [m, go] : parts) {
+    auto* r = go->GetComponent<MeshRenderer>();
+    const CachedMesh* mesh = r->enabled() ? meshes_.Get(go->GetComponent<MeshFilter>()->mesh, frame_) : nullptr;
+    meshes.push_back(mesh);
+    if (!mesh) continue;
+    float s = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                                  glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    reach = std::max(reach, glm::length(Vec3(m * Vec4(mesh->center, 1))) + mesh->radius * s);
+  }
+  if (reach <= 0) return;
+  const float k = 0.5f * std::min(rect.width, rect.height) / reach;
+  const Vec2 c = rect.center();
+  const Vec3 light = -glm::normalize(Vec3(0.35f, -0.75f, 0.55f));
+  DrawCall state;
+  state.overlay = true;
+  state.lit = false;
+  state.fog = false;
+  state.depthTest = true;
+  state.blend = alpha < 0.999f ? Blend::Alpha : Blend::Opaque;
+  state.clearDepth = !depthCleared_;
+  depthCleared_ = true;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const CachedMesh* mesh = meshes[i];
+    if (!mesh) continue;
+    const glm::mat4& m = parts[i].first;
+    const glm::mat3 nm = glm::inverseTranspose(glm::mat3(m));
+    auto* r = parts[i].second->GetComponent<MeshRenderer>();
+    Color tint = r->sharedMaterial ? r->sharedMaterial->color : Color::White();
+    if (r->hasPropertyBlock)
+      if (const Color* o = r->propertyBlock.GetColor("_MainColor")) tint = *o;
+    const bool lit = !(r->sharedMaterial && r->sharedMaterial->unlit);
+    DrawCall& call = out_.Batch(state);
+    state.clearDepth = false;
+    auto base = static_cast<uint32_t>(out_.vertices.size());
+    for (const Vertex& v : mesh->vertices) {
+      Vec3 p(m * Vec4(v.x, v.y, v.z, 1));
+      float shade = 1;
+      if (lit) {
+        Vec3 n = glm::normalize(nm * Vec3(v.nx, v.ny, v.nz));
+        if (n.z > 0) n = -n;  // the side facing the viewer, who looks along +Z
+        shade = 0.4f + 0.6f * std::clamp(glm::dot(n, light) * 0.5f + 0.5f, 0.0f, 1.0f);
+      }
+      auto ch = [&](uint8_t b, float t) { return ToByte(b / 255.0f * t * shade); };
+      // Screen y runs down; depth grows away from the viewer.
+      out_.vertices.push_back({c.x + p.x * k, c.y - p.y * k, -p.z * k, 0, 0, 0, 0, 0, ch(v.r, tint.r), ch(v.g, tint.g),
+                               ch(v.b, tint.b), ToByte(v.a / 255.0f * tint.a * alpha)});
+    }
+    for (uint32_t idx : mesh->indices) out_.indices.push_back(base + idx);
+    call.indexCount += static_cast<uint32_t>(mesh->indices.size());
   }
 }
 

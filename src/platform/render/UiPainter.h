@@ -1,6 +1,7 @@
 #pragma once
 // Draws the UI canvas over the scene: images (plain, a named shape or texture, horizontally or
-// radially filled), texts, all with their colour and the opacity of the groups above them.
+// radially filled), texts, all with their colour and the opacity of the groups above them, and
+// 3D objects placed under a UI element (the store's plane preview), fitted into its rectangle.
 // Shapes and glyphs live in one atlas, so a whole screen is usually a single draw call. The
 // frame loop also paints its own overlay (the pause screen) with the same calls.
 
@@ -9,6 +10,7 @@
 #include "platform/World.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
+#include "platform/render/MeshCache.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/Textures.h"
 #include "platform/render/UiShapes.h"
@@ -19,8 +21,9 @@ namespace Engine::Gfx {
 
 class UiPainter {
  public:
-  UiPainter(DrawList& out, Font& font, Atlas& atlas, UiShapes& shapes, TextureLibrary& textures)
-      : out_(out), font_(font), atlas_(atlas), shapes_(shapes), textures_(textures) {}
+  UiPainter(DrawList& out, Font& font, Atlas& atlas, UiShapes& shapes, TextureLibrary& textures, MeshCache& meshes,
+            int64_t frame)
+      : out_(out), font_(font), atlas_(atlas), shapes_(shapes), textures_(textures), meshes_(meshes), frame_(frame) {}
 
   // Every shown element of every canvas, back to front.
   void PaintCanvases(const World& world);
@@ -43,12 +46,19 @@ class UiPainter {
   void Emit(const DrawCall& state, const Mapped& m, const uint8_t (&rgba)[4], Ui::FillMethod fill, float amount);
   void EmitQuad(const DrawCall& state, const Mapped& m, const uint8_t (&rgba)[4]);
   void EmitRadial(const DrawCall& state, const Mapped& m, const uint8_t (&rgba)[4], float amount);
+  // The meshes under `object` (a child of a UI element, not an element itself), drawn into
+  // `rect` as a camera looking along +Z would see them, lit as the scene is. The element's own
+  // rotation turns the model for the view (a three-quarter view of a plane, say).
+  void Model(GameObject* object, const Ui::Rect& rect, float alpha, const Quat& view);
 
   DrawList& out_;
   Font& font_;
   Atlas& atlas_;
   UiShapes& shapes_;
   TextureLibrary& textures_;
+  MeshCache& meshes_;
+  int64_t frame_;
+  bool depthCleared_ = false;
   TextBlock block_;
 };
 
