@@ -6,10 +6,10 @@
 namespace Engine {
 
 Material& Renderer::material() {
-  if (!ownsCopy_) {
+  if (!sharedMaterial || ownCopy_.lock() != sharedMaterial) {
     sharedMaterial = sharedMaterial ? sharedMaterial->Clone() : std::make_shared<Material>();
     sharedMaterial->name += " (Instance)";
-    ownsCopy_ = true;
+    ownCopy_ = sharedMaterial;
   }
   return *sharedMaterial;
 }

@@ -60,7 +60,7 @@ class Renderer : public Component {
   bool castsFog = true;
 
  private:
-  bool ownsCopy_ = false;
+  std::weak_ptr<Material> ownCopy_;  // a new sharedMaterial set since is copied again
 };
 
 class MeshRenderer : public Renderer {};
