@@ -1,8 +1,7 @@
-#include "core/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include "core/MemorySettings.h"
+#include "core/Settings.h"
 
 using namespace Korvanta;
 

@@ -1,8 +1,7 @@
-#include "platform/Math.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 
@@ -29,11 +28,10 @@ TEST(Euler, ReadsBackWithinZeroTo360) {
   struct Case {
     Vec3 in, out;
   } cases[] = {
-      {{0, 0, 450}, {0, 0, 90}},     {{0, 0, -10}, {0, 0, 350}},   {{0, 0, 360}, {0, 0, 0}},
-      {{-90, 0, 0}, {270, 0, 0}},    {{10, 20, 30}, {10, 20, 30}}, {{350, 200, 10}, {350, 200, 10}},
-      {{0, -720.5f, 0}, {0, 359.5f, 0}},
-      {{180, 0, 0}, {0, 180, 180}},  // the same orientation, told the engine's way
-      {{90, 30, 0}, {90, 30, 0}},    // straight up: the turn about Z folds into Y
+      {{0, 0, 450}, {0, 0, 90}},         {{0, 0, -10}, {0, 0, 350}},   {{0, 0, 360}, {0, 0, 0}},
+      {{-90, 0, 0}, {270, 0, 0}},        {{10, 20, 30}, {10, 20, 30}}, {{350, 200, 10}, {350, 200, 10}},
+      {{0, -720.5f, 0}, {0, 359.5f, 0}}, {{180, 0, 0}, {0, 180, 180}},  // the same orientation, told the engine's way
+      {{90, 30, 0}, {90, 30, 0}},                                       // straight up: the turn about Z folds into Y
       {{90, 30, 20}, {90, 10, 0}},
   };
   for (auto& c : cases) {
@@ -41,8 +39,8 @@ TEST(Euler, ReadsBackWithinZeroTo360) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_GE(e[i], 0) << c.in[i];
       EXPECT_LT(e[i], 360) << c.in[i];
-      EXPECT_LT(AngleGap(e[i], c.out[i]), 2e-2f) << "axis " << i << " of (" << c.in.x << ", " << c.in.y << ", "
-                                                  << c.in.z << ") read " << e[i];
+      EXPECT_LT(AngleGap(e[i], c.out[i]), 2e-2f)
+          << "axis " << i << " of (" << c.in.x << ", " << c.in.y << ", " << c.in.z << ") read " << e[i];
     }
     EXPECT_TRUE(SameTurn(Math::Euler(e), Math::Euler(c.in)));
   }

@@ -1,9 +1,8 @@
-#include "core/Message.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/Message.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 

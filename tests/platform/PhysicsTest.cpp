@@ -1,8 +1,7 @@
-#include "platform/Physics.h"
-
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "platform/Physics.h"
 
 using namespace Engine;
 using EngineTest::Probe;
@@ -91,8 +90,7 @@ TEST(Physics, BoxesTurnedAgainstEachOtherAreTestedOnEveryAxis) {
     World w;
     auto a = MakeBox(w, {0, 0, 0}, {2, 2, 2}, false);
     auto b = MakeBox(w, c.at, {1, 1, 1}, false, c.euler);
-    EXPECT_EQ(Physics::Overlap(*a.go->GetComponent<Collider>(), *b.go->GetComponent<Collider>()), c.overlap)
-        << c.what;
+    EXPECT_EQ(Physics::Overlap(*a.go->GetComponent<Collider>(), *b.go->GetComponent<Collider>()), c.overlap) << c.what;
   }
 }
 

@@ -1,9 +1,9 @@
-#include "platform/PlatformInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/PlatformInfo.h"
 
 using namespace Engine;
 

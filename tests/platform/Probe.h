@@ -17,8 +17,8 @@ struct Probe : Engine::Component {
   explicit Probe(uint8_t mask = Engine::kUpdate | Engine::kFixedUpdate) : Component(mask) {}
   std::string* log = nullptr;
   std::string name;
-  int awakes = 0, enables = 0, disables = 0, starts = 0, fixedUpdates = 0, updates = 0, lateUpdates = 0,
-      destroys = 0, triggers = 0, collisions = 0;
+  int awakes = 0, enables = 0, disables = 0, starts = 0, fixedUpdates = 0, updates = 0, lateUpdates = 0, destroys = 0,
+      triggers = 0, collisions = 0;
   void Note(char c) {
     if (log) *log += c + name;
   }

@@ -1,9 +1,8 @@
-#include "core/Routine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/Routine.h"
 #include "platform/World.h"
 
 using namespace Engine;

@@ -1,10 +1,9 @@
-#include "platform/World.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Probe.h"
+#include "platform/World.h"
 
 using namespace Engine;
 using EngineTest::MakeProbe;
@@ -91,7 +90,7 @@ TEST(World, DestroyTakesEffectAtTheEndOfTheFrame) {
   log.clear();
   w.Step(0.01f);
   EXPECT_FALSE(k->foundAfterDestroy);  // finds skip what is on its way out
-  EXPECT_EQ(log, "SvuvDvXv");  // but it ran its frame, then went
+  EXPECT_EQ(log, "SvuvDvXv");          // but it ran its frame, then went
   EXPECT_FALSE(weak);
   EXPECT_EQ(w.FindWithTag("Player"), nullptr);
   EXPECT_EQ(w.ObjectCount(), 1u);
@@ -266,7 +265,7 @@ TEST(Timers, InvokeAndInvokeRepeatingRunInGameTime) {
       {"once, when due", 1, 0.5f, -1, 0.52f, 1},
       {"once, long after", 1, 0.5f, -1, 3, 1},
       {"half speed delays it", 0.5f, 0.5f, -1, 0.9f, 0},
-      {"repeating", 1, 0.1f, 0.1f, 1.01f, 10},                             // at 0.1, 0.2 ... 1.0
+      {"repeating", 1, 0.1f, 0.1f, 1.01f, 10},                                 // at 0.1, 0.2 ... 1.0
       {"repeating faster than frames keeps count", 1, 0, 0.007f, 1.01f, 146},  // 0 ... 1.015
       {"stopped time", 0, 0.1f, 0.1f, 1, 0},
   };
@@ -275,8 +274,10 @@ TEST(Timers, InvokeAndInvokeRepeatingRunInGameTime) {
     w.time().timeScale = c.timeScale;
     auto* p = MakeProbe(w, "p");
     int calls = 0;
-    if (c.rate < 0) p->Invoke([&] { ++calls; }, c.delay);
-    else p->InvokeRepeating([&] { ++calls; }, c.delay, c.rate);
+    if (c.rate < 0)
+      p->Invoke([&] { ++calls; }, c.delay);
+    else
+      p->InvokeRepeating([&] { ++calls; }, c.delay, c.rate);
     w.StepSeconds(c.seconds, 0.02f);
     EXPECT_EQ(calls, c.calls) << c.what;
   }
