@@ -8,11 +8,13 @@
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "core/RenderOptions.h"
+#include "core/Settings.h"
 #include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
+#include "platform/services/DebugLog.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTree.h"
@@ -68,7 +70,8 @@ Autopilot::Autopilot(Engine::World& world, float skill, uint64_t seed)
     : world_(world),
       skill_(std::clamp(skill, 0.0f, 1.0f)),
       tuning_(TuningFor(skill_)),
-      random_(seed * 0x9E3779B97F4A7C15ull + 0x5EED) {}
+      random_(seed * 0x9E3779B97F4A7C15ull + 0x5EED),
+      meta_(world, random_, tuning_.tapDelay) {}
 
 Autopilot::Snapshot Autopilot::Look() {
   Snapshot s;
@@ -125,6 +128,7 @@ Autopilot::Snapshot Autopilot::Look() {
 }
 
 void Autopilot::BeforeFrame() {
+  meta_.Observe();
   history_.push_back(Look());
   // Act on what was seen a reaction time ago.
   while (history_.size() > 1 && history_[1].time <= history_.back().time - tuning_.reactionDelay) history_.pop_front();
@@ -134,7 +138,7 @@ void Autopilot::BeforeFrame() {
   } else {
     if (down_) Lift();
     ringsAimed_ = 0;
-    Tap();
+    if (!meta_.Act()) Tap();
   }
 }
 
@@ -287,6 +291,9 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     RunReport report;
     report.run = run;
     report.seed = options.seed;
+    report.levelBefore = Settings::GetInt(EconomyManager::kLevelKey, 1);
+    report.totalGemsBefore = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
+    pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
     double startedAt = 0;
@@ -326,6 +333,18 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
       }
     }
     report.sections = report.score;
+    MetaRecord meta = pilot.meta().TakeRecord();
+    report.revived = meta.revived;
+    report.doubled = meta.doubled;
+    report.interstitial = meta.interstitial;
+    report.gemsRun = meta.gemsBanked;
+    report.chestGems = meta.chestGems;
+    report.purchases = meta.purchases;
+    report.granted = meta.granted;
+    report.challengePlanes = meta.challenges;
+    report.levelAfter = Settings::GetInt(EconomyManager::kLevelKey, 1);
+    report.highScore = Settings::GetInt(EconomyManager::kHighScoreKey, 0);
+    report.totalGems = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
     reports.push_back(report);
     if (onRun) onRun(report);
     if (report.stuck) break;
@@ -336,22 +355,43 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
 std::string FormatReport(const RunReport& r, bool json) {
   std::ostringstream out;
   const char* end = r.stuck ? "stuck" : (r.capped ? "cap" : "crash");
+  auto list = [json](const std::vector<std::string>& names) {
+    std::string s = json ? "[" : "";
+    for (size_t i = 0; i < names.size(); ++i)
+      s += (i ? (json ? "," : " ") : "") + (json ? "\"" + names[i] + "\"" : names[i]);
+    return json ? s + "]" : (names.empty() ? std::string("none") : s);
+  };
+  auto flag = [](bool b) { return b ? "true" : "false"; };
   if (json) {
     out << "{\"run\":" << r.run << ",\"seed\":" << r.seed << ",\"score\":" << r.score << ",\"sections\":" << r.sections
         << ",\"gems\":" << r.gems << ",\"seconds\":" << RenderOptions::FormatFloat(static_cast<float>(r.gameSeconds))
         << ",\"end\":\"" << end << "\",\"series\":[";
     for (size_t i = 0; i < r.series.size(); ++i) out << (i ? "," : "") << r.series[i];
-    out << "]}";
+    out << "],\"revived\":" << flag(r.revived) << ",\"gems_run\":" << r.gemsRun << ",\"doubled\":" << flag(r.doubled)
+        << ",\"level_before\":" << r.levelBefore << ",\"level_after\":" << r.levelAfter
+        << ",\"chest_gems\":" << r.chestGems << ",\"purchases\":" << list(r.purchases)
+        << ",\"granted\":" << list(r.granted) << ",\"challenge_planes\":" << list(r.challengePlanes)
+        << ",\"interstitial\":" << flag(r.interstitial) << ",\"high_score\":" << r.highScore
+        << ",\"total_gems_before\":" << r.totalGemsBefore << ",\"total_gems\":" << r.totalGems << "}";
   } else {
     char line[200];
     std::snprintf(line, sizeof line, "run %d: score %d, sections %d, gems %d, %.1f s, end %s, seed %llu", r.run,
                   r.score, r.sections, r.gems, r.gameSeconds, end, static_cast<unsigned long long>(r.seed));
-    out << line;
+    out << line << "; revived " << (r.revived ? "yes" : "no") << ", gems banked " << r.gemsRun
+        << (r.doubled ? " (doubled)" : "") << ", level " << r.levelBefore << " -> " << r.levelAfter << ", chests "
+        << r.chestGems << ", bought " << list(r.purchases) << ", for an ad " << list(r.granted) << ", by challenge "
+        << list(r.challengePlanes) << (r.interstitial ? ", interstitial" : "") << "; best " << r.highScore << ", gems "
+        << r.totalGems;
   }
   return out.str();
 }
 
 int RunAutopilot(const Options& options) {
+  // The ad service's line per notification would drown the run lines; warnings still show.
+  Engine::Debug::SetSink([](Engine::Debug::Level level, std::string_view line) {
+    if (level == Engine::Debug::Level::Warning)
+      std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
+  });
   auto game = Boot(options);
   if (!game) return 2;
   PlayOptions play;

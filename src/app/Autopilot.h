@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutopilotMeta.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -41,6 +42,8 @@ class Autopilot {
   // What it saw last: whether a run is in motion (the plane flies forward).
   [[nodiscard]] bool flying() const { return flying_; }
   [[nodiscard]] int taps() const { return taps_; }
+  // The choices around the runs (offers, chests, store, advertisements) and what they brought.
+  [[nodiscard]] MetaPilot& meta() { return meta_; }
 
   struct Tuning {
     float reactionDelay;  // seconds between seeing and acting
@@ -103,6 +106,8 @@ class Autopilot {
   const Engine::GameObject* aimRing_ = nullptr;
   float aimOffset_ = 0;
   int ringsAimed_ = 0;  // in this run; concentration fades with it
+
+  MetaPilot meta_;
 };
 
 // One run as the harness saw it, from the press of start to the reload after the death.
@@ -116,6 +121,18 @@ struct RunReport {
   bool capped = false;      // ended by the harness at the score cap, not by a crash
   bool stuck = false;       // the run never started or never ended in the time allowed
   std::vector<int> series;  // the series of the rings made, in order
+  // Around the run, from its menu to the reload: the choices and what they brought; the totals
+  // as stored after the reload.
+  bool revived = false;
+  bool doubled = false;
+  bool interstitial = false;
+  int gemsRun = 0;  // the run's gems as banked, doubled or not
+  int chestGems = 0;
+  int levelBefore = 1, levelAfter = 1;
+  int totalGemsBefore = 0;
+  std::vector<std::string> purchases, granted, challengePlanes;
+  int highScore = 0;
+  int totalGems = 0;
 };
 
 struct PlayOptions {

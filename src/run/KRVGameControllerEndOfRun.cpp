@@ -31,7 +31,7 @@ constexpr const char* kOfferSeconds = "10";
 constexpr int kFirstPicks = 3;
 constexpr int kPicksPerVideo = 3;
 const std::vector<int> kChestPrizes{20, 20, 20, 20, 20, 20, 20, 50, 250};
-// Tags of the per-pick listeners, so that they can be told apart from the screen's own.
+// Tag of the controller's listeners that are not member operations (the picks, the failed video).
 const char kPickListener = 0;
 
 bool RewardedVideoAvailable() {
@@ -230,10 +230,25 @@ void KRVGameController::ShowChestRoom() {
   chestRoom->OnDeactivated.AddListener(this, &KRVGameController::Restart);
 }
 
-void KRVGameController::RequestMorePicks() { ShowRewardedFor(this, &KRVGameController::OnMorePicksVideoClosed); }
+void KRVGameController::RequestMorePicks() {
+  // Pressing for more picks took the room's no-thanks away; a video that fails to show reports
+  // no close, so the room would keep the player with no way out. Offer the way out again.
+  if (AdsManager* ads = AdsManager::adsManager.get()) {
+    ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
+    ads->OnRewardedFailed.AddListener(this, &kPickListener, [this] {
+      if (chestRoom) chestRoom->ShowDouble();
+    });
+  }
+  ShowRewardedFor(this, &KRVGameController::OnMorePicksVideoClosed);
+}
 
 void KRVGameController::OnMorePicksVideoClosed() {
-  if (WasRewarded() && chestRoom) chestRoom->GivePicks(kPicksPerVideo);
+  if (AdsManager* ads = AdsManager::adsManager.get()) ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
+  if (!chestRoom) return;
+  if (WasRewarded())
+    chestRoom->GivePicks(kPicksPerVideo);
+  else
+    chestRoom->ShowDouble();  // nothing given; the offer, or the way out, as before the press
 }
 
 }  // namespace Korvanta

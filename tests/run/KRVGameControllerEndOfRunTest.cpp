@@ -311,19 +311,38 @@ TEST_F(EndOfRun, ChestsPayAtOnceAndARewardedVideoGivesThreeMorePicksEachTime) {
   EXPECT_EQ(loads(), loadsBefore + 1);
 }
 
-TEST_F(EndOfRun, AMorePicksVideoClosedEarlyGivesNothing) {
-  settings.SetInt("_currentLevelMiles", 9);
-  Launch();
-  gc()->secondChanceCounter = 1;
-  Run(1, 0);
-  LeaveGameOver();
-  for (int pick = 1; pick <= 3; ++pick)
-    ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button"));
-  WaitForVideo();
-  Frames(1);
-  ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double"));
-  ASSERT_TRUE(FinishVideo(false));
-  EXPECT_EQ(gc()->chestRoom->picksCounter, 0);
-  EXPECT_FALSE(Shown("ChestRoom/Panel/Buttons/NoThanks")) << "pressing more picks hid it";
-  EXPECT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));
+TEST_F(EndOfRun, AMorePicksVideoThatGivesNothingLeavesAWayOut) {
+  struct Case {
+    const char* failure;
+    bool watch;  // closed early otherwise
+  };
+  for (const Case& c : {Case{"none", false}, Case{"showfail", true}}) {
+    SCOPED_TRACE(c.failure);
+    settings.SetInt("_currentLevelMiles", 9);
+    config.push_back(std::string("ads.rewarded.failure=") + c.failure);
+    Launch();
+    gc()->secondChanceCounter = 1;
+    Run(1, 0);
+    LeaveGameOver();
+    for (int pick = 1; pick <= 3; ++pick)
+      ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button"));
+    WaitForVideo();
+    Frames(1);
+    ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double"));
+    EXPECT_FALSE(Shown("ChestRoom/Panel/Buttons/NoThanks")) << "pressing more picks hid it";
+    FinishVideo(c.watch);
+    Frames(2);
+    EXPECT_EQ(gc()->chestRoom->picksCounter, 0);
+    // No picks given, and the room can be left: no thanks beside the offer, or continue.
+    bool wayOut = Shown("ChestRoom/Panel/Buttons/NoThanks") || Shown("ChestRoom/Panel/Buttons/Continue");
+    EXPECT_TRUE(wayOut);
+    int loadsBefore = loads();
+    ASSERT_TRUE(Press(Shown("ChestRoom/Panel/Buttons/Continue") ? "ChestRoom/Panel/Buttons/Continue/Button"
+                                                                : "ChestRoom/Panel/Buttons/NoThanks/Button"));
+    Seconds(0.5f);
+    EXPECT_EQ(loads(), loadsBefore + 1);
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
 }

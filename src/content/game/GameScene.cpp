@@ -7,6 +7,7 @@
 #include "content/game/GameTuning.h"
 #include "content/game/Themes.h"
 #include "content/scenery/Scenery.h"
+#include "content/store/AdsScene.h"
 #include "content/store/Catalogue.h"
 #include "content/ui/ScreenLayouts.h"
 #include "core/Settings.h"
@@ -181,6 +182,7 @@ void BuildGameScene(World& w) {
   w.input().SetSensitivity(Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity));
   auto materials = GameMaterials::Make();
 
+  CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves
   auto* economy = w.CreateObject("EconomyManager")->AddComponent<EconomyManager>();
   auto* catalogueObject = w.CreateObject("StoreManager");
   auto* catalogue = catalogueObject->AddComponent<StoreManager>();
