@@ -108,6 +108,7 @@ void SqliteSettings::Open(bool initial) {
     openReported_ = true;
     return;
   }
+  Korvanta::MemorySettings salvaged;  // what could still be read from a damaged file
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto db = std::make_unique<Db>();
     int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -118,19 +119,29 @@ void SqliteSettings::Open(bool initial) {
     if (verdict == Verdict::Ok) {
       db_ = std::move(db);
       // Opened late (it failed before): what the game changed since wins over the file.
-      for (auto& [key, value] : rows.Values()) {
-        if (!initial && (memory_.TypeOf(key) != Type::None || unsaved_.count(key))) continue;
-        if (auto* i = std::get_if<int>(&value))
-          memory_.SetInt(key, *i);
-        else if (auto* f = std::get_if<float>(&value))
-          memory_.SetFloat(key, *f);
-        else
-          memory_.SetString(key, std::get<std::string>(value));
-      }
+      auto take = [&](const Korvanta::MemorySettings& from, bool unsaved) {
+        for (auto& [key, value] : from.Values()) {
+          if (!initial && (memory_.TypeOf(key) != Type::None || unsaved_.count(key))) continue;
+          if (auto* i = std::get_if<int>(&value))
+            memory_.SetInt(key, *i);
+          else if (auto* f = std::get_if<float>(&value))
+            memory_.SetFloat(key, *f);
+          else
+            memory_.SetString(key, std::get<std::string>(value));
+          if (unsaved) unsaved_.insert(key);
+        }
+      };
+      take(rows, false);
+      take(salvaged, true);  // into the new file
+      if (!unsaved_.empty()) Flush();
       return;
     }
     db.reset();
-    if (verdict == Verdict::Damaged && attempt == 0 && MoveAside(why)) continue;
+    if (verdict == Verdict::Damaged && attempt == 0) {
+      salvaged = std::move(rows);
+      if (MoveAside(why, salvaged.Values().size())) continue;
+      salvaged.Clear();
+    }
     if (!openReported_)
       Report("cannot use the settings file " + path_ + " (" + why + "); settings are kept in memory only");
     openReported_ = true;
@@ -151,6 +162,8 @@ SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings
       if (!text || std::strcmp(text, "ok") != 0) {
         why = std::string("damaged: ") + (text ? text : "?");
         sqlite3_finalize(check);
+        std::string ignored;
+        LoadRows(db, rows, ignored);  // whatever is still readable is kept
         return Verdict::Damaged;
       }
       rc = SQLITE_OK;
@@ -159,7 +172,10 @@ SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings
   sqlite3_finalize(check);
   if (rc != SQLITE_OK && rc != SQLITE_DONE) {
     why = db.Error();
-    return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
+    if (!IsDamage(rc)) return Verdict::Unusable;
+    std::string ignored;
+    LoadRows(db, rows, ignored);
+    return Verdict::Damaged;
   }
   // Read before anything is changed, so that a file that is not ours is moved aside untouched.
   Verdict loaded = LoadRows(db, rows, why);
@@ -207,7 +223,7 @@ SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySetting
   return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
 }
 
-bool SqliteSettings::MoveAside(const std::string& why) {
+bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   std::string aside = path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   for (int n = 1; Exists(aside); ++n)
     aside = path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(n);
@@ -217,7 +233,8 @@ bool SqliteSettings::MoveAside(const std::string& why) {
   std::remove((path_ + "-shm").c_str());
   movedAside_ = aside;
   Report("the settings file " + path_ + " could not be read (" + why + "); it was moved to " + aside +
-         " and the game starts from default settings");
+         (readable ? "; the " + std::to_string(readable) + " settings still readable in it are kept"
+                   : " and the game starts from default settings"));
   return true;
 }
 
@@ -241,6 +258,10 @@ void SqliteSettings::DeleteKey(std::string_view key) {
 void SqliteSettings::Write(const std::string& key) {
   unsaved_.insert(key);
   if (!db_) Open(false);  // it could not be opened before: try again
+  Flush();
+}
+
+void SqliteSettings::Flush() {
   std::string why;
   if (db_ && db_->upsert && db_->remove && WriteUnsaved(why)) {
     unsaved_.clear();

@@ -3,9 +3,10 @@
 //   settings(key TEXT PRIMARY KEY, type 'int'|'float'|'string', value)
 // Reads come from an in-memory copy. Every write is its own transaction, committed before the
 // call returns (WAL, synchronous=NORMAL: a killed process loses nothing it was told was saved).
-// Nothing here stops the game: a file that is not a settings database is moved aside and the
-// game starts from defaults; a write that fails (disk full, read-only) keeps the value in memory
-// and is tried again with the next write.
+// Nothing here stops the game: a file that is not a settings database, or is damaged, is moved
+// aside and the game starts from what could still be read of it (often nothing: the defaults);
+// a write that fails (disk full, read-only) keeps the value in memory and is tried again with the
+// next write.
 
 #include <functional>
 #include <memory>
@@ -58,8 +59,9 @@ class SqliteSettings final : public Korvanta::SettingsStore {
   void Open(bool initial);
   Verdict Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why);
   static Verdict LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why);
-  bool MoveAside(const std::string& why);
+  bool MoveAside(const std::string& why, size_t readable);
   void Write(const std::string& key);
+  void Flush();
   bool WriteUnsaved(std::string& why);
   void Report(const std::string& line) const;
 

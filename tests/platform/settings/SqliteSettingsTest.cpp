@@ -118,26 +118,34 @@ TEST(SqliteSettings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
   }
 }
 
-TEST(SqliteSettings, ADamagedFileIsMovedAsideAndTheGameStartsFromDefaults) {
+TEST(SqliteSettings, ADamagedFileIsMovedAsideAndWhatIsStillReadableIsKept) {
   TempDir dir;
-  // A real save of several pages, to cut short below.
+  // A real save of several pages, to damage below.
   std::string good = dir.File("good.db");
+  constexpr int kRows = 400;
   {
     SqliteSettings s(good);
-    for (int i = 0; i < 400; ++i) s.SetString("key" + std::to_string(i), std::string(200, 'x'));
+    for (int i = 0; i < kRows; ++i) s.SetString("key" + std::to_string(i), std::string(200, 'x'));
   }
   std::string goodBytes = ReadAll(good);
   ASSERT_GT(goodBytes.size(), 40000u);
+  // The key index's root page with a broken page type: every row is still readable.
+  std::string brokenIndex = goodBytes;
+  int indexRoot = std::stoi(Query(good, "SELECT rootpage FROM sqlite_master WHERE name LIKE 'sqlite_autoindex%'"));
+  brokenIndex[static_cast<size_t>(indexRoot - 1) * 4096] = '\x42';
   struct Case {
     const char* what;
     std::string bytes;
     std::string sqlInstead;  // build a database with this SQL instead
+    int keptMin, keptMax;    // of the kRows keys
   } cases[] = {
-      {"garbage", std::string("this is not a database at all, just text\n") + std::string(3000, '\x07'), ""},
-      {"a database header followed by garbage", std::string("SQLite format 3\0", 16) + std::string(5000, '\xff'), ""},
-      {"a save cut short", goodBytes.substr(0, goodBytes.size() / 2), ""},
+      {"garbage", std::string("this is not a database at all, just text\n") + std::string(3000, '\x07'), "", 0, 0},
+      {"a database header followed by garbage", std::string("SQLite format 3\0", 16) + std::string(5000, '\xff'), "", 0,
+       0},
       {"a database of something else", "",
-       "CREATE TABLE settings (name, colour); INSERT INTO settings VALUES ('a', 'b');"},
+       "CREATE TABLE settings (name, colour); INSERT INTO settings VALUES ('a', 'b');", 0, 0},
+      {"a save cut short", goodBytes.substr(0, goodBytes.size() / 2), "", 0, kRows - 1},  // SQLite reads none
+      {"a broken index page", brokenIndex, "", kRows, kRows},
   };
   for (auto& c : cases) {
     std::string path = dir.File(std::string("settings-") + std::to_string(&c - cases) + ".db");
@@ -149,6 +157,12 @@ TEST(SqliteSettings, ADamagedFileIsMovedAsideAndTheGameStartsFromDefaults) {
     }
     std::string before = ReadAll(path);
     Lines report;
+    auto kept = [](const SqliteSettings& s) {
+      int n = 0;
+      for (int i = 0; i < kRows; ++i) n += s.GetString("key" + std::to_string(i), "") == std::string(200, 'x');
+      return n;
+    };
+    int keptNow = 0;
     {
       SqliteSettings s(path, report.Reporter());
       ASSERT_FALSE(s.movedAsidePath().empty()) << c.what;
@@ -156,13 +170,16 @@ TEST(SqliteSettings, ADamagedFileIsMovedAsideAndTheGameStartsFromDefaults) {
       EXPECT_EQ(s.movedAsidePath().rfind(path + ".damaged-", 0), 0u) << s.movedAsidePath();
       ASSERT_EQ(report.lines.size(), 1u) << c.what;
       EXPECT_NE(report.lines[0].find(s.movedAsidePath()), std::string::npos) << report.lines[0];
+      keptNow = kept(s);
+      EXPECT_GE(keptNow, c.keptMin) << c.what;
+      EXPECT_LE(keptNow, c.keptMax) << c.what;
       EXPECT_EQ(s.GetInt("_level", 1), 1) << c.what;
-      EXPECT_FALSE(s.HasKey("key1")) << c.what;
       s.SetInt("_level", 2);
       EXPECT_TRUE(s.saving()) << c.what;
     }
     SqliteSettings again(path, report.Reporter());
     EXPECT_EQ(again.GetInt("_level", 1), 2) << c.what;
+    EXPECT_EQ(kept(again), keptNow) << c.what << ": what was kept is in the new file";
     EXPECT_TRUE(again.movedAsidePath().empty()) << c.what;
     EXPECT_EQ(report.lines.size(), 1u) << c.what;
   }
