@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "core/RenderOptions.h"
 #include "platform/Audio.h"
@@ -18,6 +19,7 @@
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiTree.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebMainLoop.h"
@@ -39,6 +41,7 @@ struct WebGame {
   std::unique_ptr<Gfx::Renderer> renderer;
   std::unique_ptr<Gfx::FrameLoop> loop;
   std::unique_ptr<Web::WebPointer> pointer;
+  std::unique_ptr<App::Autopilot> autopilot;  // ?autopilot=SKILL: a demo, and the tests' long runs
   double firstFrameMs = -1;
 };
 WebGame* app = nullptr;
@@ -107,6 +110,7 @@ void Frame(double now) {
   auto& g = *app;
   g.canvas.FollowLayout();
   g.loop->Resize(g.canvas.width(), g.canvas.height());
+  if (g.autopilot && !g.loop->paused()) g.autopilot->BeforeFrame();
   g.loop->UpdateAndDraw(now);
   auto& time = g.game->world->time();
   Web::WebMainLoop::SetFrameRateCap(time.vSyncCount == 0 ? time.targetFrameRate : 0);
@@ -143,6 +147,8 @@ int main() {
     return 1;
   }
   auto& world = *app->game->world;
+  // Analytics and attribution lines go to the browser's console.
+  Engine::Services::InstallLog(Engine::EventLog::ToConsole());
   // The AudioContext is made now and starts on the first tap (the page resumes it).
   if (auto sound = Engine::OpenAlBackend::Open()) world.audio().SetBackend(sound);
 
@@ -169,6 +175,8 @@ int main() {
         break;
     }
   });
+  if (std::string skill = Web::WebPage::QueryParameter("autopilot"); !skill.empty())
+    app->autopilot = std::make_unique<App::Autopilot>(world, RenderOptions::ParseFloat(skill), options.seed);
   // A hidden page pauses the run; coming back shows it paused, and a tap resumes.
   Web::WebMainLoop::Run(Frame, [](bool hidden) {
     if (hidden) app->loop->SetPaused(true);

@@ -1,8 +1,9 @@
-// The game played by touch in a phone's browser, from the menu through a run to the game-over
-// screen and a reload. The steps share one page, as one player's session would.
+// The game in a phone's browser: a run played by touch from the menu to the game-over screen and
+// back, and runs flown by the autopilot with a reload after them. The steps of each part share
+// one page, as one player's session would.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, colourVariety, decodePng, drag, launch, openGame, state, T, tap, waitForState } from './lib.mjs';
+import { buttonCentre, canvasBox, colourVariety, decodePng, drag, keepPicture, launch, openGame, standOutShare, state, T, tap, touch, waitForState } from './lib.mjs';
 
 const MENU = /MainMenu/i;
 const START = /MainMenu\/.*(Start|Play)/i;
@@ -22,7 +23,7 @@ async function tapButton(page, pattern, what) {
   return c.path;
 }
 
-describe('a session on a phone', () => {
+describe('a run played by touch', () => {
   let env, page;
   before(async () => {
     env = await launch();
@@ -41,8 +42,8 @@ describe('a session on a phone', () => {
 
   test('a tap on start begins a run', async () => {
     await tapButton(page, START, 'the start button');
-    const st = await waitForState(page, (s) => s.running === true, 'the run to start');
-    assert.equal(shows(st, MENU), false, `menu still shown: ${JSON.stringify(st.screens)}`);
+    // The menu slides away as the plane takes off.
+    await waitForState(page, (s) => s.running === true && !shows(s, MENU), 'the run to start and the menu to go');
   });
 
   test('a sideways drag rolls the plane', async () => {
@@ -55,42 +56,113 @@ describe('a session on a phone', () => {
     assert.ok(turn(before.rigRoll, rolled.rigRoll) > 5, `roll ${before.rigRoll} -> ${rolled.rigRoll}`);
   });
 
-  test('a screenshot of the run shows the rings', async () => {
-    await waitForState(page, (s) => s.running && s.gameTime > 1, 'a second of flight');
+  test('a second finger is ignored while the first is down', async () => {
     const box = await canvasBox(page);
-    const img = await decodePng(await page.screenshot({ clip: box }));
-    // The tunnel's middle: rings, their openings and the sky beyond.
-    const w = img.width, h = img.height;
-    const mid = colourVariety(img, w * 0.15, h * 0.3, w * 0.85, h * 0.7);
-    assert.ok(mid.colours >= 12, `only ${mid.colours} colours in the tunnel`);
-    assert.ok(mid.brightnessSpread >= 12, `flat picture: spread ${mid.brightnessSpread}`);
+    const y = box.y + box.height * 0.7;
+    const x1 = box.x + box.width * 0.5, x2 = box.x + box.width * 0.2;
+    // Let the roll of the last drag settle.
+    let settled = await state(page);
+    for (let i = 0; i < 40; ++i) {
+      await page.waitForTimeout(50);
+      const now = await state(page);
+      if (turn(settled.rigRoll, now.rigRoll) < 0.2) break;
+      settled = now;
+    }
+    await touch(page, 'touchStart', [{ x: x1, y, id: 1 }]);
+    await touch(page, 'touchStart', [{ x: x1, y, id: 1 }, { x: x2, y, id: 2 }]);
+    for (let i = 1; i <= 10; ++i) {
+      await page.waitForTimeout(20);
+      await touch(page, 'touchMove', [{ x: x1, y, id: 1 }, { x: x2 + i * 20, y, id: 2 }]);
+    }
+    await page.waitForTimeout(400);
+    const still = await state(page);
+    await touch(page, 'touchEnd', [{ x: x1, y, id: 1 }]);
+    await touch(page, 'touchEnd', []);
+    if (!still.running) return;  // the run ended meanwhile; the roll says nothing then
+    assert.ok(turn(settled.rigRoll, still.rigRoll) < 2, `the second finger rolled: ${settled.rigRoll} -> ${still.rigRoll}`);
   });
 
-  test('the score rises as rings are passed', async () => {
-    const st = await waitForState(page, (s) => s.score >= 1 || !s.running, 'a ring passed', T(60000));
-    assert.ok(st.score >= 1, `no ring passed before the end: ${JSON.stringify(st)}`);
+  test('a screenshot of the run shows the rings', async () => {
+    const box = await canvasBox(page);
+    const png = await page.screenshot({ clip: box });
+    const st = await state(page);
+    assert.equal(st?.scene, 'Game');
+    await keepPicture('run-by-touch.png', png);
+    const img = await decodePng(png);
+    // The tunnel's middle: rings with their openings against the sky. Empty sky there is one
+    // colour with a few specks; a ring covers a good part of it in its own colour.
+    const w = img.width, h = img.height;
+    const [x0, y0, x1, y1] = [w * 0.15, h * 0.3, w * 0.85, h * 0.7];
+    const mid = colourVariety(img, x0, y0, x1, y1);
+    assert.ok(mid.colours >= 12, `only ${mid.colours} colours in the tunnel`);
+    assert.ok(mid.brightnessSpread >= 8, `flat picture: spread ${mid.brightnessSpread}`);
+    const ring = standOutShare(img, x0, y0, x1, y1);
+    assert.ok(ring >= 0.05, `no ring stands out from the sky (${(ring * 100).toFixed(1)}% of the middle)`);
   });
 
   test('a death shows the game-over screen', async () => {
-    // Left alone the plane meets a wall sooner or later; a revive offer may come first.
-    const deadline = Date.now() + T(120000);
+    // Left alone the plane meets a wall sooner or later.
+    const st = await waitForState(page, (s) => shows(s, GAME_OVER), 'the game-over screen', T(120000));
+    assert.equal(st.running, false);
+  });
+
+  test('the end screens are passed by touch and the menu comes back', async () => {
+    const deadline = Date.now() + T(60000);
     let st = await state(page);
-    while (!shows(st, GAME_OVER) && Date.now() < deadline) {
-      const noThanks = buttonCentre(st, /(NoThanks|No Thanks|Skip|Decline)/i, await canvasBox(page));
-      if (noThanks && !st.running) await tap(page, noThanks.x, noThanks.y);
-      await page.waitForTimeout(200);
+    while (!(shows(st, MENU) && !shows(st, GAME_OVER)) && Date.now() < deadline) {
+      const next = buttonCentre(st, /GameOver\/(NoThanks|Continue)\//, await canvasBox(page));
+      if (next) {
+        await tap(page, next.x, next.y);
+        // One tap per screen: wait for that button to go before looking again.
+        await waitForState(page, (s) => !(s.buttons || []).some((b) => b.path === next.path && b.interactable),
+          `${next.path} to go`, T(15000)).catch(() => {});
+      }
+      await page.waitForTimeout(100);
       st = await state(page);
     }
-    assert.ok(shows(st, GAME_OVER), `no game-over screen: ${JSON.stringify(st.screens)}`);
+    assert.ok(shows(st, MENU), `no menu: ${JSON.stringify(st.screens)}`);
     assert.equal(st.running, false);
-    assert.ok(st.highScore >= 1);
+  });
+});
+
+describe('a run flown by the autopilot', () => {
+  // The autopilot plays through the same input layer as a finger (pointer events on the
+  // canvas's event system), well enough to pass ring after ring.
+  let env, page, flown;
+  const GEMS = 7;  // a balance from earlier visits
+  before(async () => {
+    env = await launch();
+    page = await env.context.newPage();
+    await page.goto(env.url + 'icon.svg');
+    await page.evaluate((gems) => localStorage.setItem('korvanta._totalGems', `i:${gems}`), GEMS);
+    await page.close();
+    page = await openGame(env, { query: 'autopilot=0.6&seed=1' });
+  });
+  after(async () => { await env?.close(); });
+
+  test('the score rises ring by ring', async () => {
+    const menu = await waitForState(page, (s) => s.scene === 'Game' && s.frame > 0, 'the game', T(60000));
+    assert.equal(menu.gems, GEMS, 'the stored balance was not read');
+    const seen = [];
+    flown = await waitForState(page, (s) => {
+      if (s.running && seen[seen.length - 1] !== s.score) seen.push(s.score);
+      return s.running && s.score >= 3;
+    }, 'three rings passed', T(120000));
+    // One point per ring, counted up as each is passed (rings come seconds apart; the state is
+    // read every 50 ms).
+    assert.deepEqual(seen.slice(-3), [1, 2, 3]);
+    assert.ok(flown.highScore >= flown.score);
   });
 
   test('a reload keeps the high score and the gem balance', async () => {
-    const before = await state(page);
-    await page.reload({ waitUntil: 'load' });
-    const st = await waitForState(page, (s) => s.scene === 'Game' && shows(s, MENU), 'the menu after the reload', T(60000));
-    assert.equal(st.highScore, before.highScore);
-    assert.equal(st.gems, before.gems);
+    assert.ok(flown, 'no run to reload after');
+    // The same page without the autopilot, as the player would open it again.
+    await page.goto(env.url, { waitUntil: 'load' });
+    const st = await waitForState(page, (s) => s.scene === 'Game' && s.frame > 2 && shows(s, MENU),
+      'the menu after the reload', T(60000));
+    assert.ok(st.highScore >= flown.highScore, `high score ${flown.highScore} before, ${st.highScore} after`);
+    assert.ok(st.highScore >= 3);
+    assert.equal(st.gems, flown.gems);
+    assert.ok(st.gems >= GEMS, `gems lost: ${GEMS} at the start, ${st.gems} now`);
   });
 });

@@ -205,6 +205,7 @@ export async function decodePng(buffer) {
 // How varied a region of a picture is: distinct colours (to 4 bits a channel) and the spread of
 // brightness. A flat fill has one colour and no spread; a drawn scene has many of both.
 export function colourVariety(img, x0, y0, x1, y1) {
+  [x0, y0, x1, y1] = [x0, y0, x1, y1].map(Math.floor);
   const colours = new Set();
   let sum = 0, sum2 = 0, n = 0;
   for (let y = Math.max(0, y0); y < Math.min(img.height, y1); y += 2) {
@@ -220,6 +221,36 @@ export function colourVariety(img, x0, y0, x1, y1) {
   }
   const mean = sum / n;
   return { colours: colours.size, brightnessSpread: Math.sqrt(Math.max(0, sum2 / n - mean * mean)) };
+}
+
+// The share of a region's pixels that stand out from its most common colour (the sky, on a
+// picture of the tunnel): clearly apart, more than `distance` in RGB.
+export function standOutShare(img, x0, y0, x1, y1, distance = 60) {
+  [x0, y0, x1, y1] = [x0, y0, x1, y1].map(Math.floor);
+  const counts = new Map();
+  const pixels = [];
+  for (let y = Math.max(0, y0); y < Math.min(img.height, y1); y += 2) {
+    for (let x = Math.max(0, x0); x < Math.min(img.width, x1); x += 2) {
+      const i = (y * img.width + x) * 4;
+      const r = img.data[i], g = img.data[i + 1], b = img.data[i + 2];
+      pixels.push([r, g, b]);
+      const key = ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+  }
+  let top = 0, most = 0;
+  for (const [key, n] of counts) if (n > most) { most = n; top = key; }
+  const base = [((top >> 8) & 15) * 16 + 8, ((top >> 4) & 15) * 16 + 8, (top & 15) * 16 + 8];
+  const apart = pixels.filter(([r, g, b]) => Math.hypot(r - base[0], g - base[1], b - base[2]) > distance).length;
+  return apart / pixels.length;
+}
+
+// Keeps a picture for a person to look at (CI keeps tests/web/test-results).
+export async function keepPicture(name, png) {
+  const { mkdirSync, writeFileSync } = await import('node:fs');
+  const dir = path.join(here, 'test-results');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(path.join(dir, name), png);
 }
 
 // The centre of the first shown button whose path matches, in CSS pixels of the page.

@@ -1,7 +1,7 @@
 // The page around the game: what a phone's browser shows before and around the canvas.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launch, openGame, T, waitForState } from './lib.mjs';
+import { launch, openGame, T, tap, waitForState } from './lib.mjs';
 
 describe('the page', () => {
   let env;
@@ -88,23 +88,30 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('a hidden page pauses the game and coming back replays no lost time', async () => {
+  test('a hidden page pauses the game; back on it a tap resumes with no lost time replayed', async () => {
     const page = await openGame(env);
-    await waitForState(page, (st) => st.frame > 5, 'frames running');
+    await waitForState(page, (st) => st.frame > 5 && st.gameTime > 0.2, 'frames running');
     const hide = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
     await hide(true);
-    const paused = await waitForState(page, (st) => st.pageHidden === true, 'the pause');
+    const away = await waitForState(page, (st) => st.pageHidden && st.paused, 'the pause');
     await page.waitForTimeout(1500);
     const still = await page.evaluate(() => window.korvanta.state());
-    assert.ok(still.frame - paused.frame <= 1, `frames ran while hidden: ${paused.frame} -> ${still.frame}`);
+    assert.ok(still.frame - away.frame <= 1, `frames ran while hidden: ${away.frame} -> ${still.frame}`);
+    assert.equal(still.gameTime, away.gameTime);
+
     await hide(false);
-    const back = await waitForState(page, (st) => st.pageHidden === false && st.frame > still.frame + 3, 'frames again');
-    // The game clock moved on by the frames since the return, not by the second and a half away.
-    assert.ok(back.gameTime - still.gameTime < 0.5, `game time jumped by ${back.gameTime - still.gameTime} s`);
+    const back = await waitForState(page, (st) => !st.pageHidden && st.frame > still.frame + 3, 'frames again');
+    assert.equal(back.paused, true, 'the game should wait for the player');
+    assert.equal(back.gameTime, away.gameTime);
+    const box = await page.locator('#canvas').boundingBox();
+    await tap(page, box.x + box.width / 2, box.y + box.height * 0.35);
+    const resumed = await waitForState(page, (st) => !st.paused && st.gameTime > away.gameTime, 'the resume');
+    // The clock goes on from where it stopped, not by the second and a half away.
+    assert.ok(resumed.gameTime - away.gameTime < 0.5, `game time jumped by ${resumed.gameTime - away.gameTime} s`);
     await page.close();
   });
 });
