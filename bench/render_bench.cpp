@@ -1,7 +1,8 @@
 // Frame cost of the renderer in software (Mesa llvmpipe through EGL, no display) at 720 x 1280:
 // the whole frame (draw-list build, submission, and the wait for the picture), the CPU time of
-// the draw-list build alone, and the draw calls per frame. Each frame turns the rings a little
-// so that nothing is drawn twice the same way.
+// the draw-list build alone, and the draw calls per frame. BM_GameFrame plays the Game scene
+// with the autopilot (the world's step is part of its frame, as in the window); BM_Frame draws a
+// synthetic run-like scene whose rings turn a little every frame.
 //
 //   taskset -c 0,1 build-desktop/bench/bench_render
 //
@@ -17,6 +18,8 @@
 #include <ctime>
 
 #include "SampleScene.h"
+#include "app/Autopilot.h"
+#include "app/Boot.h"
 #include "platform/glfw/OffscreenContext.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
@@ -99,6 +102,52 @@ void BM_Frame(benchmark::State& state) {
   state.counters["culled"] = stats.culled;
 }
 BENCHMARK(BM_Frame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_GameFrame(benchmark::State& state) {
+  Gpu& gpu = Gpu::Get();
+  Engine::Ui::Screen::SetSize(kWidth, kHeight);
+  Korvanta::App::Options options;
+  options.settingsPath = ":memory:";
+  options.seed = 7;
+  auto game = Korvanta::App::Boot(options);
+  if (!game) {
+    state.SkipWithError("the Game scene does not boot");
+    return;
+  }
+  Engine::World& world = *game->world;
+  Korvanta::App::Autopilot pilot(world, 0.95f, options.seed);
+  auto frame = [&] {
+    pilot.BeforeFrame();
+    world.Step(1.0f / 60);
+  };
+  for (int i = 0; i < 240 || !pilot.flying(); ++i) {  // into a run
+    frame();
+    if (i > 6000) break;
+  }
+  std::vector<double> frames, builds;
+  int64_t calls = 0, maxCalls = 0;
+  double cpuStart = ProcessCpuMs();
+  for (auto _ : state) {
+    auto start = Clock::now();
+    frame();
+    gpu.context->Bind();
+    gpu.renderer->Render(world, kWidth, kHeight);
+    glFinish();
+    frames.push_back(Ms(Clock::now() - start));
+    builds.push_back(gpu.renderer->buildMilliseconds());
+    calls += gpu.renderer->drawCalls();
+    maxCalls = std::max<int64_t>(maxCalls, gpu.renderer->drawCalls());
+  }
+  const double n = static_cast<double>(std::max<size_t>(1, frames.size()));
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / n;
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["p95_ms"] = Percentile(frames, 0.95);
+  state.counters["build_ms"] = Percentile(builds, 0.5);
+  state.counters["draw_calls"] = static_cast<double>(calls) / n;
+  state.counters["max_draw_calls"] = static_cast<double>(maxCalls);
+  state.counters["flying"] = pilot.flying() ? 1 : 0;
+}
+BENCHMARK(BM_GameFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 // The draw-list build alone, on the CPU: no GL at all.
 void BM_BuildDrawList(benchmark::State& state) {

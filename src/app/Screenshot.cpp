@@ -11,6 +11,7 @@
 #include "platform/glfw/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTree.h"
 
@@ -47,23 +48,43 @@ int RunScreenshot(const Options& options) {
     world.Step(1.0f / 60);
     ++stepped;
   };
+  // --when PATH, or PATH=TEXT for an element that shows that text ("Canvas/Game/Score/Text=7").
+  const size_t eq = options.shotWhen.find('=');
+  const std::string whenPath = options.shotWhen.substr(0, eq);
   auto ready = [&] {
-    return !options.shotWhen.empty() && Engine::Ui::IsShownElement(Engine::Ui::FindByPath(world, options.shotWhen));
+    Engine::GameObject* element = Engine::Ui::FindByPath(world, whenPath);
+    if (!Engine::Ui::IsShownElement(element)) return false;
+    if (eq == std::string::npos) return true;
+    auto* text = element->GetComponent<Engine::Ui::Text>();
+    return text && text->text == options.shotWhen.substr(eq + 1);
   };
-  const int frames = options.frames >= 0 ? options.frames : (options.shotWhen.empty() ? 60 : 60 * 600);
-  for (int i = 0; i < frames && (i == 0 || !ready()); ++i) step();  // a scene shows everything until it starts
-  // Presses as in the headless UI script: each one a tap, then the same number of frames.
+  // First the frames (or, with --when, until the element is shown); then the presses, each a
+  // tap followed by the same number of frames (60 by default). Once the element has shown, the
+  // presses have the game to themselves: the autopilot stops, so it taps nothing else.
+  const bool waiting = !options.shotWhen.empty();
+  const int frames = options.frames >= 0 ? options.frames : (waiting ? 60 * 600 : 60);
+  bool shown = false;
+  for (int i = 0; i < frames && !shown; ++i) {
+    step();
+    shown = ready();
+  }
+  if (waiting && !shown) {
+    std::fprintf(stderr, "korvanta: %s was not shown within %d frames\n", options.shotWhen.c_str(), stepped);
+    return 1;
+  }
+  if (waiting) {
+    if (!options.presses.empty()) pilot.reset();
+    for (int i = 0; i < 30; ++i) step();  // let it settle in
+  }
+  const int settle = options.frames >= 0 && !waiting ? options.frames : 60;
   for (const std::string& path : options.presses) {
     Engine::GameObject* element = Engine::Ui::FindByPath(world, path);
     if (!Engine::Ui::EventSystem::PressCenterOf(element)) {
       std::fprintf(stderr, "korvanta: --press %s: %s\n", path.c_str(), element ? "not shown" : "no such element");
       return 2;
     }
-    for (int i = 0; i < (options.frames >= 0 ? options.frames : 60) && !ready(); ++i) step();
+    for (int i = 0; i < settle; ++i) step();
   }
-  if (!options.shotWhen.empty() && !ready())
-    std::fprintf(stderr, "korvanta: %s was not shown within %d frames; the picture shows the last one\n",
-                 options.shotWhen.c_str(), stepped);
   context->Bind();
   renderer.Render(world, w, h);
   auto pixels = context->ReadPixels();
@@ -75,7 +96,7 @@ int RunScreenshot(const Options& options) {
   std::printf("screenshot: %s, %dx%d, scene \"%s\" after %d frames, %d draw calls, %d objects (%d culled), %d UI elements\n",
               options.screenshot.c_str(), w, h, world.activeSceneName().c_str(), stepped, renderer.drawCalls(),
               stats.objects, stats.culled, stats.uiElements);
-  return !options.shotWhen.empty() && !ready() ? 1 : 0;
+  return 0;
 }
 
 }  // namespace Korvanta::App

@@ -1,6 +1,8 @@
 #include "app/Window.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <cstdio>
 #include <thread>
@@ -14,6 +16,12 @@
 #include "platform/render/Renderer.h"
 
 namespace Korvanta::App {
+
+namespace {
+// Ctrl+C in the terminal closes the window as its close button would, so the game ends cleanly.
+std::atomic<bool> interrupted{false};
+void OnSignal(int) { interrupted = true; }
+}  // namespace
 
 int RunWindow(const Options& options) {
   Engine::GlfwWindow::Config config;
@@ -31,6 +39,7 @@ int RunWindow(const Options& options) {
     std::fprintf(stderr, "korvanta: cannot draw: %s\n", renderer.error().c_str());
     return 1;
   }
+  std::printf("korvanta: %s\n", Engine::Gfx::GlRenderer::Describe().c_str());
   auto game = Boot(options);
   if (!game) return 2;
   Engine::World& world = *game->world;
@@ -62,7 +71,11 @@ int RunWindow(const Options& options) {
     }
   };
 
-  while (!window->ShouldClose()) {
+  const double started = Engine::GlfwWindow::Time();
+  const int64_t firstFrame = world.time().frameCount;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  while (!window->ShouldClose() && !interrupted) {
     window->PollEvents();
     if (window->iconified()) {  // nothing to show; wait for the window to come back
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -75,6 +88,10 @@ int RunWindow(const Options& options) {
     double now = Engine::GlfwWindow::Time();
     if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
   }
+  const double seconds = Engine::GlfwWindow::Time() - started;
+  const int64_t frames = world.time().frameCount - firstFrame;
+  std::printf("korvanta: %lld frames in %.1f s (%.0f per second)\n", static_cast<long long>(frames), seconds,
+              seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
   return 0;
 }
 

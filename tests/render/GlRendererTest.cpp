@@ -14,6 +14,7 @@
 
 #include "SampleScene.h"
 #include "platform/glfw/OffscreenContext.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Element.h"
@@ -198,6 +199,26 @@ TEST_F(GlRendererTest, AModelUnderAUiElementIsDrawnInItsRectangleNotInTheWorld) 
   const int cx = kW / 4, cy = kH * 3 / 4, half = static_cast<int>(50 * Ui::Screen::scale());
   EXPECT_GT(pic.CountInBox(cx - half, cy - half, cx + half, cy + half, yellowish), half * half);
   EXPECT_EQ(pic.CountInBox(0, 0, kW, cy - half - 2, yellowish), 0);  // and nowhere in the scene
+}
+
+TEST_F(GlRendererTest, APausedGameShowsThePausedOverlayOverTheLastFrame) {
+  World world;
+  Sample::Scene scene = Sample::Build(world, {.hud = false, .stars = false, .backdrop = false});
+  Gfx::FrameLoop loop(world, &renderer_);
+  loop.Resize(kW, kH);
+  context_->Bind();
+  loop.UpdateAndDraw(1.0);
+  Picture before{context_->ReadPixels()};
+  loop.SetPaused(true);
+  loop.UpdateAndDraw(2.0);
+  Picture paused{context_->ReadPixels()};
+  if (const char* dir = std::getenv("KRV_TEST_PICTURES"))
+    stbi_write_png((std::string(dir) + "/paused.png").c_str(), kW, kH, 4, paused.rgba.data(), kW * 4);
+  // Darker everywhere away from the words, and white words in the middle.
+  auto luma = [](const Color& c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; };
+  for (auto [x, y] : {std::pair{10, 10}, {kW - 10, kH - 10}, {kW / 2, kH - 40}})
+    EXPECT_LT(luma(paused.At(x, y)), luma(before.At(x, y)) * 0.6f);
+  EXPECT_GT(paused.CountInBox(kW / 4, kH * 4 / 10, kW * 3 / 4, kH / 2, Whitish), 100);
 }
 
 }  // namespace

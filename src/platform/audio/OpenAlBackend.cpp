@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace Engine {
 
@@ -17,8 +22,32 @@ bool Playing(ALuint s) {
 }
 }  // namespace
 
-std::shared_ptr<OpenAlBackend> OpenAlBackend::Open() {
+namespace {
+// Opening the default device makes the sound libraries below OpenAL report every backend they
+// try and fail (ALSA's messages among them) straight on stderr; a machine without sound gets our
+// one line instead.
+ALCdevice* OpenQuietly() {
+#ifdef __EMSCRIPTEN__
+  return alcOpenDevice(nullptr);
+#else
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  std::fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
   ALCdevice* device = alcOpenDevice(nullptr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return device;
+#endif
+}
+}  // namespace
+
+std::shared_ptr<OpenAlBackend> OpenAlBackend::Open() {
+  ALCdevice* device = OpenQuietly();
   if (!device) {
     std::fprintf(stderr, "sound: no audio device; playing silently\n");
     return nullptr;

@@ -23,9 +23,16 @@ out vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uAmbient;
 #endif
+// Untextured, the fog is mixed in per vertex: the colour is flat across a face, so the result is
+// the same and the pixel has nothing left to do.
+#define FOG_PER_VERTEX (FOG && !TEXTURED && !DISTANCE_FIELD)
 #if FOG
 uniform vec3 uCameraFwd;
 uniform vec2 uFogRange;
+#endif
+#if FOG_PER_VERTEX
+uniform vec3 uFogColor;
+#elif FOG
 out float vFog;
 #endif
 #if TEXTURED || DISTANCE_FIELD
@@ -47,7 +54,6 @@ void main() {
   float diffuse = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
   color.rgb *= uAmbient + (vec3(1.0) - uAmbient) * diffuse;
 #endif
-  vColor = color;
 #if TEXTURED || DISTANCE_FIELD
   vUv = aUv + uUvOffset;
 #endif
@@ -55,8 +61,14 @@ void main() {
   vEdge = aNormal.x;
 #endif
 #if FOG
-  vFog = clamp((uFogRange.y - dot(eye, uCameraFwd)) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  float fog = clamp((uFogRange.y - dot(eye, uCameraFwd)) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 #endif
+#if FOG_PER_VERTEX
+  color.rgb = mix(uFogColor, color.rgb, fog);
+#elif FOG
+  vFog = fog;
+#endif
+  vColor = color;
 }
 )";
 
@@ -71,7 +83,8 @@ in vec2 vUv;
 #if DISTANCE_FIELD
 in float vEdge;
 #endif
-#if FOG
+#define FOG_PER_PIXEL (FOG && (TEXTURED || DISTANCE_FIELD))
+#if FOG_PER_PIXEL
 uniform vec3 uFogColor;
 in float vFog;
 #endif
@@ -84,7 +97,7 @@ void main() {
 #elif TEXTURED
   c *= texture(uTex, vUv);
 #endif
-#if FOG
+#if FOG_PER_PIXEL
   c.rgb = mix(uFogColor, c.rgb, vFog);
 #endif
   fragColor = c;

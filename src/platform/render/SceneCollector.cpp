@@ -92,11 +92,16 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
       Visit(root, glm::mat4(1.0f), out);
 
   // Opaque: grouped by state so that each group is one call. Transparent: far to near.
+  // Within a group near things come first, so that what they hide fails the depth test before
+  // it is shaded; the backdrop, farthest of all, comes last.
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.backdrop != b.backdrop) return b.backdrop;
     if (a.state.texture != b.state.texture) return a.state.texture < b.state.texture;
     if (a.state.lit != b.state.lit) return a.state.lit;
     if (a.state.fog != b.state.fog) return a.state.fog;
-    return (a.mesh && a.mesh->large) < (b.mesh && b.mesh->large);
+    bool al = a.mesh && a.mesh->large, bl = b.mesh && b.mesh->large;
+    if (al != bl) return bl;
+    return a.depth < b.depth;
   });
   std::stable_sort(transparent_.begin(), transparent_.end(),
                    [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -117,7 +122,7 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
             ++out.stats.merged;
           }
           break;
-        case Item::SpriteItem: AddSprite(item.model, static_cast<SpriteRenderer*>(item.source), out); break;
+        case Item::SpriteItem: AddSprite(item.model, static_cast<SpriteRenderer*>(item.source), item.backdrop, out); break;
         case Item::TextItem: AddText(item.model, static_cast<TextMesh*>(item.source), out); break;
         case Item::ParticleItem:
           AddParticles(item.model, static_cast<ParticleSystem*>(item.source), item.renderer, out);
@@ -125,6 +130,23 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
       }
     }
   out.stats.vertices = out.vertices.size();
+}
+
+bool SceneCollector::IsBackdrop(const glm::mat4& m, const SpriteRenderer* s) const {
+  // Wholly beyond the fog's end, with the fog the colour of the background: nothing but the
+  // background can show behind it. Plain and ramp sprites only (no texture to read).
+  const Material* mat = s->drawnMaterial();
+  const std::string& name = !s->sprite.empty() || !mat ? s->sprite : mat->texture;
+  if (!view_.fog || !(name.empty() || name == "white" || name == "gradient")) return false;
+  if (mat && mat->mainTextureOffset != Vec2(0, 0)) return false;
+  const Color &f = view_.fogColor, &b = view_.clearColor;
+  if (std::abs(f.r - b.r) + std::abs(f.g - b.g) + std::abs(f.b - b.b) > 0.01f) return false;
+  float hx = s->size.x * 0.5f, hy = s->size.y * 0.5f;
+  for (Vec2 c : {Vec2(-hx, -hy), Vec2(hx, -hy), Vec2(hx, hy), Vec2(-hx, hy)}) {
+    Vec3 p(m * Vec4(c, 0, 1));
+    if (glm::dot(p - view_.cameraPosition, view_.cameraForward) < view_.fogEnd) return false;
+  }
+  return true;
 }
 
 bool SceneCollector::Visible(const Vec3& c, float r, bool fogCulls) const {
@@ -162,7 +184,8 @@ void SceneCollector::Visit(GameObject* go, const glm::mat4& parent, DrawList& ou
         it.source = s;
         it.model = m;
         it.depth = glm::dot(center - view_.cameraPosition, view_.cameraForward);
-        transparent_.push_back(it);
+        it.backdrop = IsBackdrop(m, s);
+        (it.backdrop ? opaque_ : transparent_).push_back(it);
       }
     } else if (auto* t = dynamic_cast<TextMesh*>(c); t && t->enabled() && !t->text.empty()) {
       Item it;
@@ -246,7 +269,7 @@ void SceneCollector::EmitMerged(const Item& item, DrawList& out) const {
   call.indexCount += static_cast<uint32_t>(mesh.indices.size());
 }
 
-void SceneCollector::AddSprite(const glm::mat4& m, SpriteRenderer* s, DrawList& out) {
+void SceneCollector::AddSprite(const glm::mat4& m, SpriteRenderer* s, bool backdrop, DrawList& out) {
   const Material* mat = s->drawnMaterial();
   const std::string name = !s->sprite.empty() || !mat ? s->sprite : mat->texture;
   DrawCall state;
@@ -258,23 +281,32 @@ void SceneCollector::AddSprite(const glm::mat4& m, SpriteRenderer* s, DrawList& 
   ToBytes(color, c);
   float hx = s->size.x * 0.5f, hy = s->size.y * 0.5f;
   Vec2 off = mat ? mat->mainTextureOffset : Vec2(0, 0);
-  if (name == "gradient" && off == Vec2(0, 0)) {
-    // The backdrop's ramp as bands of vertex alpha: the same picture without a texture read
-    // per pixel, which a software renderer pays dearly for on a sprite that fills the screen.
-    constexpr int kBands = 8;
+  const bool ramp = name == "gradient" && off == Vec2(0, 0);
+  if (ramp || backdrop) {
+    // The backdrop's ramp as bands of vertex alpha: the same picture without a texture read per
+    // pixel, which a software renderer pays dearly for on a sprite that fills the screen. Beyond
+    // the fog's end only the background lies behind it, so it is mixed with the background here
+    // and drawn opaque, without blending; bands that leave the background as it is are skipped.
+    const int bands = ramp ? 8 : 1;
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    auto ramp = [](float v) { return 1 - v * v * (3 - 2 * v); };
-    for (int i = 0; i < kBands; ++i) {
-      float v0 = static_cast<float>(i) / kBands, v1 = static_cast<float>(i + 1) / kBands;
+    auto alphaAt = [ramp](float v) { return ramp ? 1 - v * v * (3 - 2 * v) : 1.0f; };
+    const Color& bg = view_.clearColor;
+    if (backdrop) state.blend = Blend::Opaque;
+    for (int i = 0; i < bands; ++i) {
+      float v0 = static_cast<float>(i) / bands, v1 = static_cast<float>(i + 1) / bands;
+      float a0 = color.a * alphaAt(v0), a1 = color.a * alphaAt(v1);
+      if (backdrop && a0 < 0.5f / 255 && a1 < 0.5f / 255) continue;
       float y0 = -hy + 2 * hy * v0, y1 = -hy + 2 * hy * v1;
       const Vec3 p[4] = {Vec3(m * Vec4(-hx, y0, 0, 1)), Vec3(m * Vec4(hx, y0, 0, 1)), Vec3(m * Vec4(hx, y1, 0, 1)),
                          Vec3(m * Vec4(-hx, y1, 0, 1))};
       DrawCall& call = out.Batch(state);
       auto base = static_cast<uint32_t>(out.vertices.size());
       for (int k = 0; k < 4; ++k) {
-        float a = c[3] * ramp(k < 2 ? v0 : v1);
-        out.vertices.push_back({p[k].x, p[k].y, p[k].z, 0, 0, -1, uv[k].x, uv[k].y, c[0], c[1], c[2],
-                                static_cast<uint8_t>(a + 0.5f)});
+        float a = k < 2 ? a0 : a1;
+        uint8_t v[4];
+        if (backdrop) ToBytes(Color::Lerp(bg, {color.r, color.g, color.b, 1}, a), v);
+        else ToBytes({color.r, color.g, color.b, a}, v);
+        out.vertices.push_back({p[k].x, p[k].y, p[k].z, 0, 0, -1, uv[k].x, uv[k].y, v[0], v[1], v[2], v[3]});
       }
       const uint32_t q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
       out.indices.insert(out.indices.end(), q, q + 6);

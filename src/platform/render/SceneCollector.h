@@ -28,7 +28,8 @@ class SceneCollector {
   struct Item;
   void Visit(GameObject* go, const glm::mat4& parent, DrawList& out);
   void AddMesh(GameObject* go, const glm::mat4& m, MeshRenderer* r, MeshFilter* f, DrawList& out);
-  void AddSprite(const glm::mat4& m, SpriteRenderer* s, DrawList& out);
+  void AddSprite(const glm::mat4& m, SpriteRenderer* s, bool backdrop, DrawList& out);
+  [[nodiscard]] bool IsBackdrop(const glm::mat4& m, const SpriteRenderer* s) const;
   void AddText(const glm::mat4& m, TextMesh* t, DrawList& out);
   void AddParticles(const glm::mat4& m, ParticleSystem* p, Renderer* r, DrawList& out);
   [[nodiscard]] bool Visible(const Vec3& center, float radius, bool fogCulls) const;
@@ -53,6 +54,7 @@ class SceneCollector {
     Vec2 uvOffset{0, 0};
     Component* source = nullptr;
     Renderer* renderer = nullptr;
+    bool backdrop = false;  // a sprite beyond the fog, drawn opaque and last
   };
   std::vector<Item> opaque_, transparent_;
 };

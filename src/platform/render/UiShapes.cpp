@@ -138,11 +138,15 @@ const std::vector<std::pair<std::string, Sdf>>& Icons() {
        }},
       {"chest",
        [](P p) {
-         float body = Box(p, {0, -0.35f}, {0.9f, 0.48f}) - 0.05f;
-         float lid = Box(p, {0, 0.4f}, {0.84f, 0.3f}) - 0.08f;
-         float gap = Box(p, {0, 0.06f}, {1.1f, 0.05f});
-         float clasp = Box(p, {0, 0.02f}, {0.13f, 0.2f});
-         return Union({Cut(Union({body, lid}), gap), clasp});
+         float body = Box(p, {0, -0.38f}, {0.88f, 0.46f}) - 0.06f;
+         // The lid: a flat-topped dome over the body, with a gap between them.
+         float lid = std::max(Box(p, {0, 0.34f}, {0.9f, 0.3f}) - 0.04f, Circle(p, {0, -0.9f}, 1.62f));
+         float gap = Box(p, {0, 0.03f}, {1.1f, 0.045f});
+         float straps = Union({Box(p, {-0.55f, 0}, {0.035f, 1.1f}), Box(p, {0.55f, 0}, {0.035f, 1.1f})});
+         float plate = Box(p, {0, -0.02f}, {0.17f, 0.22f}) - 0.03f;
+         float keyhole = Union({Circle(p, {0, 0.02f}, 0.06f), Box(p, {0, -0.1f}, {0.025f, 0.09f})});
+         float chest = Cut(Cut(Union({body, lid}), gap), straps);
+         return Union({chest, Cut(plate, keyhole)});
        }},
       {"arrow",
        [](P p) {
