@@ -21,7 +21,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--json", o.json, "Autopilot: one JSON object per run");
   app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG");
-  app.add_option("--when", o.shotWhen, "Screenshot: play until this element (full path, or path=text) is shown, then half a second more");
+  app.add_option("--when", o.shotWhen,
+                 "Screenshot: play until this element (full path, or path=text) is shown, then half a second more");
   std::string size;
   auto* sizeOpt = app.add_option("--size", size, "Window or screenshot size, WxH");
   app.add_option("--config", o.configPath, "Deployment configuration file (key=value lines)");

@@ -11,8 +11,8 @@
 #include "platform/glfw/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 
 namespace Korvanta::App {
@@ -93,9 +93,10 @@ int RunScreenshot(const Options& options) {
     return 1;
   }
   const auto& stats = renderer.builder().list().stats;
-  std::printf("screenshot: %s, %dx%d, scene \"%s\" after %d frames, %d draw calls, %d objects (%d culled), %d UI elements\n",
-              options.screenshot.c_str(), w, h, world.activeSceneName().c_str(), stepped, renderer.drawCalls(),
-              stats.objects, stats.culled, stats.uiElements);
+  std::printf(
+      "screenshot: %s, %dx%d, scene \"%s\" after %d frames, %d draw calls, %d objects (%d culled), %d UI elements\n",
+      options.screenshot.c_str(), w, h, world.activeSceneName().c_str(), stepped, renderer.drawCalls(), stats.objects,
+      stats.culled, stats.uiElements);
   return 0;
 }
 

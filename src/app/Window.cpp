@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/Autopilot.h"
@@ -30,8 +30,10 @@ int RunWindow(const Options& options) {
   std::string error;
   auto window = Engine::GlfwWindow::Create(config, error);
   if (!window) {
-    std::fprintf(stderr, "korvanta: cannot open a window: %s\n  (--headless plays without one; --screenshot FILE draws offscreen)\n",
-                 error.c_str());
+    std::fprintf(
+        stderr,
+        "korvanta: cannot open a window: %s\n  (--headless plays without one; --screenshot FILE draws offscreen)\n",
+        error.c_str());
     return 1;
   }
   Engine::Gfx::Renderer renderer;
@@ -66,8 +68,10 @@ int RunWindow(const Options& options) {
     using Key = Engine::GlfwWindow::Key;
     if (key == Key::Escape) loop.TogglePause();
     if (key == Key::Space || key == Key::Enter) {
-      if (loop.paused()) loop.SetPaused(false);
-      else Engine::Gfx::PressMainButton(world);
+      if (loop.paused())
+        loop.SetPaused(false);
+      else
+        Engine::Gfx::PressMainButton(world);
     }
   };
 

@@ -20,7 +20,8 @@ TEST(MeshCacheTest, MeshesWithoutNormalsGetFlatFacesAndBadIndicesAreDropped) {
   Gfx::MeshCache::Prepare(*box, c);
   ASSERT_EQ(c.vertices.size(), 36u);  // 12 faces of their own, the bad one left out
   for (size_t t = 0; t < c.indices.size(); t += 3) {
-    const Gfx::Vertex &a = c.vertices[c.indices[t]], &b = c.vertices[c.indices[t + 1]], &d = c.vertices[c.indices[t + 2]];
+    const Gfx::Vertex &a = c.vertices[c.indices[t]], &b = c.vertices[c.indices[t + 1]],
+                      &d = c.vertices[c.indices[t + 2]];
     Vec3 n(a.nx, a.ny, a.nz);
     EXPECT_NEAR(glm::length(n), 1, 1e-5f);
     EXPECT_EQ(n, Vec3(b.nx, b.ny, b.nz));
@@ -137,7 +138,9 @@ TEST(TextDecodingTest, MalformedUtf8GivesReplacementCharacters) {
   const Case cases[] = {{"A\xC3\xA9", {'A', 0xE9}},
                         {"\xE2\x98\x85!", {0x2605, '!'}},
                         {"\xC3", {0xFFFD}},
-                        {"\xFF" "b", {0xFFFD, 'b'}},
+                        {"\xFF"
+                         "b",
+                         {0xFFFD, 'b'}},
                         {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}}};
   for (const Case& c : cases) {
     std::vector<uint32_t> got;

@@ -14,10 +14,10 @@ struct Scene {
   Camera* camera = nullptr;
   std::shared_ptr<Material> obstacle;  // shared by every wall
   std::shared_ptr<Material> terrain;
-  std::vector<GameObject*> rings;      // ring i stands at z = 10 * (i + 1)
+  std::vector<GameObject*> rings;  // ring i stands at z = 10 * (i + 1)
   std::vector<MeshRenderer*> walls;
   ParticleSystem* stars = nullptr;
-  GameObject* score = nullptr;         // the HUD's score text
+  GameObject* score = nullptr;  // the HUD's score text
 };
 
 inline const Color kSky{0.35f, 0.6f, 0.92f, 1};

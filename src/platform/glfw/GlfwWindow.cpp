@@ -79,10 +79,10 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(const Config& config, std::string
   glfwSetKeyCallback(w, [](GLFWwindow* gw, int key, int, int action, int) {
     auto* self = From(gw);
     if (action != GLFW_PRESS || !self->onKey) return;
-    Key k = key == GLFW_KEY_ESCAPE                                 ? Key::Escape
-            : key == GLFW_KEY_SPACE                                ? Key::Space
+    Key k = key == GLFW_KEY_ESCAPE                                ? Key::Escape
+            : key == GLFW_KEY_SPACE                               ? Key::Space
             : (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) ? Key::Enter
-                                                                   : Key::Other;
+                                                                  : Key::Other;
     self->onKey(k);
   });
   glfwSetWindowFocusCallback(w, [](GLFWwindow* gw, int focused) {

@@ -44,8 +44,8 @@ void DrawList::Quad(const DrawCall& state, const Vec3 (&p)[4], const Vec2 (&uv)[
   DrawCall& call = Batch(state);
   auto base = static_cast<uint32_t>(vertices.size());
   for (int i = 0; i < 4; ++i)
-    vertices.push_back({p[i].x, p[i].y, p[i].z, normal.x, normal.y, normal.z, uv[i].x, uv[i].y, rgba[0], rgba[1],
-                        rgba[2], rgba[3]});
+    vertices.push_back(
+        {p[i].x, p[i].y, p[i].z, normal.x, normal.y, normal.z, uv[i].x, uv[i].y, rgba[0], rgba[1], rgba[2], rgba[3]});
   const uint32_t q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
   indices.insert(indices.end(), q, q + 6);
   call.indexCount += 6;

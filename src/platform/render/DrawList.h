@@ -58,10 +58,10 @@ struct FrameView {
 };
 
 struct DrawStats {
-  int objects = 0;      // renderers looked at
-  int culled = 0;       // of those, left out (behind, outside the view or beyond the fog)
-  int merged = 0;       // drawn through the merged stream
-  int meshDraws = 0;    // drawn from their own cached buffers
+  int objects = 0;    // renderers looked at
+  int culled = 0;     // of those, left out (behind, outside the view or beyond the fog)
+  int merged = 0;     // drawn through the merged stream
+  int meshDraws = 0;  // drawn from their own cached buffers
   int particles = 0;
   int uiElements = 0;
   size_t vertices = 0;  // merged vertices this frame

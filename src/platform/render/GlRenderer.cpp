@@ -330,8 +330,10 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   for (const DrawCall& c : list.calls) {
     if (!c.mesh && c.indexCount == 0) continue;
     unsigned f = 0;
-    if (c.distanceField) f |= kDistanceField;
-    else if (c.texture != kWhiteTexture) f |= kTextured;
+    if (c.distanceField)
+      f |= kDistanceField;
+    else if (c.texture != kWhiteTexture)
+      f |= kTextured;
     if (!c.overlay) {
       if (c.lit) f |= kLit;
       if (c.fog && v.fog) f |= kFog;
@@ -347,11 +349,13 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
       glUniform3f(program->ambient, v.ambient.r, v.ambient.g, v.ambient.b);
       glUniform2f(program->fogRange, v.fogStart, v.fogEnd);
       glUniform3f(program->fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
-      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
+      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE,
+                         glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
       overlayMatrix = c.overlay;
       identityModel = false;
     } else if (c.overlay != overlayMatrix) {
-      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
+      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE,
+                         glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
       overlayMatrix = c.overlay;
     }
     if (c.texture != boundTexture && (f & (kTextured | kDistanceField))) {
@@ -383,8 +387,10 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
       blend = c.blend;
     }
     if (c.mesh) {
-      if (!c.mesh->uploaded) Upload(*c.mesh);
-      else glBindVertexArray(c.mesh->vao);
+      if (!c.mesh->uploaded)
+        Upload(*c.mesh);
+      else
+        glBindVertexArray(c.mesh->vao);
       streamBound = false;
       glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(c.model));
       glUniform4f(program->tint, c.tint.r, c.tint.g, c.tint.b, c.tint.a);

@@ -19,7 +19,8 @@ namespace {
 std::string Key(const std::string& name) {
   std::string k;
   for (char c : name)
-    if (std::isalpha(static_cast<unsigned char>(c))) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return k;
 }
 

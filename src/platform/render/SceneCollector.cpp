@@ -22,15 +22,17 @@ Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * 
 Color RendererColor(const Renderer& r) {
   Color c = r.sharedMaterial ? r.sharedMaterial->color : Color::White();
   if (r.hasPropertyBlock) {
-    if (const Color* o = r.propertyBlock.GetColor("_MainColor")) c = *o;
-    else if (const Color* o2 = r.propertyBlock.GetColor("_Color")) c = *o2;
+    if (const Color* o = r.propertyBlock.GetColor("_MainColor"))
+      c = *o;
+    else if (const Color* o2 = r.propertyBlock.GetColor("_Color"))
+      c = *o2;
   }
   return c;
 }
 
 float MaxScale(const glm::mat4& m) {
-  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+  return std::sqrt(
+      std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
 uint8_t Scale(uint8_t a, int k) { return static_cast<uint8_t>((a * k + 127) / 255); }
@@ -122,8 +124,12 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
             ++out.stats.merged;
           }
           break;
-        case Item::SpriteItem: AddSprite(item.model, static_cast<SpriteRenderer*>(item.source), item.backdrop, out); break;
-        case Item::TextItem: AddText(item.model, static_cast<TextMesh*>(item.source), out); break;
+        case Item::SpriteItem:
+          AddSprite(item.model, static_cast<SpriteRenderer*>(item.source), item.backdrop, out);
+          break;
+        case Item::TextItem:
+          AddText(item.model, static_cast<TextMesh*>(item.source), out);
+          break;
         case Item::ParticleItem:
           AddParticles(item.model, static_cast<ParticleSystem*>(item.source), item.renderer, out);
           break;
@@ -304,8 +310,10 @@ void SceneCollector::AddSprite(const glm::mat4& m, SpriteRenderer* s, bool backd
       for (int k = 0; k < 4; ++k) {
         float a = k < 2 ? a0 : a1;
         uint8_t v[4];
-        if (backdrop) ToBytes(Color::Lerp(bg, {color.r, color.g, color.b, 1}, a), v);
-        else ToBytes({color.r, color.g, color.b, a}, v);
+        if (backdrop)
+          ToBytes(Color::Lerp(bg, {color.r, color.g, color.b, 1}, a), v);
+        else
+          ToBytes({color.r, color.g, color.b, a}, v);
         out.vertices.push_back({p[k].x, p[k].y, p[k].z, 0, 0, -1, uv[k].x, uv[k].y, v[0], v[1], v[2], v[3]});
       }
       const uint32_t q[6] = {base, base + 1, base + 2, base, base + 2, base + 3};

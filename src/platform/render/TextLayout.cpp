@@ -94,8 +94,8 @@ void LayoutText(Font& font, std::string_view text, const TextStyle& style, float
     for (size_t i = 0; i < line.cps.size(); ++i) {
       const Font::Glyph& g = font.Get(line.cps[i], style.bold);
       if (g.visible)
-        out.quads.push_back({x + g.x0 * size, baseline - g.y1 * size, x + g.x1 * size, baseline - g.y0 * size, g.u0,
-                             g.v0, g.u1, g.v1});
+        out.quads.push_back(
+            {x + g.x0 * size, baseline - g.y1 * size, x + g.x1 * size, baseline - g.y0 * size, g.u0, g.v0, g.u1, g.v1});
       x += g.advance * size;
       if (i + 1 < line.cps.size()) x += font.Kerning(line.cps[i], line.cps[i + 1], style.bold) * size;
     }

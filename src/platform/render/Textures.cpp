@@ -39,34 +39,41 @@ struct Named {
 
 const std::vector<Named>& Table() {
   static const std::vector<Named> table = {
-      {"white", [] { return Square(4, true, [](float, float) { return std::pair{1.0f, 1.0f}; }); }},
+      {"white", [] { return Square(4, true, [](float, float) {
+                       return std::pair{1.0f, 1.0f};
+                     }); }},
       // Soft bands for scrolling surfaces: light enough that the material colour still reads.
-      {"stripes", [] {
+      {"stripes",
+       [] {
          return Square(64, true, [](float, float v) {
            float s = 0.5f + 0.5f * std::sin(v * 6.2831853f * 2);
            return std::pair{0.78f + 0.22f * Smooth(0.3f, 0.7f, s), 1.0f};
          });
        }},
-      {"checker", [] {
+      {"checker",
+       [] {
          return Square(64, true, [](float u, float v) {
            bool on = (u < 0.5f) != (v < 0.5f);
            return std::pair{on ? 1.0f : 0.8f, 1.0f};
          });
        }},
-      {"grid", [] {
+      {"grid",
+       [] {
          return Square(64, true, [](float u, float v) {
            float d = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
            return std::pair{d < 0.03f ? 0.7f : 1.0f, 1.0f};
          });
        }},
-      {"circle", [] {
+      {"circle",
+       [] {
          return Square(64, false, [](float u, float v) {
            float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
            return std::pair{1.0f, 1 - Smooth(0.9f, 1.0f, r)};
          });
        }},
       // Particles and stars: a bright core with a soft halo.
-      {"glow", [] {
+      {"glow",
+       [] {
          return Square(64, false, [](float u, float v) {
            float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
            float core = 1 - Smooth(0.15f, 0.45f, r);
@@ -74,7 +81,8 @@ const std::vector<Named>& Table() {
            return std::pair{1.0f, std::clamp(core + 0.6f * halo, 0.0f, 1.0f)};
          });
        }},
-      {"star", [] {
+      {"star",
+       [] {
          return Square(64, false, [](float u, float v) {
            float x = std::abs(u - 0.5f) * 2, y = std::abs(v - 0.5f) * 2;
            float r = std::hypot(x, y);
@@ -84,16 +92,19 @@ const std::vector<Named>& Table() {
          });
        }},
       // Backdrops: opaque at the bottom (v = 0), clear at the top.
-      {"gradient", [] {
-         return Square(64, false, [](float, float v) { return std::pair{1.0f, 1 - Smooth(0.0f, 1.0f, v)}; });
-       }},
-      {"radial", [] {
+      {"gradient",
+       [] { return Square(64, false, [](float, float v) {
+              return std::pair{1.0f, 1 - Smooth(0.0f, 1.0f, v)};
+            }); }},
+      {"radial",
+       [] {
          return Square(64, false, [](float u, float v) {
            float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
            return std::pair{1.0f, 1 - Smooth(0.0f, 1.0f, r)};
          });
        }},
-      {"ring", [] {
+      {"ring",
+       [] {
          return Square(64, false, [](float u, float v) {
            float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
            return std::pair{1.0f, Smooth(0.7f, 0.76f, r) * (1 - Smooth(0.94f, 1.0f, r))};

@@ -97,8 +97,8 @@ void UiPainter::Model(GameObject* object, const Ui::Rect& rect, float alpha, con
     const CachedMesh* mesh = r->enabled() ? meshes_.Get(go->GetComponent<MeshFilter>()->mesh, frame_) : nullptr;
     meshes.push_back(mesh);
     if (!mesh) continue;
-    float s = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                                  glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    float s = std::sqrt(std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
     reach = std::max(reach, glm::length(Vec3(m * Vec4(mesh->center, 1))) + mesh->radius * s);
   }
   if (reach <= 0) return;
@@ -175,9 +175,10 @@ void UiPainter::Image(const Ui::Rect& r, const Color& c, std::string_view sprite
     if (fill == Ui::FillMethod::Horizontal) {
       float clip = r.x + r.width * amount;
       float t = (clip - q.x) / q.width;
-      EmitQuad(state, {{q.x, q.y, clip - q.x, q.height}, shape->u0, shape->v0, shape->u0 + (shape->u1 - shape->u0) * t,
-                       shape->v1},
-               rgba);
+      EmitQuad(
+          state,
+          {{q.x, q.y, clip - q.x, q.height}, shape->u0, shape->v0, shape->u0 + (shape->u1 - shape->u0) * t, shape->v1},
+          rgba);
       return;
     }
     Emit(state, {q, shape->u0, shape->v0, shape->u1, shape->v1}, rgba, fill, amount);
@@ -281,7 +282,9 @@ void UiPainter::Text(const Ui::Rect& r, std::string_view text, float emPixels, c
   ToBytes(c, rgba);
   DrawCall state = OverlayState(kFontAtlas, true);
   for (const GlyphQuad& q : block_.quads) {
-    const Vec3 p[4] = {{r.x + q.x0, r.y + q.y0, 0}, {r.x + q.x1, r.y + q.y0, 0}, {r.x + q.x1, r.y + q.y1, 0},
+    const Vec3 p[4] = {{r.x + q.x0, r.y + q.y0, 0},
+                       {r.x + q.x1, r.y + q.y0, 0},
+                       {r.x + q.x1, r.y + q.y1, 0},
                        {r.x + q.x0, r.y + q.y1, 0}};
     const Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     out_.Quad(state, p, uv, rgba, Vec3(block_.edge, 0, 0));

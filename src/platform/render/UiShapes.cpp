@@ -36,7 +36,7 @@ float Polygon(P p, std::initializer_list<P> pts) {
     P e = v[j] - v[i], w = p - v[i];
     P b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
     d = std::min(d, Dot(b, b));
-    bool c0 = p.y >= v[i].y, c1 = p.y < v[j].y, c2 = e.x * w.y > e.y * w.x;
+    bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
     if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) s = -s;
   }
   return s * std::sqrt(d);
@@ -59,7 +59,7 @@ float Star(P p) {
     P e = v[j] - v[i], w = p - v[i];
     P b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
     d = std::min(d, Dot(b, b));
-    bool c0 = p.y >= v[i].y, c1 = p.y < v[j].y, c2 = e.x * w.y > e.y * w.x;
+    bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
     if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) s = -s;
   }
   return s * std::sqrt(d);
@@ -74,9 +74,9 @@ const std::vector<std::pair<std::string, Sdf>>& Icons() {
       {"gem",
        [](P p) {
          float body = Polygon(p, {{-0.62f, 0.62f}, {0.62f, 0.62f}, {1, 0.18f}, {0, -0.95f}, {-1, 0.18f}});
-         float facets = Union({Capsule(p, {-0.9f, 0.18f}, {0.9f, 0.18f}, 0.045f),
-                               Capsule(p, {-0.3f, 0.18f}, {0, -0.8f}, 0.045f),
-                               Capsule(p, {0.3f, 0.18f}, {0, -0.8f}, 0.045f)});
+         float facets =
+             Union({Capsule(p, {-0.9f, 0.18f}, {0.9f, 0.18f}, 0.045f), Capsule(p, {-0.3f, 0.18f}, {0, -0.8f}, 0.045f),
+                    Capsule(p, {0.3f, 0.18f}, {0, -0.8f}, 0.045f)});
          return Cut(body, facets);
        }},
       {"star", [](P p) { return Star(p); }},
@@ -93,12 +93,18 @@ const std::vector<std::pair<std::string, Sdf>>& Icons() {
          float hole = Union({Circle(p, {0, -0.2f}, 0.15f), Box(p, {0, -0.45f}, {0.06f, 0.2f})});
          return Cut(Union({body, arc, legs}), hole);
        }},
-      {"play", [](P p) { return Polygon(p, {{-0.55f, 0.85f}, {-0.55f, -0.85f}, {0.9f, 0}}); }},
+      {"play",
+       [](P p) {
+         return Polygon(p, {{-0.55f, 0.85f}, {-0.55f, -0.85f}, {0.9f, 0}});
+       }},
       {"pause",
-       [](P p) { return Union({Box(p, {-0.38f, 0}, {0.2f, 0.75f}), Box(p, {0.38f, 0}, {0.2f, 0.75f})}); }},
+       [](P p) {
+         return Union({Box(p, {-0.38f, 0}, {0.2f, 0.75f}), Box(p, {0.38f, 0}, {0.2f, 0.75f})});
+       }},
       {"cross",
        [](P p) {
-         return Union({Capsule(p, {-0.7f, -0.7f}, {0.7f, 0.7f}, 0.17f), Capsule(p, {-0.7f, 0.7f}, {0.7f, -0.7f}, 0.17f)});
+         return Union(
+             {Capsule(p, {-0.7f, -0.7f}, {0.7f, 0.7f}, 0.17f), Capsule(p, {-0.7f, 0.7f}, {0.7f, -0.7f}, 0.17f)});
        }},
       {"check",
        [](P p) {
@@ -123,18 +129,20 @@ const std::vector<std::pair<std::string, Sdf>>& Icons() {
          float body = Union({Box(p, {-0.62f, 0}, {0.2f, 0.28f}),
                              Polygon(p, {{-0.45f, 0.28f}, {0.05f, 0.72f}, {0.05f, -0.72f}, {-0.45f, -0.28f}})});
          float wedge = std::max(-(p.x - 0.22f), std::abs(p.y) - (p.x - 0.1f) * 1.1f);
-         float waves = std::max(Union({std::abs(Len(p - P{0.05f, 0}) - 0.45f) - 0.07f,
-                                       std::abs(Len(p - P{0.05f, 0}) - 0.78f) - 0.07f}),
-                                wedge);
+         float waves = std::max(
+             Union({std::abs(Len(p - P{0.05f, 0}) - 0.45f) - 0.07f, std::abs(Len(p - P{0.05f, 0}) - 0.78f) - 0.07f}),
+             wedge);
          return Union({body, waves});
        }},
       {"plane",
        [](P p) {
-         return Union({Capsule(p, {0, -0.8f}, {0, 0.82f}, 0.14f),
-                       Polygon(p, {{0, 0.38f}, {0.96f, -0.12f}, {0.96f, -0.32f}, {0, -0.08f}, {-0.96f, -0.32f},
-                                   {-0.96f, -0.12f}}),
-                       Polygon(p, {{0, -0.55f}, {0.42f, -0.82f}, {0.42f, -0.97f}, {0, -0.84f}, {-0.42f, -0.97f},
-                                   {-0.42f, -0.82f}})});
+         return Union(
+             {Capsule(p, {0, -0.8f}, {0, 0.82f}, 0.14f),
+              Polygon(p,
+                      {{0, 0.38f}, {0.96f, -0.12f}, {0.96f, -0.32f}, {0, -0.08f}, {-0.96f, -0.32f}, {-0.96f, -0.12f}}),
+              Polygon(
+                  p,
+                  {{0, -0.55f}, {0.42f, -0.82f}, {0.42f, -0.97f}, {0, -0.84f}, {-0.42f, -0.97f}, {-0.42f, -0.82f}})});
        }},
       {"chest",
        [](P p) {
@@ -150,13 +158,13 @@ const std::vector<std::pair<std::string, Sdf>>& Icons() {
        }},
       {"arrow",
        [](P p) {
-         return Union({Capsule(p, {-0.8f, 0}, {0.35f, 0}, 0.15f),
-                       Polygon(p, {{0.1f, 0.62f}, {0.95f, 0}, {0.1f, -0.62f}})});
+         return Union(
+             {Capsule(p, {-0.8f, 0}, {0.35f, 0}, 0.15f), Polygon(p, {{0.1f, 0.62f}, {0.95f, 0}, {0.1f, -0.62f}})});
        }},
       {"trophy",
        [](P p) {
-         float cup = Polygon(p, {{-0.62f, 0.88f}, {0.62f, 0.88f}, {0.5f, 0.15f}, {0.12f, -0.12f}, {-0.12f, -0.12f},
-                                 {-0.5f, 0.15f}});
+         float cup = Polygon(
+             p, {{-0.62f, 0.88f}, {0.62f, 0.88f}, {0.5f, 0.15f}, {0.12f, -0.12f}, {-0.12f, -0.12f}, {-0.5f, 0.15f}});
          float handles = std::max(Union({std::abs(Len(p - P{-0.6f, 0.5f}) - 0.26f) - 0.07f,
                                          std::abs(Len(p - P{0.6f, 0.5f}) - 0.26f) - 0.07f}),
                                   -(std::abs(p.x) - 0.55f));
