@@ -221,5 +221,34 @@ TEST_F(GlRendererTest, APausedGameShowsThePausedOverlayOverTheLastFrame) {
   EXPECT_GT(paused.CountInBox(kW / 4, kH * 4 / 10, kW * 3 / 4, kH / 2, Whitish), 100);
 }
 
+TEST_F(GlRendererTest, TextureOffsetsScrollTheTextureAcrossTheSurface) {
+  World world;
+  Sample::Scene scene = Sample::Build(world, {.hud = false, .stars = false, .backdrop = false});
+  for (auto* ring : scene.rings) ring->SetActive(false);
+  auto quad = std::make_shared<Mesh>();  // a unit quad in front of the camera, no UVs: local X and Y
+  quad->vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  quad->triangles = {0, 1, 2, 0, 2, 3};
+  auto material = std::make_shared<Material>();
+  material->texture = "checker";
+  material->unlit = true;
+  {
+    World::BuildScope scope(world);
+    auto* wall = world.CreateObject("Billboard");
+    wall->transform().SetLocalPosition({0, 0, 5});
+    wall->transform().SetLocalScale({4, 4, 1});
+    wall->AddComponent<MeshFilter>()->mesh = quad;
+    wall->AddComponent<MeshRenderer>()->sharedMaterial = material;
+  }
+  // Sample the middle of two neighbouring checker cells: one bright, one grey; half a texture
+  // further along they trade places.
+  const int y = kH / 2 + 20, xa = kW / 2 - 40, xb = kW / 2 + 40;
+  Picture a = Draw(world);
+  material->mainTextureOffset = {0.5f, 0};
+  Picture b = Draw(world);
+  EXPECT_GT(std::abs(a.At(xa, y).r - a.At(xb, y).r), 0.1f);
+  EXPECT_NEAR(a.At(xa, y).r, b.At(xb, y).r, 0.02f);
+  EXPECT_NEAR(a.At(xb, y).r, b.At(xa, y).r, 0.02f);
+}
+
 }  // namespace
 }  // namespace Engine
