@@ -3,6 +3,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,10 @@ struct WebGame {
   std::unique_ptr<Web::WebPointer> pointer;
   std::unique_ptr<App::Autopilot> autopilot;  // ?autopilot=SKILL: a demo, and the tests' long runs
   double firstFrameMs = -1;
+  // Main-thread milliseconds of the last frames (stepping, building and submitting the draw
+  // list), for the page's benchmark.
+  std::array<float, 240> workMs{};
+  size_t workCount = 0;
 };
 WebGame* app = nullptr;
 
@@ -67,6 +73,14 @@ std::string Snapshot() {
   j.Add("worldFrame", static_cast<int64_t>(world.time().frameCount));
   j.Add("gameTime", world.time().time);
   j.Add("paused", g.loop && g.loop->paused());
+  if (g.renderer) j.Add("drawCalls", g.renderer->drawCalls());
+  std::string work = "[";
+  size_t n = std::min(g.workCount, g.workMs.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (i) work += ',';
+    work += RenderOptions::FormatFloat(g.workMs[(g.workCount - n + i) % g.workMs.size()]);
+  }
+  j.AddRaw("frameWorkMs", work + "]");
 
   auto* controller = world.FindObjectOfType<KRVGameController>(true);
   j.Add("running", controller && !KRVGameController::isPaused);
@@ -108,14 +122,17 @@ std::string Snapshot() {
 
 void Frame(double now) {
   auto& g = *app;
+  const double start = emscripten_get_now();
   g.canvas.FollowLayout();
   g.loop->Resize(g.canvas.width(), g.canvas.height());
   if (g.autopilot && !g.loop->paused()) g.autopilot->BeforeFrame();
   g.loop->UpdateAndDraw(now);
   auto& time = g.game->world->time();
   Web::WebMainLoop::SetFrameRateCap(time.vSyncCount == 0 ? time.targetFrameRate : 0);
+  const double end = emscripten_get_now();
+  g.workMs[g.workCount++ % g.workMs.size()] = static_cast<float>(end - start);
   if (g.firstFrameMs < 0) {
-    g.firstFrameMs = emscripten_get_now();
+    g.firstFrameMs = end;
     Web::WebPage::FirstFrameDrawn();
   }
 }

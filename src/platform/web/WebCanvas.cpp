@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/web/WebPage.h"
+
 namespace Engine::Web {
 
 WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {}
@@ -20,7 +22,7 @@ bool WebCanvas::CreateContext() {
   attrs.alpha = EM_FALSE;  // the scene is opaque; an alpha canvas would blend with the page
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  attrs.antialias = WebPage::IsSoftwareRenderer() ? EM_FALSE : EM_TRUE;
   attrs.premultipliedAlpha = EM_FALSE;
   attrs.preserveDrawingBuffer = EM_FALSE;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

@@ -13,6 +13,20 @@ EM_JS(int, krv_is_touch_device, (), {
   return (coarse || (navigator.maxTouchPoints | 0) > 0) ? 1 : 0;
 });
 
+EM_JS(int, krv_is_software_gl, (), {
+  try {
+    var gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl) return 0;
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(int, krv_open_tab, (const char* url), {
   try {
     var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
@@ -47,6 +61,7 @@ EM_JS(char*, krv_query, (const char* name), {
 }  // namespace
 
 bool IsTouchDevice() { return krv_is_touch_device() != 0; }
+bool IsSoftwareRenderer() { return krv_is_software_gl() != 0; }
 bool OpenInNewTab(const std::string& url) { return krv_open_tab(url.c_str()) != 0; }
 bool Vibrate(int milliseconds) { return krv_vibrate(milliseconds) != 0; }
 void FirstFrameDrawn() { krv_first_frame(); }

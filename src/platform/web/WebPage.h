@@ -9,6 +9,9 @@ namespace Engine::Web {
 namespace WebPage {
 // A touch screen is the main pointer (phones, tablets).
 [[nodiscard]] bool IsTouchDevice();
+// The browser draws WebGL without a GPU (SwiftShader, llvmpipe): multisampling there halves the
+// frame rate, so the canvas goes without it.
+[[nodiscard]] bool IsSoftwareRenderer();
 // Opens the address in a new tab with no link back to this page.
 bool OpenInNewTab(const std::string& url);
 // A short vibration where the browser offers one (Android's browsers do; iOS does not).

@@ -1,0 +1,83 @@
+// Figures of the web build in headless Chromium (software WebGL through SwiftShader):
+//   node tests/web/bench.mjs [--loads N] [--seconds S]
+// the size of the module (raw and gzipped), the time from navigation to the first drawn frame
+// on 127.0.0.1 (median of N cold loads), and during a run flown by the autopilot the median
+// time between displayed frames and the median main-thread work per frame. Prints one JSON
+// object. Not a test: figures depend on the machine.
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch, openGame, siteDir, state, waitForState } from './lib.mjs';
+
+const args = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = args.indexOf(`--${name}`);
+  return i >= 0 ? Number(args[i + 1]) : fallback;
+};
+const loads = opt('loads', 7);
+const seconds = opt('seconds', 10);
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length ? (s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2) : NaN;
+};
+const round = (x, d = 1) => Math.round(x * 10 ** d) / 10 ** d;
+
+const sizes = {};
+for (const file of ['korvanta.wasm', 'korvanta.js']) {
+  const bytes = readFileSync(path.join(siteDir, file));
+  sizes[file] = { bytes: bytes.length, gzipBytes: gzipSync(bytes, { level: 9 }).length };
+}
+const total = sizes['korvanta.wasm'].bytes + sizes['korvanta.js'].bytes;
+const totalGzip = sizes['korvanta.wasm'].gzipBytes + sizes['korvanta.js'].gzipBytes;
+
+// Cold loads: a new browser profile each time, so nothing comes from a cache.
+const firstFrames = [];
+for (let i = 0; i < loads; ++i) {
+  const env = await launch();
+  try {
+    const page = await openGame(env);
+    const st = await waitForState(page, (s) => s.firstFrameMs > 0, 'the first frame', 60000);
+    firstFrames.push(st.firstFrameMs);
+  } finally {
+    await env.close();
+  }
+}
+
+// A run: the autopilot flies; frames are timed by the page's own animation-frame clock.
+const env = await launch();
+let run;
+try {
+  const page = await openGame(env, { query: 'autopilot=0.95&seed=1' });
+  await waitForState(page, (s) => s.running && s.score >= 1, 'a run under way', 120000);
+  const intervals = await page.evaluate((ms) => new Promise((resolve) => {
+    const times = [];
+    const tick = (t) => {
+      times.push(t);
+      if (t - times[0] < ms) requestAnimationFrame(tick);
+      else resolve(times.slice(1).map((v, i) => v - times[i]));
+    };
+    requestAnimationFrame(tick);
+  }), seconds * 1000);
+  const st = await state(page);
+  run = {
+    seconds,
+    frames: intervals.length,
+    stillRunning: st.running,
+    score: st.score,
+    medianFrameMs: round(median(intervals), 2),
+    p95FrameMs: round([...intervals].sort((a, b) => a - b)[Math.floor(intervals.length * 0.95)], 2),
+    medianWorkMs: round(median(st.frameWorkMs), 2),
+    drawCalls: st.drawCalls,
+    canvas: `${st.width}x${st.height}`,
+  };
+} finally {
+  await env.close();
+}
+
+console.log(JSON.stringify({
+  sizes,
+  totalBytes: total,
+  totalGzipBytes: totalGzip,
+  firstFrameMs: { median: round(median(firstFrames)), all: firstFrames.map((x) => round(x)) },
+  run,
+}, null, 2));
