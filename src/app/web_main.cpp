@@ -187,8 +187,10 @@ int main() {
         loop.PointerMove(x, y);
         break;
       case Web::PointerPhase::Up:
-      case Web::PointerPhase::Cancel:
         loop.PointerUp(x, y);
+        break;
+      case Web::PointerPhase::Cancel:
+        loop.PointerCancel();
         break;
     }
   });

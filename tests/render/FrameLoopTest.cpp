@@ -65,12 +65,12 @@ TEST_F(FrameLoopTest, APressWhilePausedOnlyResumes) {
   EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 2u);
 }
 
-TEST_F(FrameLoopTest, PausingDuringADragReleasesThePointerOffScreen) {
+TEST_F(FrameLoopTest, PausingDuringADragCancelsThePress) {
   loop.PointerDown(10, 10);
   loop.PointerMove(50, 10);
   Ui::EventSystem::ClearPendingPointerEvents();
   loop.SetPaused(true);
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 1u);  // the release; the press is not resumed later
+  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 1u);  // the cancel; the press is not resumed later
   loop.SetPaused(false);
   loop.PointerUp(50, 10);
   EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 1u);

@@ -3,7 +3,7 @@
 // one page, as one player's session would.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, colourVariety, decodePng, drag, keepPicture, launch, openGame, standOutShare, state, T, tap, touch, waitForState } from './lib.mjs';
+import { buttonCentre, setHidden, canvasBox, colourVariety, decodePng, drag, keepPicture, launch, openGame, standOutShare, state, T, tap, touch, waitForState } from './lib.mjs';
 
 const MENU = /MainMenu/i;
 const START = /MainMenu\/.*(Start|Play)/i;
@@ -98,6 +98,26 @@ describe('a run played by touch', () => {
     assert.ok(mid.brightnessSpread >= 8, `flat picture: spread ${mid.brightnessSpread}`);
     const ring = standOutShare(img, x0, y0, x1, y1);
     assert.ok(ring >= 0.05, `no ring stands out from the sky (${(ring * 100).toFixed(1)}% of the middle)`);
+  });
+
+  test('a pause with the finger down does not yank the plane when the run resumes', async () => {
+    const box = await canvasBox(page);
+    const x = box.x + box.width * 0.5, y = box.y + box.height * 0.7;
+    await touch(page, 'touchStart', [{ x, y }]);
+    for (let i = 1; i <= 5; ++i) {
+      await page.waitForTimeout(20);
+      await touch(page, 'touchMove', [{ x: x + i * 2, y }]);
+    }
+    await page.waitForTimeout(300);
+    const held = await state(page);
+    await setHidden(page, true);
+    await waitForState(page, (s) => s.paused, 'the pause');
+    await setHidden(page, false);
+    await touch(page, 'touchEnd', []);
+    await tap(page, box.x + box.width / 2, box.y + box.height * 0.4);  // resumes
+    const resumed = await waitForState(page, (s) => !s.paused && s.gameTime > held.gameTime + 0.3, 'the run again');
+    if (!resumed.running) return;  // the run ended meanwhile; the roll says nothing then
+    assert.ok(turn(held.rigRoll, resumed.rigRoll) < 20, `the plane was yanked: ${held.rigRoll} -> ${resumed.rigRoll}`);
   });
 
   test('a death shows the game-over screen', async () => {

@@ -259,3 +259,12 @@ export function buttonCentre(st, pattern, box = { x: 0, y: 0 }) {
   if (!b) return null;
   return { x: box.x + b.x + b.w / 2, y: box.y + b.y + b.h / 2, path: b.path };
 }
+
+// Tells the page it is hidden or shown again, as switching tabs or apps would.
+export async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}

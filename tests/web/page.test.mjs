@@ -1,7 +1,7 @@
 // The page around the game: what a phone's browser shows before and around the canvas.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launch, openGame, T, tap, waitForState } from './lib.mjs';
+import { launch, openGame, setHidden, T, tap, waitForState } from './lib.mjs';
 
 describe('the page', () => {
   let env;
@@ -91,11 +91,7 @@ describe('the page', () => {
   test('a hidden page pauses the game; back on it a tap resumes with no lost time replayed', async () => {
     const page = await openGame(env);
     await waitForState(page, (st) => st.frame > 5 && st.gameTime > 0.2, 'frames running');
-    const hide = (hidden) => page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
+    const hide = (hidden) => setHidden(page, hidden);
     await hide(true);
     const away = await waitForState(page, (st) => st.pageHidden && st.paused, 'the pause');
     await page.waitForTimeout(1500);

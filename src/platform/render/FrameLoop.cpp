@@ -50,8 +50,9 @@ void FrameLoop::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   if (paused_ && pointerDown_) {
-    // A drag cut off by the pause ends where it was, so no button sees half a click later.
-    Ui::EventSystem::PointerUp(-1, -1);
+    // A drag cut off by the pause ends where it was: no button sees half a click later, and the
+    // plane does not see a movement to wherever the release would have been.
+    Ui::EventSystem::PointerCancel();
     pointerDown_ = false;
   }
   world_.SetPaused(paused);
@@ -80,6 +81,13 @@ void FrameLoop::PointerUp(float x, float y) {
   if (!pointerDown_) return;
   pointerDown_ = false;
   Ui::EventSystem::PointerUp(x, y);
+}
+
+void FrameLoop::PointerCancel() {
+  swallowRelease_ = false;
+  if (!pointerDown_) return;
+  pointerDown_ = false;
+  Ui::EventSystem::PointerCancel();
 }
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {

@@ -35,6 +35,8 @@ class FrameLoop {
   void PointerDown(float x, float y);
   void PointerMove(float x, float y);
   void PointerUp(float x, float y);
+  // The system took the pointer (a touch cancelled): the press ends where it was, with no click.
+  void PointerCancel();
 
   // When the display does not pace frames (vertical sync off) and the game asks for a frame
   // rate, the time at which the next frame should start; 0 when there is nothing to wait for.

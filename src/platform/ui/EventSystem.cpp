@@ -49,6 +49,7 @@ EventSystem* EventSystem::current() { return currentSystem.get(); }
 void EventSystem::PointerDown(float x, float y) { Queue().push_back({Kind::Down, {x, y}}); }
 void EventSystem::PointerMove(float x, float y) { Queue().push_back({Kind::Move, {x, y}}); }
 void EventSystem::PointerUp(float x, float y) { Queue().push_back({Kind::Up, {x, y}}); }
+void EventSystem::PointerCancel() { Queue().push_back({Kind::Cancel, {0, 0}}); }
 size_t EventSystem::PendingPointerEvents() { return Queue().size(); }
 void EventSystem::ClearPendingPointerEvents() { Queue().clear(); }
 
@@ -98,6 +99,9 @@ void EventSystem::ProcessPointerEvents() {
         break;
       case Kind::Up:
         Up(e.position);
+        break;
+      case Kind::Cancel:
+        Cancel();
         break;
     }
     if (IsDestroyed()) return;
@@ -153,6 +157,12 @@ void EventSystem::Move(Vec2 p) {
     if (auto* h = HandlerOn<IBeginDragHandler>(dragObject)) h->OnBeginDrag(data_);
   }
   if (auto* h = HandlerOn<IDragHandler>(drag_.get())) h->OnDrag(data_);
+}
+
+void EventSystem::Cancel() {
+  if (!pressed_) return;
+  eligibleForClick_ = false;
+  Up(last_);
 }
 
 void EventSystem::Up(Vec2 p) {

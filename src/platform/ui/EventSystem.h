@@ -34,6 +34,9 @@ class EventSystem : public Component {
   static void PointerDown(float pixelX, float pixelY);
   static void PointerMove(float pixelX, float pixelY);
   static void PointerUp(float pixelX, float pixelY);
+  // The pointer is gone without a release (the system took the touch, the game paused): the
+  // press and any drag end where the pointer last was, with no movement and no click.
+  static void PointerCancel();
   // A press and release at the centre of a shown element, as a finger would tap it. False
   // (and nothing queued) when the element is not shown on a canvas.
   static bool PressCenterOf(GameObject* element);
@@ -50,7 +53,7 @@ class EventSystem : public Component {
   void OnDestroy() override;
 
  private:
-  enum class Kind { Down, Move, Up };
+  enum class Kind { Down, Move, Up, Cancel };
   struct Queued {
     Kind kind;
     Vec2 position;
@@ -59,6 +62,7 @@ class EventSystem : public Component {
   void Down(Vec2 p);
   void Move(Vec2 p);
   void Up(Vec2 p);
+  void Cancel();
 
   Weak<GameObject> selected_;
   Weak<GameObject> press_;

@@ -296,6 +296,34 @@ TEST_F(UiFixture, DragsRunBeginDragEndAndFeedTheFramesMovementToMouseX) {
   EXPECT_EQ(probe->log.size(), want.size());
 }
 
+TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
+  ScreenSize size(720, 1280);
+  world.input().SetSensitivity(0.1f);
+  auto* zone = Box("TouchZone", canvas, {0, 0, 360, 640});
+  auto* probe = zone->AddComponent<DragProbe>();
+  int clicks = 0;
+  ButtonAt("Btn", canvas, {200, 200, 100, 100}, &clicks);
+
+  EventSystem::PointerDown(20, 20);
+  EventSystem::PointerMove(60, 20);
+  world.Step(1.0f / 60);
+  EventSystem::PointerCancel();
+  world.Step(1.0f / 60);
+  std::vector<std::string> want{"down", "begin 20", "drag 20 dx 20", "end"};
+  EXPECT_EQ(probe->log, want);   // no movement towards a release point
+  EventSystem::PointerCancel();  // nothing pressed: nothing happens
+  world.Step(1.0f / 60);
+  EXPECT_EQ(probe->log.size(), want.size());
+
+  // A press on a button that the system takes away is no click.
+  EventSystem::PointerDown(500, 500);  // pixels: the button's middle
+  EventSystem::PointerCancel();
+  world.Step(1.0f / 60);
+  EXPECT_EQ(clicks, 0);
+  Tap(500, 500);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiFixture, APressSelectsItsButtonAndAPressOnNothingClearsTheSelection) {
   int clicks = 0;
   auto* a = ButtonAt("A", canvas, {0, 0, 50, 50}, &clicks);
