@@ -1,7 +1,7 @@
 #pragma once
 // The low-poly meshes of the Game scene, built once and shared by every copy. Faces are flat
-// (each triangle has its own vertices and normal), vertex colours white unless told otherwise,
-// so the materials give the colour.
+// (each triangle has its own vertices and normal) and vertex colours white, so the materials
+// give the colour.
 
 #include <memory>
 
@@ -13,8 +13,6 @@ namespace Korvanta::Content::Meshes {
 std::shared_ptr<Engine::Mesh> Wall();
 // The thin outer band every ring stands on.
 std::shared_ptr<Engine::Mesh> Frame();
-// A small plane pointing +Z: fuselage, wings, tail. Tinted by vertex colour.
-std::shared_ptr<Engine::Mesh> Plane(const Engine::Color& body, const Engine::Color& wings);
 // A gem: an elongated octahedron.
 std::shared_ptr<Engine::Mesh> Gem();
 // A loose shard for the spinning backdrop.

@@ -9,6 +9,7 @@
 #include "content/scenery/Scenery.h"
 #include "content/store/AdsScene.h"
 #include "content/store/Catalogue.h"
+#include "content/store/PlaneModels.h"
 #include "content/ui/ScreenLayouts.h"
 #include "core/Settings.h"
 #include "core/Tags.h"
@@ -224,7 +225,7 @@ void BuildGameScene(World& w) {
   gc->soundStartGame = Sounds::StartGame();
   gc->soundPassWall = Sounds::PassWall();
   // The store flow picks the plane in use; until it has, the first plane flies.
-  gc->planeObject = planes.empty() ? DefaultPlane(materials) : planes.front().item3D;
+  gc->planeObject = planes.empty() ? PlaneModel(0) : planes.front().item3D;
   gc->moveSpeed = Tuning::kMoveSpeed;
   gc->milesPerLevel = Tuning::kMilesPerLevel;
   gc->colorChangeRate = Tuning::kColorChangeRate;

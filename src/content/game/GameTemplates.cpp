@@ -37,8 +37,6 @@ GameMaterials GameMaterials::Make() {
   m.gem->name = "Gem";
   m.gem->color = Engine::Color(0.45f, 1.0f, 0.85f);
   m.gem->unlit = true;
-  m.plane = std::make_shared<Engine::Material>();
-  m.plane->name = "Plane";
   return m;
 }
 
@@ -153,15 +151,6 @@ Engine::Prefab PlayerTemplate() {
             script->audioSource = nearMissSound;
             script->audioClip = Sounds::NearMiss();
             return player;
-          }};
-}
-
-Engine::Prefab DefaultPlane(const GameMaterials& materials) {
-  auto mesh = Meshes::Plane(Engine::Color(0.95f, 0.95f, 0.97f), Engine::Color(1.0f, 0.55f, 0.15f));
-  return {"Plane", [materials, mesh](World& w) {
-            auto* plane = w.CreateObject("Plane");
-            AddMesh(plane, mesh, materials.plane);
-            return plane;
           }};
 }
 

@@ -13,7 +13,6 @@ struct GameMaterials {
   std::shared_ptr<Engine::Material> section;   // ring frames and the spinning backdrop
   std::shared_ptr<Engine::Material> obstacle;  // walls
   std::shared_ptr<Engine::Material> gem;
-  std::shared_ptr<Engine::Material> plane;
   static GameMaterials Make();
 };
 
@@ -25,9 +24,6 @@ Engine::Prefab SectionTemplate(const GameMaterials& materials);
 // The player: "Planes" (animated) with the plane holder "PlanePrefab", "Effects"/"RegularEffect",
 // the body collider tagged "Player" and the near-miss trigger "NearMiss".
 Engine::Prefab PlayerTemplate();
-
-// The plane flown when the store has not chosen one.
-Engine::Prefab DefaultPlane(const GameMaterials& materials);
 
 // Angle of the middle of wall k in the ring's own frame, degrees.
 inline float WallAngle(int k) { return 30.0f * static_cast<float>(k) + 15.0f; }

@@ -5,45 +5,18 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/scenery/FlatMeshBuilder.h"
 
 namespace Korvanta::Content {
 
 using Engine::Color;
+using Engine::FlatMeshBuilder;
 using Engine::Vec3;
 
 namespace {
 
-// Flat-shaded triangles: every face has its own vertices, normal and colour.
-class Builder {
- public:
-  explicit Builder(std::string name) { mesh_->name = std::move(name); }
-  void Tri(const Vec3& a, const Vec3& b, const Vec3& c, const Color& col) {
-    Vec3 n = glm::cross(b - a, c - a);
-    float len = glm::length(n);
-    n = len > 0 ? n / len : Vec3(0, 1, 0);
-    for (const Vec3& v : {a, b, c}) {
-      mesh_->triangles.push_back(static_cast<uint32_t>(mesh_->vertices.size()));
-      mesh_->vertices.push_back(v);
-      mesh_->normals.push_back(n);
-      mesh_->colors.push_back(col);
-    }
-  }
-  void TwoSided(const Vec3& a, const Vec3& b, const Vec3& c, const Color& col) {
-    Tri(a, b, c, col);
-    Tri(a, c, b, col);
-  }
-  void TwoSidedQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Color& col) {
-    TwoSided(a, b, c, col);
-    TwoSided(a, c, d, col);
-  }
-  std::shared_ptr<Engine::Mesh> Done() { return mesh_; }
-
- private:
-  std::shared_ptr<Engine::Mesh> mesh_ = std::make_shared<Engine::Mesh>();
-};
-
 // A fuselage: an eight-faced spindle from the nose to the tail with its widest section at midZ.
-void Fuselage(Builder& b, float noseZ, float midZ, float tailZ, float halfWidth, float top, float bottom,
+void Fuselage(FlatMeshBuilder& b, float noseZ, float midZ, float tailZ, float halfWidth, float top, float bottom,
               const Color& col, const Color& belly) {
   Vec3 nose(0, 0, noseZ), tail(0, top * 0.3f, tailZ);
   Vec3 up(0, top, midZ), down(0, -bottom, midZ), left(-halfWidth, 0, midZ), right(halfWidth, 0, midZ);
@@ -58,7 +31,7 @@ void Fuselage(Builder& b, float noseZ, float midZ, float tailZ, float halfWidth,
 }
 
 // A canopy bump on top of the fuselage.
-void Canopy(Builder& b, float z0, float z1, float y, float halfWidth, float height, const Color& col) {
+void Canopy(FlatMeshBuilder& b, float z0, float z1, float y, float halfWidth, float height, const Color& col) {
   Vec3 front(0, y, z0), back(0, y, z1), peak(0, y + height, (z0 + z1) * 0.5f);
   Vec3 l(-halfWidth, y, (z0 + z1) * 0.5f), r(halfWidth, y, (z0 + z1) * 0.5f);
   b.Tri(front, peak, r, col);
@@ -69,8 +42,8 @@ void Canopy(Builder& b, float z0, float z1, float y, float halfWidth, float heig
 
 // A pair of mirrored wing panels: root from rootFront to rootBack at x = rootX, tip from tipFront
 // to tipBack at x = tipX, raised by tipY at the tip.
-void Wings(Builder& b, float y, float rootX, float rootFront, float rootBack, float tipX, float tipFront, float tipBack,
-           float tipY, const Color& col) {
+void Wings(FlatMeshBuilder& b, float y, float rootX, float rootFront, float rootBack, float tipX, float tipFront,
+           float tipBack, float tipY, const Color& col) {
   for (float s : {-1.0f, 1.0f}) {
     Vec3 r0(rootX * s, y, rootFront), r1(rootX * s, y, rootBack);
     Vec3 t0(tipX * s, y + tipY, tipFront), t1(tipX * s, y + tipY, tipBack);
@@ -79,20 +52,20 @@ void Wings(Builder& b, float y, float rootX, float rootFront, float rootBack, fl
 }
 
 // A vertical fin at x, leaning outwards by `lean` (a V tail leans a lot).
-void Fin(Builder& b, float x, float y, float z0, float z1, float height, float lean, const Color& col) {
+void Fin(FlatMeshBuilder& b, float x, float y, float z0, float z1, float height, float lean, const Color& col) {
   Vec3 base0(x, y, z0), base1(x, y, z1), top(x + lean, y + height, z1 + (z0 - z1) * 0.25f);
   b.TwoSided(base0, top, base1, col);
 }
 
 // A two-bladed propeller disc in front of the nose.
-void Propeller(Builder& b, float z, float radius, const Color& col) {
+void Propeller(FlatMeshBuilder& b, float z, float radius, const Color& col) {
   Vec3 hub(0, 0, z);
   b.TwoSided(hub + Vec3(-0.02f, 0, 0), hub + Vec3(0.02f, radius, 0), hub + Vec3(-0.02f, radius, 0), col);
   b.TwoSided(hub + Vec3(0.02f, 0, 0), hub + Vec3(-0.02f, -radius, 0), hub + Vec3(0.02f, -radius, 0), col);
 }
 
 std::shared_ptr<Engine::Mesh> Build(int index) {
-  Builder b("Plane" + std::to_string(index));
+  FlatMeshBuilder b("Plane" + std::to_string(index));
   switch (index) {
     case 0: {  // Sparrow: straight wings, one fin, a propeller. White and orange.
       Color body(0.95f, 0.95f, 0.97f), wing(1.0f, 0.55f, 0.15f), glass(0.3f, 0.55f, 0.8f);
