@@ -5,15 +5,19 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "app/Boot.h"
 #include "app/Options.h"
+#include "content/store/Catalogue.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTree.h"
 #include "run/KRVGameController.h"
@@ -75,6 +79,22 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   EXPECT_GT(gc->milesPerLevel, 0);
   EXPECT_GT(gc->colorChangeRate, 0);
   EXPECT_TRUE(s.w->FindObjectsOfType<Korvanta::KRVSection>().empty());  // nothing spawned in the menu
+}
+
+TEST(GameScene, EveryStoreCardShowsItsPlaneInThePlanesOwnColour) {
+  GameScene s;
+  auto planes = Korvanta::Content::PlaneCards();
+  ASSERT_EQ(planes.size(), 10u);
+  std::set<std::tuple<float, float, float>> tints;
+  for (size_t i = 0; i < planes.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* picture = s.gc()->storeObject->Find("Items/Item" + std::to_string(i + 1) + "/Image");
+    ASSERT_NE(picture, nullptr);
+    const Engine::Color& tint = picture->GetComponent<Engine::Ui::Image>()->color;
+    EXPECT_EQ(tint, planes[i].color);
+    tints.insert({tint.r, tint.g, tint.b});
+  }
+  EXPECT_EQ(tints.size(), planes.size());
 }
 
 TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAboutHalfATurn) {

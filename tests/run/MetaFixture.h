@@ -75,23 +75,6 @@ inline Engine::Prefab Player() {
           }};
 }
 
-inline std::vector<Korvanta::Content::StoreCardData> Cards() {
-  std::vector<Korvanta::Content::StoreCardData> cards;
-  for (const auto& p : Korvanta::Content::PlaneCards()) {
-    Korvanta::Content::StoreCardData c;
-    c.itemName = p.itemName;
-    c.label = p.title;
-    c.item3D = p.item3D;
-    c.price = p.price;
-    c.watchAd = p.watchAd;
-    c.completeChallenge = p.completeChallenge;
-    c.challengeText = p.challengeText;
-    c.color = p.color;
-    cards.push_back(c);
-  }
-  return cards;
-}
-
 class MetaFixture : public ::testing::Test {
  protected:
   Korvanta::MemorySettings settings;
@@ -141,7 +124,7 @@ class MetaFixture : public ::testing::Test {
     auto* catalogue = catalogueObject->AddComponent<Korvanta::StoreManager>();
     auto* challenges = catalogueObject->AddComponent<Korvanta::ChallengeManager>();
     Content::FillCatalogue(*catalogue, *challenges);
-    Content::ScreenObjects screens = Content::BuildScreens(w, Cards());
+    Content::ScreenObjects screens = Content::BuildScreens(w, Content::StoreCards());
 
     auto* rig = w.CreateObject("PlayerController");
     w.CreateObject("StartPosition", rig);

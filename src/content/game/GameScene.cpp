@@ -161,22 +161,6 @@ RunUi BuildRunUi(World& w, GameObject* canvasRoot) {
   return ui;
 }
 
-std::vector<StoreCardData> CardsOf(const std::vector<PlaneCard>& planes) {
-  std::vector<StoreCardData> cards;
-  for (const auto& p : planes) {
-    StoreCardData c;
-    c.itemName = p.itemName;
-    c.label = p.title;
-    c.item3D = p.item3D;
-    c.price = p.price;
-    c.watchAd = p.watchAd;
-    c.completeChallenge = p.completeChallenge;
-    c.challengeText = p.challengeText;
-    cards.push_back(c);
-  }
-  return cards;
-}
-
 }  // namespace
 
 void BuildGameScene(World& w) {
@@ -189,12 +173,12 @@ void BuildGameScene(World& w) {
   auto* catalogue = catalogueObject->AddComponent<StoreManager>();
   auto* challenges = catalogueObject->AddComponent<ChallengeManager>();
   FillCatalogue(*catalogue, *challenges);
-  auto planes = PlaneCards();
+  auto cards = StoreCards();
 
   Rig rig = BuildRig(w, materials);
   ColorManager* colors = BuildThemes(w, materials, rig);
 
-  ScreenObjects screens = BuildScreens(w, CardsOf(planes));
+  ScreenObjects screens = BuildScreens(w, cards);
   auto* canvasAnimator = screens.canvas->GetComponent<Engine::Animator>();
   if (!canvasAnimator) canvasAnimator = screens.canvas->AddComponent<Engine::Animator>();
   // The layout's own clips stay; these fill in the triggers it leaves without one.
@@ -225,7 +209,7 @@ void BuildGameScene(World& w) {
   gc->soundStartGame = Sounds::StartGame();
   gc->soundPassWall = Sounds::PassWall();
   // The store flow picks the plane in use; until it has, the first plane flies.
-  gc->planeObject = planes.empty() ? PlaneModel(0) : planes.front().item3D;
+  gc->planeObject = cards.empty() ? PlaneModel(0) : cards.front().item3D;
   gc->moveSpeed = Tuning::kMoveSpeed;
   gc->milesPerLevel = Tuning::kMilesPerLevel;
   gc->colorChangeRate = Tuning::kColorChangeRate;

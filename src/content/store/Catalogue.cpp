@@ -46,6 +46,23 @@ std::vector<PlaneCard> PlaneCards() {
   return cards;
 }
 
+std::vector<StoreCardData> StoreCards() {
+  std::vector<StoreCardData> cards;
+  for (auto& p : PlaneCards()) {
+    StoreCardData c;
+    c.itemName = std::move(p.itemName);
+    c.label = std::move(p.title);
+    c.item3D = std::move(p.item3D);
+    c.price = p.price;
+    c.watchAd = p.watchAd;
+    c.completeChallenge = p.completeChallenge;
+    c.challengeText = std::move(p.challengeText);
+    c.color = p.color;
+    cards.push_back(std::move(c));
+  }
+  return cards;
+}
+
 std::vector<StoreItem> CatalogueItems() {
   std::vector<StoreItem> items;
   for (int i = 0; i < kPlaneCount; ++i)

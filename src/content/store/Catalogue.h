@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/ScreenLayouts.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 #include "progress/ChallengeManager.h"
@@ -31,6 +32,8 @@ struct PlaneCard {
 
 // In card order; the first is the starting plane "0".
 std::vector<PlaneCard> PlaneCards();
+// The same planes as the store screen's layout takes them.
+std::vector<StoreCardData> StoreCards();
 std::vector<StoreItem> CatalogueItems();
 std::vector<ScoreChallenge> ScoreChallenges();
 std::vector<LevelChallenge> LevelChallenges();
