@@ -19,6 +19,8 @@
     wasm: 'Korvanta needs WebAssembly, which this browser does not offer. ' +
       'Open the page in an up-to-date Chrome, Safari, Firefox or Edge.',
     network: 'The game could not be downloaded. Check the connection and reload the page.',
+    module: 'The game\u2019s files do not fit together, as during an update of the site. Reload the ' +
+      'page in a minute.',
     boot: 'The game could not start. Reload the page to try again.',
     crash: 'The game stopped because of an error. Your progress is saved; reload the page to play on.',
     contextlost: 'The browser reset the graphics. Your progress is saved; reload the page to play on.'
@@ -143,6 +145,7 @@
   }
 
   var wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
+    if (performance.mark) performance.mark('korvanta-response');
     if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
     return countingResponse(response);
   });
@@ -170,14 +173,21 @@
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { fail('crash', what); },
     instantiateWasm: function (imports, done) {
-      wasmDownload.then(function (response) {
-        return instantiate(response, imports);
+      wasmDownload.catch(function (err) {
+        fail('network', err);
+        throw err;
+      }).then(function (response) {
+        return instantiate(response, imports).catch(function (err) {
+          // Imports that do not match: a module and a script from different builds.
+          var mismatch = err instanceof WebAssembly.LinkError || /import/i.test(String(err && err.message));
+          fail(mismatch ? 'module' : 'network', err);
+          throw err;
+        });
       }).then(function (result) {
+        if (performance.mark) performance.mark('korvanta-instantiated');
         statusText.textContent = 'Starting\u2026';
         done(result.instance, result.module);
-      }).catch(function (err) {
-        fail('network', err);
-      });
+      }).catch(function () {});
       return {};
     }
   };

@@ -1,7 +1,8 @@
 // Figures of the web build in headless Chromium (software WebGL through SwiftShader):
 //   node tests/web/bench.mjs [--loads N] [--seconds S]
 // the size of the module (raw and gzipped), the time from navigation to the first drawn frame
-// on 127.0.0.1 (median of N cold loads), and during a run flown by the autopilot the median
+// on 127.0.0.1 (median of N cold loads, with the times at which the module's response began and
+// its compiled instance was ready), and during a run flown by the autopilot the median
 // time between displayed frames and the median main-thread work per frame. Prints one JSON
 // object. Not a test: figures depend on the machine.
 import { readFileSync } from 'node:fs';
@@ -32,12 +33,17 @@ const totalGzip = sizes['korvanta.wasm'].gzipBytes + sizes['korvanta.js'].gzipBy
 
 // Cold loads: a new browser profile each time, so nothing comes from a cache.
 const firstFrames = [];
+const stages = { response: [], instantiated: [] };  // the module's first bytes, the module compiled
 for (let i = 0; i < loads; ++i) {
   const env = await launch();
   try {
     const page = await openGame(env);
     const st = await waitForState(page, (s) => s.firstFrameMs > 0, 'the first frame', 60000);
     firstFrames.push(st.firstFrameMs);
+    const marks = await page.evaluate(() => Object.fromEntries(
+      performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
+    stages.response.push(marks['korvanta-response']);
+    stages.instantiated.push(marks['korvanta-instantiated']);
   } finally {
     await env.close();
   }
@@ -79,5 +85,6 @@ console.log(JSON.stringify({
   totalBytes: total,
   totalGzipBytes: totalGzip,
   firstFrameMs: { median: round(median(firstFrames)), all: firstFrames.map((x) => round(x)) },
+  stagesMs: { wasmResponse: round(median(stages.response)), wasmInstantiated: round(median(stages.instantiated)) },
   run,
 }, null, 2));
