@@ -1,4 +1,6 @@
 #include "ScreensFixture.h"
+#include "platform/Animator.h"
+#include "platform/ui/CanvasGroup.h"
 
 using namespace ScreensTest;
 using Korvanta::RenderOptions;
@@ -14,6 +16,47 @@ TEST_F(ScreensFixture, TheContainerFindsItsFiveScreensAndHidesThem) {
     EXPECT_FALSE(Shown(path)) << path;
   // The near-miss flash stays active so that it can be found by its tag.
   EXPECT_NE(world.FindWithTag("CanvasNearMiss"), nullptr);
+}
+
+TEST_F(ScreensFixture, TheNearMissFlashIsBriefAndGoesOutWhenTheHudCloses) {
+  auto* flash = world.FindWithTag("CanvasNearMiss");
+  ASSERT_NE(flash, nullptr);
+  auto* anim = flash->GetComponent<Engine::Animator>();
+  auto* group = flash->GetComponent<Engine::Ui::CanvasGroup>();
+  ASSERT_TRUE(anim && group);
+  auto* hud = canvas->game;
+  hud->Render({});
+  anim->SetTrigger("NearMiss");
+  Seconds(0.1f);
+  EXPECT_GT(group->alpha, 0.9f);
+  Seconds(0.45f);
+  EXPECT_EQ(group->alpha, 0) << "still showing half a second after the near miss";
+
+  // A near miss just before a crash: the result screen comes up as the HUD closes, without it.
+  float alphaAtResult = -1;
+  hud->OnDeactivated.AddListener([&] {
+    canvas->gameOver->Render({{"ReviveButtonTime", "10"}});
+    alphaAtResult = group->alpha;
+  });
+  anim->SetTrigger("NearMiss");
+  Seconds(0.1f);
+  ASSERT_GT(group->alpha, 0.9f);
+  hud->Deactivate(0);
+  Frames(2);
+  EXPECT_FALSE(Shown("Canvas/Game"));
+  EXPECT_TRUE(Shown("Canvas/GameOver"));
+  EXPECT_EQ(alphaAtResult, 0);
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    ASSERT_EQ(group->alpha, 0) << "the flash came back in frame " << i;
+  }
+
+  // The next near miss flashes as before.
+  hud->Render({});
+  anim->SetTrigger("NearMiss");
+  Seconds(0.1f);
+  EXPECT_GT(group->alpha, 0.9f);
+  EXPECT_EQ(anim->TriggerCount("NearMiss"), 3);
 }
 
 TEST_F(ScreensFixture, HudRendersTheScoreAndShowsTheBarOnlyWithBothLabels) {

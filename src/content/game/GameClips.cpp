@@ -104,26 +104,6 @@ Engine::AnimationClipPtr CanvasGameOver() {
   return clip;
 }
 
-Engine::AnimationClipPtr CanvasScorePop() {
-  static auto clip = Clip("ScorePop", 0.25f, [](GameObject& canvas, float t) {
-    GameObject* hud = FindDeep(canvas, "Game");
-    GameObject* score = hud ? hud->Find("Score") : nullptr;
-    if (!score) return;
-    float u = Clamp01(t / 0.25f);
-    SetScale(*score, 1 + 0.35f * std::sin(u * 3.14159265f));
-  });
-  return clip;
-}
-
-Engine::AnimationClipPtr NearMissLabel() {
-  static auto clip = Clip("NearMiss", 0.7f, [](GameObject& label, float t) {
-    float u = Clamp01(t / 0.7f);
-    SetScale(label, 1.3f - 0.3f * EaseOut(Clamp01(t / 0.15f)));
-    if (auto* group = label.GetComponent<Engine::Ui::CanvasGroup>()) group->alpha = u < 0.5f ? 1 : 2 * (1 - u);
-  });
-  return clip;
-}
-
 Engine::AnimationClipPtr GemTake() {
   static auto clip = Clip("Take", 0.3f, [](GameObject& pickup, float t) {
     float u = Clamp01(t / 0.3f);

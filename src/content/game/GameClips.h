@@ -12,13 +12,10 @@ Engine::AnimationClipPtr PlayerRevive();
 // Banks the plane with the "Vertical" parameter (the drag of this step); set as onUpdate.
 void BankWithDrag(Engine::Animator& animator, float dt);
 
-// On the canvas: the HUD drops in; a flash at the crash; the score pops per point.
+// On the canvas: the HUD drops in; a flash at the crash.
 Engine::AnimationClipPtr CanvasGameStart();
 Engine::AnimationClipPtr CanvasGameOver();
-Engine::AnimationClipPtr CanvasScorePop();
 
-// On the near-miss label: it pops in and fades.
-Engine::AnimationClipPtr NearMissLabel();
 // On a gem pickup: the pickup swells and vanishes.
 Engine::AnimationClipPtr GemTake();
 

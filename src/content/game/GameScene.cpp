@@ -19,10 +19,8 @@
 #include "platform/Input.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
@@ -122,43 +120,24 @@ ColorManager* BuildThemes(World& w, const GameMaterials& materials, const Rig& r
   return cm;
 }
 
-// What the run adds to the screens: the touch zone on a canvas of its own under every screen,
-// the crash flash, and a near-miss label when the layout brings none.
-struct RunUi {
-  GameObject* touchZone;
-  GameObject* flash;
-};
-
-RunUi BuildRunUi(World& w, GameObject* canvasRoot) {
+// What the run adds to the screens: the touch zone on a canvas of its own under every screen
+// (returned), and the crash flash that the canvas's "GameOver" clip finds by name.
+GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
   namespace Ui = Engine::Ui;
-  RunUi ui{};
   auto* zoneCanvas = Ui::CreateCanvas(w, "TouchCanvas", CanvasOrder::TouchZone);
-  ui.touchZone = Ui::CreateElement(w, "TouchZone", zoneCanvas);
-  Ui::Rt(ui.touchZone)->Stretch();
-  ui.touchZone->AddComponent<Ui::Image>()->color = Engine::Color(1, 1, 1, 0);  // invisible, catches drags
-  ui.touchZone->AddComponent<MoveController>();
-  ui.touchZone->SetActive(false);
+  auto* touchZone = Ui::CreateElement(w, "TouchZone", zoneCanvas);
+  Ui::Rt(touchZone)->Stretch();
+  touchZone->AddComponent<Ui::Image>()->color = Engine::Color(1, 1, 1, 0);  // invisible, catches drags
+  touchZone->AddComponent<MoveController>();
+  touchZone->SetActive(false);
 
-  if (!canvasRoot->Find("NearMiss")) {
-    auto* nearMiss = Ui::CreateElement(w, "NearMiss", canvasRoot);
-    nearMiss->SetTag(Tags::CanvasNearMiss);
-    Ui::Rt(nearMiss)->Anchor(Vec2(0.5f, 0.32f)).Size(Vec2(240, 40));
-    auto* label = nearMiss->AddComponent<Ui::Text>();
-    label->text = "NEAR MISS!";
-    label->fontSize = 24;
-    label->bold = true;
-    label->color = Engine::Color(1, 0.95f, 0.5f);
-    nearMiss->AddComponent<Ui::CanvasGroup>()->alpha = 0;
-    nearMiss->AddComponent<Engine::Animator>()->clips["NearMiss"] = Clips::NearMissLabel();
-  }
-
-  ui.flash = Ui::CreateElement(w, "Flash", canvasRoot);
-  Ui::Rt(ui.flash)->Stretch();
-  auto* flash = ui.flash->AddComponent<Ui::Image>();
+  auto* flashObject = Ui::CreateElement(w, "Flash", canvasRoot);
+  Ui::Rt(flashObject)->Stretch();
+  auto* flash = flashObject->AddComponent<Ui::Image>();
   flash->color = Engine::Color(1, 0.3f, 0.2f, 0);
   flash->raycastTarget = false;
-  ui.flash->SetActive(false);
-  return ui;
+  flashObject->SetActive(false);
+  return touchZone;
 }
 
 }  // namespace
@@ -184,8 +163,7 @@ void BuildGameScene(World& w) {
   // The layout's own clips stay; these fill in the triggers it leaves without one.
   canvasAnimator->clips.emplace("GameStart", Clips::CanvasGameStart());
   canvasAnimator->clips.emplace("GameOver", Clips::CanvasGameOver());
-  canvasAnimator->clips.emplace("ScorePop", Clips::CanvasScorePop());
-  RunUi ui = BuildRunUi(w, screens.canvas);
+  GameObject* touchZone = BuildRunUi(w, screens.canvas);
 
   auto* controllerObject = w.CreateObject("GameController");
   controllerObject->SetTag(Tags::GameController);
@@ -194,7 +172,7 @@ void BuildGameScene(World& w) {
   gc->playerTemplate = PlayerTemplate();
   gc->playerController = rig.root;
   gc->SpawnObject = SectionTemplate(materials);
-  gc->touchZone = ui.touchZone;
+  gc->touchZone = touchZone;
   gc->sphere = rig.sphere;
   gc->highSpeedEffect = rig.highSpeedEffect;
   gc->canvasObject = screens.canvas;

@@ -43,15 +43,14 @@ GameObject* Badge(World& w, GameObject* parent, const std::string& name, const s
   return badge;
 }
 
-GameObject* BuildHud(World& w, GameObject* canvas) {
+Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   auto* hud = Group(w, canvas, "Game");
   FillParent(hud);
   auto* score = Group(w, hud, "Score");
   Top(score, 64, 240, 72);
   FillParent(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true));
   ProgressBar(w, hud, 140);
-  hud->AddComponent<Canvases::Game>();
-  return hud;
+  return hud->AddComponent<Canvases::Game>();
 }
 
 GameObject* BuildTopPanel(World& w, GameObject* canvas) {
@@ -254,8 +253,9 @@ GameObject* BuildLevelComplete(World& w, GameObject* canvas) {
   return go;
 }
 
-// The flash of a near miss: invisible until its clip plays.
-void BuildNearMiss(World& w, GameObject* canvas) {
+// The flash of a near miss: invisible until its clip plays, brief, and put out when the HUD
+// closes, so that a near miss just before a crash never shows over the result screens.
+void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   auto* flash = Group(w, canvas, "NearMiss");
   Middle(flash, -60, 260, 48);
   flash->SetTag(Korvanta::Tags::CanvasNearMiss);
@@ -264,16 +264,26 @@ void BuildNearMiss(World& w, GameObject* canvas) {
   group->blocksRaycasts = false;
   FillParent(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true));
   auto* anim = flash->AddComponent<Engine::Animator>();
+  auto pose = [](GameObject& go, float alpha, float scale) {
+    if (auto* g = go.GetComponent<Engine::Ui::CanvasGroup>()) g->alpha = alpha;
+    go.transform().SetLocalScale({scale, scale, 1});
+  };
   auto clip = std::make_shared<Engine::AnimationClip>();
   clip->name = "NearMiss";
-  clip->length = 0.9f;
-  clip->sample = [](GameObject& go, float t) {
-    float alpha = t < 0.12f ? t / 0.12f : (t < 0.55f ? 1.0f : std::max(0.0f, (0.9f - t) / 0.35f));
-    if (auto* g = go.GetComponent<Engine::Ui::CanvasGroup>()) g->alpha = alpha;
-    float s = 1.0f + 0.25f * std::max(0.0f, 1.0f - t / 0.3f);
-    go.transform().SetLocalScale({s, s, 1});
+  clip->length = 0.5f;
+  clip->sample = [pose](GameObject& go, float t) {
+    float alpha = t < 0.06f ? t / 0.06f : (t < 0.3f ? 1.0f : std::max(0.0f, (0.5f - t) / 0.2f));
+    pose(go, alpha, 1.0f + 0.25f * std::max(0.0f, 1.0f - t / 0.2f));
   };
   anim->clips["NearMiss"] = clip;
+  auto out = std::make_shared<Engine::AnimationClip>();
+  out->name = "Out";
+  out->sample = [pose](GameObject& go, float) { pose(go, 0, 1); };
+  anim->clips["Out"] = out;
+  Engine::Weak<Engine::Animator> weak(anim);
+  Bind(hud->OnDeactivated, flash, [weak] {
+    if (auto* a = weak.get()) a->SetTrigger("Out");
+  });
 }
 
 void CanvasAnimations(GameObject* canvas) {
@@ -296,12 +306,12 @@ void CanvasAnimations(GameObject* canvas) {
 GameObject* BuildCanvas(World& world) {
   Engine::Ui::EnsureEventSystem(world);
   auto* canvas = Engine::Ui::CreateCanvas(world, "Canvas", CanvasOrder::Main);
-  BuildHud(world, canvas);
+  auto* hud = BuildHud(world, canvas);
   BuildMainMenu(world, canvas);
   BuildGameOver(world, canvas);
   BuildLevelComplete(world, canvas);
   BuildTopPanel(world, canvas);
-  BuildNearMiss(world, canvas);
+  BuildNearMiss(world, canvas, hud);
   CanvasAnimations(canvas);
   canvas->AddComponent<Canvases::Canvas>();
   return canvas;

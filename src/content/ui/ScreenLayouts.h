@@ -47,7 +47,7 @@ inline constexpr float GemsBoostSpeed = 0.05f;
 // The main canvas "Canvas": the container with MainMenu, Game (the HUD), GameOver, LevelComplete
 // and TopPanel, an animation controller for "GameStart", "GameOver" and "ScorePop", and the
 // near-miss flash "NearMiss" (tagged "CanvasNearMiss", with an animation controller for
-// "NearMiss"). Also makes the scene's event system if it has none.
+// "NearMiss"; put out when the HUD closes). Also makes the scene's event system if it has none.
 Engine::GameObject* BuildCanvas(Engine::World& world);
 // The store "Store" on a canvas of its own, one card per entry ("Items/Item1", ...).
 Engine::GameObject* BuildStoreScreen(Engine::World& world, const std::vector<StoreCardData>& cards);
