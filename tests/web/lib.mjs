@@ -32,10 +32,11 @@ export function findChromium() {
   throw new Error('No Chromium on PATH: install Debian\'s chromium (scripts/deps.sh web) or set KRV_CHROMIUM');
 }
 
-// A phone held upright: 390 x 844 CSS pixels at a pixel ratio of 2, touch only.
+// A phone held upright: 390 x 844 CSS pixels at a pixel ratio of 2 (KRV_WEB_DPR for the
+// benchmark), touch only.
 export const PHONE = {
   viewport: { width: 390, height: 844 },
-  deviceScaleFactor: 2,
+  deviceScaleFactor: Number(process.env.KRV_WEB_DPR || 2),
   isMobile: true,
   hasTouch: true,
 };
