@@ -159,19 +159,45 @@ GameObject* CtaButton(World& w, GameObject* screen, float y, const std::string& 
   return cta;
 }
 
-// Lets the screen's buttons be pressed again once it has closed.
-Engine::Ui::CanvasGroup* InputLock(GameObject* screen) {
-  auto* lock = screen->AddComponent<Engine::Ui::CanvasGroup>();
-  return lock;
+// The start of a result screen: its backdrop, title, final scores and level bar.
+GameObject* ResultLayout(World& w, GameObject* canvas, const std::string& name, const std::string& title,
+                         float titleSize, Engine::Color titleColor, bool withSun) {
+  auto* go = Group(w, canvas, name);
+  FillParent(go);
+  FillParent(Panel(w, go, "Background", Palette::Backdrop, "", true));
+  Top(Label(w, go, "Title", title, titleSize, titleColor, TextAlign::MiddleCenter, true), 72, 320, 48);
+  FinalScores(w, go, withSun);
+  ProgressBar(w, go, 336);
+  return go;
+}
+
+// "NoThanks"/"Button" and "Continue" with its button, in the same place: one shows at a time.
+void ResultButtons(World& w, GameObject* screen, const std::string& continueName) {
+  auto* noThanks = Group(w, screen, "NoThanks");
+  Bottom(noThanks, 40, 200, 44);
+  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear));
+  auto* cont = Group(w, screen, "Continue");
+  Bottom(cont, 40, 220, 56);
+  FillParent(MakeButton(w, cont, continueName, "CONTINUE", 22, Palette::Accent));
+}
+
+void SetInteractable(const Engine::Weak<Engine::Ui::CanvasGroup>& lock, bool interactable) {
+  if (auto* l = lock.get()) l->interactable = interactable;
+}
+
+// The screen's component behind a canvas group `lock`: the last press closes the group to
+// presses, so that nothing more can be pressed while the screen closes or counts the gems over
+// and the run's gems are banked once; it opens again once the screen has closed.
+template <class Screen>
+Screen* AddLockedScreen(GameObject* go, Engine::Weak<Engine::Ui::CanvasGroup>& lock) {
+  lock = go->AddComponent<Engine::Ui::CanvasGroup>();
+  auto* screen = go->AddComponent<Screen>();
+  Bind(screen->OnDeactivated, go, [lock] { SetInteractable(lock, true); });
+  return screen;
 }
 
 GameObject* BuildGameOver(World& w, GameObject* canvas) {
-  auto* go = Group(w, canvas, "GameOver");
-  FillParent(go);
-  FillParent(Panel(w, go, "Background", Palette::Backdrop, "", true));
-  Top(Label(w, go, "Title", "Game Over", 36, Palette::Text, TextAlign::MiddleCenter, true), 72, 320, 48);
-  FinalScores(w, go, true);
-  ProgressBar(w, go, 336);
+  auto* go = ResultLayout(w, canvas, "GameOver", "Game Over", 36, Palette::Text, true);
 
   auto* revive = Group(w, go, "Revive");
   Top(revive, 384, 200, 144);
@@ -185,70 +211,42 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   FillParent(Label(w, reviveButton, "Text", "REVIVE", 14, Palette::Text, TextAlign::MiddleCenter, true));
 
   CtaButton(w, go, 400, "DOUBLE GEMS");
+  ResultButtons(w, go, "ButtonContinue");
 
-  auto* noThanks = Group(w, go, "NoThanks");
-  Bottom(noThanks, 40, 200, 44);
-  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear));
-  auto* cont = Group(w, go, "Continue");
-  Bottom(cont, 40, 220, 56);
-  FillParent(MakeButton(w, cont, "ButtonContinue", "CONTINUE", 22, Palette::Accent));
-
-  auto* lock = InputLock(go);
-  auto* screen = go->AddComponent<Canvases::GameOver>();
+  Engine::Weak<Engine::Ui::CanvasGroup> lock;
+  auto* screen = AddLockedScreen<Canvases::GameOver>(go, lock);
   Engine::Weak<Canvases::GameOver> weak(screen);
-  Engine::Weak<Engine::Ui::CanvasGroup> lockWeak(lock);
-  // The last press closes the screen; while it closes (or counts the gems over) nothing more can
-  // be pressed, so the run's gems are banked once.
-  auto closeAfter = [weak, lockWeak](float delay) {
-    if (auto* l = lockWeak.get()) l->interactable = false;
+  // The last press closes the screen, or counts the gems over first and closes after that.
+  auto closeAfter = [weak, lock](float delay) {
+    SetInteractable(lock, false);
     if (auto* s = weak.get()) s->Deactivate(delay);
   };
-  auto lockOnly = [lockWeak] {
-    if (auto* l = lockWeak.get()) l->interactable = false;
-  };
+  auto lockOnly = [lock] { SetInteractable(lock, false); };
   Bind(screen->OnNoThanksButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
   Bind(screen->OnContinueButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
   Bind(screen->OnNoThanksButtonWithGemsClicked, go, lockOnly);
   Bind(screen->OnContinueButtonWithGemsClicked, go, lockOnly);
   Bind(screen->OnGiveGemsEnded, go, [closeAfter] { closeAfter(Timing::AfterGemsClose); });
-  Bind(screen->OnDeactivated, go, [lockWeak] {
-    if (auto* l = lockWeak.get()) l->interactable = true;
-  });
   return go;
 }
 
 GameObject* BuildLevelComplete(World& w, GameObject* canvas) {
-  auto* go = Group(w, canvas, "LevelComplete");
-  FillParent(go);
-  FillParent(Panel(w, go, "Background", Palette::Backdrop, "", true));
-  Top(Label(w, go, "Title", "Level complete!", 32, Palette::Gold, TextAlign::MiddleCenter, true), 72, 320, 48);
-  FinalScores(w, go, false);
-  ProgressBar(w, go, 336);
+  auto* go = ResultLayout(w, canvas, "LevelComplete", "Level complete!", 32, Palette::Gold, false);
   CtaButton(w, go, 400, "DOUBLE GEMS");
+  ResultButtons(w, go, "Button");
 
-  auto* noThanks = Group(w, go, "NoThanks");
-  Bottom(noThanks, 40, 200, 44);
-  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear));
-  auto* cont = Group(w, go, "Continue");
-  Bottom(cont, 40, 220, 56);
-  FillParent(MakeButton(w, cont, "Button", "CONTINUE", 22, Palette::Accent));
-
-  auto* lock = InputLock(go);
-  auto* screen = go->AddComponent<Canvases::LevelComplete>();
+  Engine::Weak<Engine::Ui::CanvasGroup> lock;
+  auto* screen = AddLockedScreen<Canvases::LevelComplete>(go, lock);
   Engine::Weak<Canvases::LevelComplete> weak(screen);
-  Engine::Weak<Engine::Ui::CanvasGroup> lockWeak(lock);
   // Either last press hands the gems over; the screen closes when that is done.
-  auto giveGems = [weak, lockWeak] {
-    if (auto* l = lockWeak.get()) l->interactable = false;
+  auto giveGems = [weak, lock] {
+    SetInteractable(lock, false);
     if (auto* s = weak.get()) s->GiveGems();
   };
   Bind(screen->OnNoThanksButtonClicked, go, giveGems);
   Bind(screen->OnContinueButtonClicked, go, giveGems);
   Bind(screen->OnGiveGemsEnded, go, [weak] {
     if (auto* s = weak.get()) s->Deactivate(Timing::ResultClose);
-  });
-  Bind(screen->OnDeactivated, go, [lockWeak] {
-    if (auto* l = lockWeak.get()) l->interactable = true;
   });
   return go;
 }
