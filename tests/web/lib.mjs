@@ -59,6 +59,7 @@ export async function launch() {
     '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding',
     '--autoplay-policy=no-user-gesture-required',
+    '--disable-dev-shm-usage',  // CI containers often have a tiny /dev/shm
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(userDataDir, {

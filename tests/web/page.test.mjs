@@ -53,14 +53,14 @@ describe('the page', () => {
         scroll: document.scrollingElement.scrollHeight - innerHeight,
         touchAction: getComputedStyle(c).touchAction,
         viewport: document.querySelector('meta[name=viewport]').content,
-        overlayShown: !document.getElementById('overlay').hidden &&
-          getComputedStyle(document.getElementById('overlay')).opacity !== '0',
+        loaded: document.querySelector('#overlay .bar').getAttribute('aria-valuenow'),
       };
     });
     assert.deepEqual(layout.css, { left: 0, top: 0, width: 390, height: 844 });
     assert.deepEqual(layout.backing, { width: 780, height: 1688 });
     assert.equal(s.width, 780);
     assert.equal(s.height, 1688);
+    assert.equal(layout.loaded, '100', 'the loading bar did not reach the end');
     assert.equal(layout.scroll, 0);
     assert.equal(layout.touchAction, 'none');
     assert.match(layout.viewport, /user-scalable=no/);
@@ -73,6 +73,17 @@ describe('the page', () => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     const after = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
     assert.deepEqual(after, { x: 0, y: 0, scale: 1 });
+    await page.close();
+  });
+
+  test('the canvas keeps clear of the notch and the home indicator', async () => {
+    const page = await env.context.newPage();
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await openGame(env, { page });
+    const st = await waitForState(page, (s) => s.frame > 2 && s.height === 763 * 2, 'the canvas inside the safe area');
+    assert.deepEqual(await page.locator('#canvas').boundingBox(), { x: 0, y: 47, width: 390, height: 763 });
+    assert.equal(st.width, 780);
     await page.close();
   });
 
