@@ -19,11 +19,13 @@
 #include "platform/World.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/render/FrameLoop.h"
+#include "platform/render/MainAction.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiTree.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebKeys.h"
 #include "platform/web/WebMainLoop.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPointer.h"
@@ -43,6 +45,7 @@ struct WebGame {
   std::unique_ptr<Gfx::Renderer> renderer;
   std::unique_ptr<Gfx::FrameLoop> loop;
   std::unique_ptr<Web::WebPointer> pointer;
+  std::unique_ptr<Web::WebKeys> keys;
   std::unique_ptr<App::Autopilot> autopilot;  // ?autopilot=SKILL: a demo, and the tests' long runs
   double firstFrameMs = -1;
   // Main-thread milliseconds of the last frames (stepping, building and submitting the draw
@@ -194,6 +197,19 @@ int main() {
         break;
     }
   });
+  // A desktop browser: Escape pauses and resumes, Space or Enter presses the shown screen's main
+  // button (or resumes), and the window losing focus pauses, as in the desktop build.
+  app->keys = std::make_unique<Web::WebKeys>(
+      [](Web::WebKeys::Key key) {
+        auto& loop = *app->loop;
+        if (key == Web::WebKeys::Key::Escape)
+          loop.TogglePause();
+        else if (loop.paused())
+          loop.SetPaused(false);
+        else
+          Gfx::PressMainButton(*app->game->world);
+      },
+      [] { app->loop->SetPaused(true); });
   if (std::string skill = Web::WebPage::QueryParameter("autopilot"); !skill.empty())
     app->autopilot = std::make_unique<App::Autopilot>(world, RenderOptions::ParseFloat(skill), options.seed);
   // A hidden page pauses the run; coming back shows it paused, and a tap resumes.

@@ -99,6 +99,20 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('on a desktop browser Space starts the run and Escape pauses and resumes it', async () => {
+    const page = await openGame(env);
+    await waitForState(page, (st) => (st.buttons || []).some((b) => /ButtonStart/.test(b.path)), 'the menu');
+    await page.keyboard.press('Space');
+    await waitForState(page, (st) => st.running, 'the run');
+    await page.keyboard.press('Escape');
+    const paused = await waitForState(page, (st) => st.paused, 'the pause');
+    await page.waitForTimeout(300);
+    assert.equal((await page.evaluate(() => window.korvanta.state())).gameTime, paused.gameTime);
+    await page.keyboard.press('Escape');
+    await waitForState(page, (st) => !st.paused && st.gameTime > paused.gameTime, 'the run again');
+    await page.close();
+  });
+
   test('a hidden page pauses the game; back on it a tap resumes with no lost time replayed', async () => {
     const page = await openGame(env);
     await waitForState(page, (st) => st.frame > 5 && st.gameTime > 0.2, 'frames running');
