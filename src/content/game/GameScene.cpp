@@ -29,6 +29,7 @@
 #include "scenery/ColorManager.h"
 #include "scenery/InfinteStarfield.h"
 #include "scenery/KRVShakeCamera.h"
+#include "utilities/FPS_Controller.h"
 
 namespace Korvanta::Content {
 
@@ -147,6 +148,8 @@ void BuildGameScene(World& w) {
   auto materials = GameMaterials::Make();
 
   CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves
+  // 60 frames a second with vertical sync off, set once for the life of the app.
+  w.CreateObject("FPS_Controller")->AddComponent<FPS_Controller>();
   auto* economy = w.CreateObject("EconomyManager")->AddComponent<EconomyManager>();
   auto* catalogueObject = w.CreateObject("StoreManager");
   auto* catalogue = catalogueObject->AddComponent<StoreManager>();

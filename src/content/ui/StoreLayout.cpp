@@ -78,7 +78,10 @@ GameObject* BuildStoreScreen(World& w, const std::vector<StoreCardData>& cards) 
   auto* preview = Group(w, store, "3DItem");
   Top(preview, 112, 320, 180);
   Bottom(Panel(w, preview, "Stage", {1, 1, 1, 0.12f}, "circle"), 0, 220, 40);
-  Middle(Group(w, preview, "ItemPrefab"), 0, 120, 120);
+  auto* itemPrefab = Group(w, preview, "ItemPrefab");
+  Middle(itemPrefab, 0, 120, 120);
+  // A three-quarter view from above: seen straight from behind, the wings are edge-on.
+  itemPrefab->transform().SetLocalRotation(Engine::Math::Euler(20, 150, 0));
 
   auto* buttons = Group(w, store, "Buttons");
   Top(buttons, 300, 240, 56);
