@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include "core/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/DebugLog.h"
@@ -73,18 +74,25 @@ void AdsManager::Subscribe(bool add) {
 
 // ---- Operations.
 
+void AdsManager::SwitchAdsOff() {
+  Settings::SetInt(kNoAdsKey, 1);
+  if (AdsManager* instance = adsManager.get()) instance->HideBanner();
+}
+
+bool AdsManager::AdsSwitchedOff() { return Settings::GetInt(kNoAdsKey, 0) == 1; }
+
 void AdsManager::LoadInterstitial() {
   if (network_) network_->LoadInterstitial();
 }
 bool AdsManager::IsInterstitialVideoAvailable() { return network_ && network_->IsInterstitialReady(); }
 void AdsManager::ShowInterstitialVideo() {
-  if (network_) network_->ShowInterstitial();
+  if (network_ && !AdsSwitchedOff()) network_->ShowInterstitial();
 }
 void AdsManager::LoadBanner() {
-  if (network_) network_->LoadBanner(Engine::BannerSize::Smart, Engine::BannerPosition::Bottom);
+  if (network_ && !AdsSwitchedOff()) network_->LoadBanner(Engine::BannerSize::Smart, Engine::BannerPosition::Bottom);
 }
 void AdsManager::ShowBanner() {
-  if (network_) network_->DisplayBanner();
+  if (network_ && !AdsSwitchedOff()) network_->DisplayBanner();
 }
 void AdsManager::HideBanner() {
   if (network_) network_->HideBanner();

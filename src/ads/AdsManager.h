@@ -4,6 +4,9 @@
 // whether the last rewarded video earned its reward, and turns the network's close and
 // show-failure notifications of rewarded videos into two events of its own.
 //
+// The player can switch interstitials and the banner off for good (the stored "noAds" = 1);
+// rewarded videos stay, since the player asks for each of them.
+//
 // It lives on an object that survives scene loads; a copy brought by a later load of the scene
 // destroys itself. Every notification handler writes its own name to the debug log.
 
@@ -30,6 +33,11 @@ class AdsManager : public Engine::Component {
   Event OnRewardedFailed;
 
   static constexpr const char* kDefaultRewardedPlacement = "DefaultRewardedVideo";
+  static constexpr const char* kNoAdsKey = "noAds";
+
+  // Stores the choice and hides a banner already shown; nothing turns the ads back on.
+  static void SwitchAdsOff();
+  [[nodiscard]] static bool AdsSwitchedOff();
 
   void Awake() override;
   void Start() override;

@@ -2,6 +2,7 @@
 
 #include "content/ui/Bindings.h"
 #include "content/ui/ScreenLayouts.h"
+#include "content/ui/SettingsGroup.h"
 #include "content/ui/Widgets.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
@@ -103,15 +104,25 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   BottomRight(settingsButton, 16, 48, 120, 56);
   // A popup above the settings button; it grows upwards as rows are added.
   auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
-  BottomRight(open, 16, 112, 160, 188);
+  BottomRight(open, 16, 112, 180, 288);
   auto* music = MakeButton(w, open, "Music", "MUSIC ON", 16, Palette::Quiet);
-  TopLeft(music, 8, 8, 144, 52);
+  TopLeft(music, 8, 8, 164, 48);
   auto* audio = MakeButton(w, open, "Audio", "SOUND ON", 16, Palette::Quiet);
-  TopLeft(audio, 8, 68, 144, 52);
-  TopLeft(MakeButton(w, open, "NoAds", "NO ADS", 16, Palette::Quiet), 8, 128, 144, 52);
+  TopLeft(audio, 8, 64, 164, 48);
+  TopLeft(MakeButton(w, open, "NoAds", "NO ADS", 16, Palette::Quiet), 8, 120, 164, 48);
+  // Drag sensitivity: a step down, the value, a step up.
+  auto* drag = Group(w, open, "Drag");
+  TopLeft(drag, 8, 176, 164, 48);
+  TopLeft(MakeButton(w, drag, "Less", "-", 24, Palette::Quiet), 0, 0, 44, 48);
+  TopRight(MakeButton(w, drag, "More", "+", 24, Palette::Quiet), 0, 0, 44, 48);
+  TopLeft(Label(w, drag, "Caption", "DRAG", 12, Palette::SoftText), 48, 2, 68, 16);
+  TopLeft(Label(w, drag, "Value", "100%", 18, Palette::Text, TextAlign::MiddleCenter, true), 48, 18, 68, 28);
+  TopLeft(MakeButton(w, open, "Shake", "SHAKE: FULL", 16, Palette::Quiet), 8, 232, 164, 48);
   open->SetActive(false);
 
   auto* screen = menu->AddComponent<Canvases::MainMenu>();
+  // After the screen, so that the screen's own listeners on the buttons come first.
+  settings->AddComponent<SettingsGroup>()->menu = screen;
   Engine::Weak<Canvases::MainMenu> weak(screen);
   Engine::Weak<GameObject> openWeak(open), musicWeak(music), audioWeak(audio);
   auto close = [weak] {
