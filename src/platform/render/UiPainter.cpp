@@ -48,12 +48,7 @@ void UiPainter::PaintCanvases(const World& world) {
     GameObject* go = v.object;
     if (auto* img = go->GetComponent<Ui::Image>(); img && img->enabled()) {
       ++out_.stats.uiElements;
-      Color c = img->color;
-      c.a *= v.groupAlpha;
-      if (img->material) {
-        const Color& m = img->material->color;
-        c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
-      }
+      Color c = Ui::DrawColorOf(v, *img);
       if (c.a > 0.001f) Image(rect, c, img->sprite, img->fillMethod, img->fillAmount());  // else a touch area
     }
     if (auto* txt = go->GetComponent<Ui::Text>(); txt && txt->enabled()) {

@@ -88,14 +88,29 @@ GameObject* RaycastAt(const World& world, float px, float py) {
   return hit;
 }
 
+Color DrawColorOf(const ElementVisit& v, const Image& img) {
+  Color c = img.color;
+  if (img.material) {
+    const Color& m = img.material->color;
+    c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+  }
+  c.a *= v.groupAlpha;
+  // A button that cannot be pressed reads as such: its face is drawn dimmed.
+  if (auto* btn = v.object->GetComponent<Button>(); btn && !btn->interactable) {
+    c.r *= 0.55f;
+    c.g *= 0.55f;
+    c.b *= 0.55f;
+  }
+  return c;
+}
+
 std::vector<DrawItem> CollectDrawList(const World& world) {
   std::vector<DrawItem> out;
   const float s = Screen::scale();
   for (auto& v : VisitShownElements(world)) {
     if (auto* img = v.object->GetComponent<Image>(); img && img->enabled()) {
-      Color c = img->color;
-      c.a *= v.groupAlpha;
-      out.push_back({DrawItem::Kind::Image, v.object, img, nullptr, v.rect.Scaled(s), c, 0, v.canvasIndex});
+      out.push_back(
+          {DrawItem::Kind::Image, v.object, img, nullptr, v.rect.Scaled(s), DrawColorOf(v, *img), 0, v.canvasIndex});
     }
     if (auto* txt = v.object->GetComponent<Text>(); txt && txt->enabled()) {
       Color c = txt->color;

@@ -32,6 +32,11 @@ struct ElementVisit {
 };
 std::vector<ElementVisit> VisitShownElements(const World& world);
 
+class Image;
+// The colour an image is drawn in: its own colour times its material's, faded by the groups above
+// it, and dimmed when it is the face of a button that cannot be pressed.
+[[nodiscard]] Color DrawColorOf(const ElementVisit& visit, const Image& image);
+
 // The topmost element under the pixel that catches pointers, or null.
 [[nodiscard]] GameObject* RaycastAt(const World& world, float pixelX, float pixelY);
 

@@ -251,6 +251,19 @@ TEST_F(UiFixture, GroupAlphasMultiplyIntoWhatIsDrawn) {
   EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(label), 0.25f);
 }
 
+TEST_F(UiFixture, AButtonThatCannotBePressedIsDrawnDimmed) {
+  auto* face = Box("Face", canvas, {0, 0, 10, 10});
+  face->GetComponent<Image>()->color = {0.2f, 0.4f, 0.8f, 1};
+  auto* button = face->AddComponent<Button>();
+  auto colourNow = [&] { return CollectDrawList(world).at(0).color; };
+  EXPECT_FLOAT_EQ(colourNow().b, 0.8f);
+  button->interactable = false;
+  Color dim = colourNow();
+  EXPECT_LT(dim.b, 0.5f);
+  EXPECT_FLOAT_EQ(dim.b / dim.r, 4.0f);  // darker, same hue
+  EXPECT_FLOAT_EQ(dim.a, 1.0f);
+}
+
 namespace {
 struct DragProbe : Component, IBeginDragHandler, IDragHandler, IEndDragHandler, IPointerDownHandler {
   std::vector<std::string> log;
