@@ -7,6 +7,8 @@
 
 #include "ads/AdsManager.h"
 #include "ads/FakeAdNetwork.h"
+#include "core/MemorySettings.h"
+#include "core/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/DebugLog.h"
@@ -82,6 +84,26 @@ TEST_F(AdsManagerTest, OperationsForwardToTheNetwork) {
   EXPECT_EQ(fake->calls,
             (std::vector<std::string>{"LoadInterstitial", "ShowInterstitial", "LoadBanner:Smart:Bottom",
                                       "DisplayBanner", "HideBanner", "ShowRewardedVideo:DefaultRewardedVideo"}));
+}
+
+TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
+  Korvanta::MemorySettings settings;
+  Settings::Install(&settings);
+  auto* ads = AdsManager::adsManager.get();
+  fake->calls.clear();
+  EXPECT_FALSE(AdsManager::AdsSwitchedOff());
+  AdsManager::SwitchAdsOff();
+  EXPECT_TRUE(AdsManager::AdsSwitchedOff());
+  EXPECT_EQ(settings.GetInt(AdsManager::kNoAdsKey, 0), 1);
+  EXPECT_EQ(fake->calls, (std::vector<std::string>{"HideBanner"})) << "a banner on screen goes at once";
+  fake->calls.clear();
+  fake->interstitialReady = true;
+  ads->ShowInterstitialVideo();
+  ads->LoadBanner();
+  ads->ShowBanner();
+  ads->ShowRewardedVideo("DefaultRewardedVideo");
+  EXPECT_EQ(fake->calls, (std::vector<std::string>{"ShowRewardedVideo:DefaultRewardedVideo"}));
+  Settings::Install(nullptr);
 }
 
 TEST_F(AdsManagerTest, EveryNotificationWritesItsLines) {
