@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs it: in its window when there is a display,
-# and otherwise (a server, CI, a plain ssh session) the same scene headless, printing what ran.
+# and otherwise (a server, CI, a plain ssh session) headless, where the autopilot plays a few runs
+# from the menu through the end screens and prints what happened in each.
 #   scripts/run.sh                    play, or the headless run when there is no display
 #   scripts/run.sh --headless ...     any options of korvanta (README.md lists them)
 set -euo pipefail
@@ -11,5 +12,5 @@ cmake --build build/native --target korvanta -j "$(nproc 2>/dev/null || echo 2)"
 game=build/native/src/app/korvanta
 if [ $# -gt 0 ]; then exec "$game" "$@"; fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then exec "$game"; fi
-echo "run.sh: no display here, so the game runs headless (scripts/run.sh --help for the options)" >&2
-exec "$game" --headless
+echo "run.sh: no display here, so the autopilot plays headless (scripts/run.sh --help for the options)" >&2
+exec "$game" --headless --autopilot --runs 3 --settings :memory:
