@@ -86,25 +86,7 @@ LocalStorageSettings::LocalStorageSettings() {
                  skipped);
 }
 
-void LocalStorageSettings::SetInt(std::string_view key, int value) {
-  memory_.SetInt(key, value);
-  Write(key);
-}
-void LocalStorageSettings::SetFloat(std::string_view key, float value) {
-  memory_.SetFloat(key, value);
-  Write(key);
-}
-void LocalStorageSettings::SetString(std::string_view key, std::string_view value) {
-  memory_.SetString(key, value);
-  Write(key);
-}
-void LocalStorageSettings::DeleteKey(std::string_view key) {
-  memory_.DeleteKey(key);
-  Write(key);
-}
-
-void LocalStorageSettings::Write(std::string_view key) {
-  unsaved_.emplace(key);
+void LocalStorageSettings::WriteUnsavedChanges() {
   bool ok = true;
   for (auto it = unsaved_.begin(); it != unsaved_.end();) {
     std::string stored = std::string(kPrefix) + *it;

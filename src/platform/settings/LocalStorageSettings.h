@@ -7,35 +7,17 @@
 #include <set>
 #include <string>
 
-#include "core/MemorySettings.h"
-#include "core/Settings.h"
+#include "core/WriteThroughSettings.h"
 
 namespace Engine {
 
-class LocalStorageSettings final : public Korvanta::SettingsStore {
+class LocalStorageSettings final : public Korvanta::WriteThroughSettings {
  public:
   LocalStorageSettings();
 
-  [[nodiscard]] Type TypeOf(std::string_view key) const override { return memory_.TypeOf(key); }
-  [[nodiscard]] int GetInt(std::string_view key, int fallback) const override { return memory_.GetInt(key, fallback); }
-  [[nodiscard]] float GetFloat(std::string_view key, float fallback) const override {
-    return memory_.GetFloat(key, fallback);
-  }
-  [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback) const override {
-    return memory_.GetString(key, fallback);
-  }
-  void SetInt(std::string_view key, int value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  void DeleteKey(std::string_view key) override;
-
-  [[nodiscard]] size_t unsavedChanges() const { return unsaved_.size(); }
-
  private:
-  void Write(std::string_view key);
+  void WriteUnsavedChanges() override;
 
-  Korvanta::MemorySettings memory_;
-  std::set<std::string, std::less<>> unsaved_;
   bool failing_ = false;
 };
 

@@ -238,25 +238,7 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   return true;
 }
 
-void SqliteSettings::SetInt(std::string_view key, int value) {
-  memory_.SetInt(key, value);
-  Write(std::string(key));
-}
-void SqliteSettings::SetFloat(std::string_view key, float value) {
-  memory_.SetFloat(key, value);
-  Write(std::string(key));
-}
-void SqliteSettings::SetString(std::string_view key, std::string_view value) {
-  memory_.SetString(key, value);
-  Write(std::string(key));
-}
-void SqliteSettings::DeleteKey(std::string_view key) {
-  memory_.DeleteKey(key);
-  Write(std::string(key));
-}
-
-void SqliteSettings::Write(const std::string& key) {
-  unsaved_.insert(key);
+void SqliteSettings::WriteUnsavedChanges() {
   if (!db_) Open(false);  // it could not be opened before: try again
   Flush();
 }

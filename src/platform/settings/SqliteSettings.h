@@ -10,15 +10,14 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "core/MemorySettings.h"
-#include "core/Settings.h"
+#include "core/WriteThroughSettings.h"
 
 namespace Engine {
 
-class SqliteSettings final : public Korvanta::SettingsStore {
+class SqliteSettings final : public Korvanta::WriteThroughSettings {
  public:
   // Where each problem is told, one line each; stderr unless a test listens.
   using Reporter = std::function<void(const std::string& line)>;
@@ -32,24 +31,9 @@ class SqliteSettings final : public Korvanta::SettingsStore {
   // $XDG_DATA_HOME/korvanta/settings.db, else ~/.local/share/korvanta/settings.db.
   static std::string DefaultPath();
 
-  [[nodiscard]] Type TypeOf(std::string_view key) const override { return memory_.TypeOf(key); }
-  [[nodiscard]] int GetInt(std::string_view key, int fallback) const override { return memory_.GetInt(key, fallback); }
-  [[nodiscard]] float GetFloat(std::string_view key, float fallback) const override {
-    return memory_.GetFloat(key, fallback);
-  }
-  [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback) const override {
-    return memory_.GetString(key, fallback);
-  }
-  void SetInt(std::string_view key, int value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  void DeleteKey(std::string_view key) override;
-
   [[nodiscard]] const std::string& path() const { return path_; }
   // Whether the file is open and the last write reached it.
   [[nodiscard]] bool saving() const;
-  // Changes kept only in memory, waiting for the next write to reach the file.
-  [[nodiscard]] size_t unsavedChanges() const { return unsaved_.size(); }
   // Where a damaged file was moved; empty when none was.
   [[nodiscard]] const std::string& movedAsidePath() const { return movedAside_; }
 
@@ -60,17 +44,14 @@ class SqliteSettings final : public Korvanta::SettingsStore {
   Verdict Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why);
   static Verdict LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why);
   bool MoveAside(const std::string& why, size_t readable);
-  void Write(const std::string& key);
+  void WriteUnsavedChanges() override;
   void Flush();
   bool WriteUnsaved(std::string& why);
   void Report(const std::string& line) const;
 
   std::string path_;
   Reporter report_;
-  Korvanta::MemorySettings memory_;
   std::unique_ptr<Db> db_;
-  // Keys whose stored row lags behind memory (absent from memory: the row is to be deleted).
-  std::set<std::string, std::less<>> unsaved_;
   bool failing_ = false;       // a failed write was told; told again only after a success
   bool openReported_ = false;  // a file that cannot be opened is told once
   std::string movedAside_;
