@@ -29,8 +29,7 @@ float Capsule(P p, P a, P b, float r) {
   float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0f, 1.0f);
   return Len(pa - ba * h) - r;
 }
-float Polygon(P p, std::initializer_list<P> pts) {
-  std::vector<P> v(pts);
+float Polygon(P p, const std::vector<P>& v) {
   float d = Dot(p - v[0], p - v[0]), s = 1;
   for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
     P e = v[j] - v[i], w = p - v[i];
@@ -41,6 +40,7 @@ float Polygon(P p, std::initializer_list<P> pts) {
   }
   return s * std::sqrt(d);
 }
+float Polygon(P p, std::initializer_list<P> pts) { return Polygon(p, std::vector<P>(pts)); }
 float Union(std::initializer_list<float> ds) { return std::min(ds); }
 float Cut(float a, float b) { return std::max(a, -b); }
 P Rotate(P p, float deg) {
@@ -54,15 +54,7 @@ float Star(P p) {
     float a = 3.14159265f * (0.5f + i * 0.2f), r = i % 2 ? 0.44f : 1.0f;
     v.push_back({r * std::cos(a), r * std::sin(a) - 0.06f});
   }
-  float d = Dot(p - v[0], p - v[0]), s = 1;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    P e = v[j] - v[i], w = p - v[i];
-    P b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, Dot(b, b));
-    bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
-    if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) s = -s;
-  }
-  return s * std::sqrt(d);
+  return Polygon(p, v);
 }
 
 using Sdf = std::function<float(P)>;
