@@ -1,8 +1,11 @@
 // Loads the game module into the page: checks that the browser can run it, shows the download
 // as a bar, lays the canvas out as a portrait column inside the safe area, starts sound on the
-// first tap, and tells the player plainly when something keeps the game from running.
+// first tap, and tells the player plainly when something keeps the game from running. Where the
+// browser has service workers, the first visit keeps the page's files for playing offline (sw.js).
 (function () {
   'use strict';
+
+  var MODULE_BYTES = 0;  // korvanta.wasm's size, written in by the build (web/site.mjs)
 
   var canvas = document.getElementById('canvas');
   var stage = document.getElementById('stage');
@@ -124,8 +127,9 @@
 
   function countingResponse(response) {
     var total = Number(response.headers.get('Content-Length')) || 0;
-    // A compressed transfer reports the compressed length; the count would run past it.
+    // A compressed transfer reports the compressed length, and the count is of decoded bytes.
     if (response.headers.get('Content-Encoding')) total = 0;
+    if (!total) total = MODULE_BYTES;
     setProgress(0, total);
     if (!response.body || typeof ReadableStream !== 'function') return response;
     var reader = response.body.getReader();
@@ -144,11 +148,46 @@
     return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
   }
 
-  var wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
-    if (performance.mark) performance.mark('korvanta-response');
-    if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
-    return countingResponse(response);
-  });
+  // ---- Offline play. A page served from the kept files first looks for a newer build that has
+  // been downloaded whole and waits for the old one to end: when this is the only window it takes
+  // the new build over before a byte of the old module is read, and reloads onto it. Otherwise
+  // (or if that takes too long) the page plays the build it was served from.
+  var workers = window.isSecureContext && navigator.serviceWorker;
+  function takeNewBuild() {
+    if (!workers || !workers.controller) return Promise.resolve(false);
+    return workers.getRegistration().then(function (reg) {
+      if (!reg || !reg.waiting) return false;
+      return new Promise(function (resolve) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function (e) {
+          if (!e.data) { resolve(false); return; }
+          // The new build takes over: from here on the page reloads, whatever comes first.
+          workers.addEventListener('controllerchange', function () { location.reload(); });
+          setTimeout(function () { location.reload(); }, 3000);
+          resolve(true);
+        };
+        reg.waiting.postMessage({ type: 'take-over' }, [channel.port2]);
+        // A worker that does not answer is of a build that cannot take over.
+        setTimeout(function () { resolve(false); }, 1000);
+      });
+    }).catch(function () { return false; });
+  }
+  function keepForOffline() {
+    if (!workers) return;
+    // After the first frame, so that the copy never competes with the game's own download.
+    workers.register('sw.js', { scope: './', updateViaCache: 'none' }).catch(function (err) {
+      console.warn('korvanta: the game cannot be kept for offline play:', err && err.message);
+    });
+  }
+
+  var wasmDownload = null;
+  function download() {
+    wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
+      if (performance.mark) performance.mark('korvanta-response');
+      if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
+      return countingResponse(response);
+    });
+  }
 
   function instantiate(response, imports) {
     if (typeof WebAssembly.instantiateStreaming === 'function') {
@@ -165,6 +204,7 @@
     overlay.classList.add('done');
     document.body.dataset.state = 'playing';
     setTimeout(function () { overlay.hidden = true; }, 400);
+    keepForOffline();
   };
 
   window.Module = {
@@ -197,9 +237,13 @@
   });
 
   document.body.dataset.state = 'loading';
-  var script = document.createElement('script');
-  script.src = 'korvanta.js';
-  script.async = true;
-  script.onerror = function () { fail('network', 'korvanta.js'); };
-  document.body.appendChild(script);
+  takeNewBuild().then(function (reloading) {
+    if (reloading) return;
+    download();
+    var script = document.createElement('script');
+    script.src = 'korvanta.js';
+    script.async = true;
+    script.onerror = function () { fail('network', 'korvanta.js'); };
+    document.body.appendChild(script);
+  });
 })();
