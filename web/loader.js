@@ -70,9 +70,15 @@
   // touchstart, so every context the module makes is resumed on the first real gesture. While the
   // page is hidden the sound is suspended with the game.
   var contexts = [];
+  var early = null;  // made while the module downloads, for the module's first context
   var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
   if (NativeAudioContext) {
     var Tracked = function (options) {
+      if (early && options === undefined) {
+        var made = early;
+        early = null;
+        return made;
+      }
       var ctx = options === undefined ? new NativeAudioContext() : new NativeAudioContext(options);
       contexts.push(ctx);
       return ctx;
@@ -80,6 +86,17 @@
     Tracked.prototype = NativeAudioContext.prototype;
     window.AudioContext = Tracked;
     if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  }
+  // Making an AudioContext takes the main thread tens of milliseconds; done while the module is
+  // still on its way, the game's start does not wait for it.
+  function makeAudioEarly() {
+    if (!NativeAudioContext || early) return;
+    try {
+      early = new NativeAudioContext();
+      contexts.push(early);
+    } catch (e) {
+      early = null;
+    }
   }
   var gestured = false;
   function resumeAudio() {
@@ -99,12 +116,23 @@
     }
   });
 
+  // Asked at once: the answer comes while the page checks for WebGL.
+  var workers = window.isSecureContext && navigator.serviceWorker;
+  var registration = workers && workers.controller ? workers.getRegistration() : null;
+
   // ---- What the browser must offer before anything is downloaded.
   if (typeof WebAssembly !== 'object') { fail('wasm'); return; }
   var probe = document.createElement('canvas');
   var gl2 = null;
   try { gl2 = probe.getContext('webgl2'); } catch (e) { gl2 = null; }
   if (!gl2) { fail('webgl2'); return; }
+  // The module draws without multisampling where there is no GPU; it asks here, not by a context
+  // of its own.
+  try {
+    var info = gl2.getExtension('WEBGL_debug_renderer_info');
+    var renderer = String(gl2.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl2.RENDERER));
+    window.korvantaSoftwareGl = /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer);
+  } catch (e) { /* the module asks itself */ }
   var lose = gl2.getExtension('WEBGL_lose_context');
   if (lose) lose.loseContext();  // give the probe's context back at once
 
@@ -152,10 +180,9 @@
   // been downloaded whole and waits for the old one to end: when this is the only window it takes
   // the new build over before a byte of the old module is read, and reloads onto it. Otherwise
   // (or if that takes too long) the page plays the build it was served from.
-  var workers = window.isSecureContext && navigator.serviceWorker;
   function takeNewBuild() {
-    if (!workers || !workers.controller) return Promise.resolve(false);
-    return workers.getRegistration().then(function (reg) {
+    if (!registration) return Promise.resolve(false);
+    return registration.then(function (reg) {
       if (!reg || !reg.waiting) return false;
       return new Promise(function (resolve) {
         var channel = new MessageChannel();
@@ -245,5 +272,6 @@
     script.async = true;
     script.onerror = function () { fail('network', 'korvanta.js'); };
     document.body.appendChild(script);
+    setTimeout(makeAudioEarly, 0);
   });
 })();
