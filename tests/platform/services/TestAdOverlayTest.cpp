@@ -92,7 +92,9 @@ TEST_F(TestAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
   Ui::Rect r = Ui::Rt(At("TestAds/Canvas/Banner"))->pixelRect();
   EXPECT_FLOAT_EQ(r.yMax(), 1920.0f);
   EXPECT_FLOAT_EQ(r.width, 1080.0f);
-  EXPECT_FLOAT_EQ(r.height, 150.0f);  // 50 points at 3 pixels a point
+  // 50 points; the screen keeps the reference height above it, so a point is 1920 / 690 pixels.
+  EXPECT_FLOAT_EQ(r.height, 50 * 1920.0f / 690);
+  EXPECT_FLOAT_EQ(Ui::Screen::bottomBand(), 50.0f);
   Press("TestAds/Canvas/Banner");
   EXPECT_TRUE(Shown("TestAds/Canvas/Advert"));
   EXPECT_FALSE(Shown("TestAds/Canvas/Banner"));
