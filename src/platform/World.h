@@ -2,9 +2,9 @@
 // The scene and its frame loop. One frame: accumulate scaled time; run zero or more fixed
 // physics steps of 0.02 s (each: Start for new components, step operations, then contact
 // detection and entry calls); Start for new components; per-frame operations; late operations;
-// resume routines whose wait ended and timed calls that are due (not while game time is held); destroy what was destroyed this
-// frame; apply a pending scene load. The catch-up is capped so a stall never replays seconds of
-// steps.
+// resume routines whose wait ended and timed calls that are due (not while game time is held);
+// destroy what was destroyed this frame; apply a pending scene load. The catch-up is capped so a
+// stall never replays seconds of steps.
 
 #include <cstdint>
 #include <functional>

@@ -44,8 +44,7 @@ class AdPause : public MetaFixture {
   };
   Clock Now() const {
     auto* fill = At("Canvas/GameOver/Revive/Panel/fill")->GetComponent<Engine::Ui::Image>();
-    return {world->time().time, ticker->frames, gc()->playerController->transform().position().z,
-            fill->fillAmount()};
+    return {world->time().time, ticker->frames, gc()->playerController->transform().position().z, fill->fillAmount()};
   }
   void ExpectStill(const Clock& a, const Clock& b, const char* what) {
     EXPECT_DOUBLE_EQ(b.time, a.time) << what << ": game time";

@@ -65,10 +65,14 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
     float bannerPoints;
   } sizes[] = {{360, 640, 50}, {390, 844, 50}, {1280, 720, 90}};
   // Each screen with the parts that are shown one at a time (popups, alternatives, offers).
-  const char* screens[] = {"Canvas/MainMenu",      "Canvas/MainMenu/Settings/SettingsOpen",
-                           "Canvas/Game",          "Canvas/GameOver",
-                           "Canvas/LevelComplete", "Canvas/TopPanel",
-                           "Store",                "ChestRoom",
+  const char* screens[] = {"Canvas/MainMenu",
+                           "Canvas/MainMenu/Settings/SettingsOpen",
+                           "Canvas/Game",
+                           "Canvas/GameOver",
+                           "Canvas/LevelComplete",
+                           "Canvas/TopPanel",
+                           "Store",
+                           "ChestRoom",
                            "TouchCanvas"};
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));

@@ -6,6 +6,7 @@
 #include "platform/services/TestAdNetwork.h"
 #include "platform/services/TestAdOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -101,4 +102,30 @@ TEST_F(TestAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
   Press("TestAds/Canvas/Advert/Close");
   EXPECT_TRUE(Shown("TestAds/Canvas/Banner"));
   EXPECT_EQ(recorder->Take(), "rAvailable bLoaded bClicked bPresented bDismissed");
+}
+
+TEST_F(TestAdOverlayTest, TheBannerKeepsItsBandClearOfTheOtherCanvasesWhileItIsShown) {
+  auto* game = Ui::CreateCanvas(world, "Game", 0);
+  auto area = [&] { return game->GetComponent<Ui::Canvas>()->area(); };
+  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f);
+  EXPECT_FLOAT_EQ(area().yMax(), 640.0f) << "no banner: the whole screen";
+
+  network->LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
+  world.StepSeconds(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f);
+  EXPECT_FLOAT_EQ(area().yMax(), Ui::Screen::heightPoints() - 50);
+  EXPECT_GE(area().height, Ui::Screen::kReferenceHeight) << "the reference height is left above the banner";
+  Press("TestAds/Canvas/Banner");
+  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f) << "behind the banner's page nothing moves";
+  Press("TestAds/Canvas/Advert/Close");
+
+  network->HideBanner();
+  world.StepFrames(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f);
+  network->DisplayBanner();
+  world.StepFrames(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f);
+  world.Destroy(world.Find("TestAds"));
+  world.StepFrames(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f) << "a band with no banner in it is not kept";
 }
