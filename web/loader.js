@@ -71,9 +71,11 @@
   // page is hidden the sound is suspended with the game.
   var contexts = [];
   var early = null;  // made while the module downloads, for the module's first context
+  var asked = false;  // the module has made its own already
   var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
   if (NativeAudioContext) {
     var Tracked = function (options) {
+      asked = true;
       if (early && options === undefined) {
         var made = early;
         early = null;
@@ -90,7 +92,7 @@
   // Making an AudioContext takes the main thread tens of milliseconds; done while the module is
   // still on its way, the game's start does not wait for it.
   function makeAudioEarly() {
-    if (!NativeAudioContext || early) return;
+    if (!NativeAudioContext || early || asked) return;
     try {
       early = new NativeAudioContext();
       contexts.push(early);
