@@ -155,27 +155,27 @@
     }
   }
 
+  // The bar counts the bytes of a copy of the response; the module is compiled from the response
+  // itself, so that the browser can keep the compiled code with the file and skip the compile on
+  // the next start (a response made up by a script has no address to keep it under).
   function countingResponse(response) {
     var total = Number(response.headers.get('Content-Length')) || 0;
     // A compressed transfer reports the compressed length, and the count is of decoded bytes.
     if (response.headers.get('Content-Encoding')) total = 0;
     if (!total) total = MODULE_BYTES;
     setProgress(0, total);
-    if (!response.body || typeof ReadableStream !== 'function') return response;
-    var reader = response.body.getReader();
+    if (!response.body) return response;
+    var reader = response.clone().body.getReader();
     var received = 0;
-    var stream = new ReadableStream({
-      pull: function (controller) {
-        return reader.read().then(function (step) {
-          if (step.done) { controller.close(); return; }
-          received += step.value.byteLength;
-          setProgress(received, total);
-          controller.enqueue(step.value);
-        });
-      },
-      cancel: function (reason) { return reader.cancel(reason); }
-    });
-    return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
+    (function next() {
+      reader.read().then(function (step) {
+        if (step.done) return;
+        received += step.value.byteLength;
+        setProgress(received, total);
+        next();
+      }).catch(function () {});
+    })();
+    return response;
   }
 
   // ---- Offline play. A page served from the kept files first looks for a newer build that has
