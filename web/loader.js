@@ -70,17 +70,9 @@
   // touchstart, so every context the module makes is resumed on the first real gesture. While the
   // page is hidden the sound is suspended with the game.
   var contexts = [];
-  var early = null;  // made while the module downloads, for the module's first context
-  var asked = false;  // the module has made its own already
   var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
   if (NativeAudioContext) {
     var Tracked = function (options) {
-      asked = true;
-      if (early && options === undefined) {
-        var made = early;
-        early = null;
-        return made;
-      }
       var ctx = options === undefined ? new NativeAudioContext() : new NativeAudioContext(options);
       contexts.push(ctx);
       return ctx;
@@ -88,17 +80,6 @@
     Tracked.prototype = NativeAudioContext.prototype;
     window.AudioContext = Tracked;
     if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
-  }
-  // Making an AudioContext takes the main thread tens of milliseconds; done while the module is
-  // still on its way, the game's start does not wait for it.
-  function makeAudioEarly() {
-    if (!NativeAudioContext || early || asked) return;
-    try {
-      early = new NativeAudioContext();
-      contexts.push(early);
-    } catch (e) {
-      early = null;
-    }
   }
   var gestured = false;
   function resumeAudio() {
@@ -274,6 +255,5 @@
     script.async = true;
     script.onerror = function () { fail('network', 'korvanta.js'); };
     document.body.appendChild(script);
-    setTimeout(makeAudioEarly, 0);
   });
 })();
