@@ -92,7 +92,7 @@ bool ServiceConfig::LoadFile(const std::string& path, std::vector<std::string>* 
     if (problems) problems->push_back("the configuration file " + shown + " is larger than 1 MiB; not read");
     return false;
   }
-  ParseText(text, shown, problems);
+  ParseText(text, path, problems);
   return true;
 }
 
@@ -111,7 +111,7 @@ void ServiceConfig::ParseText(std::string_view text, std::string_view origin, st
     if (auto kv = SplitAssignment(line, &why)) {
       values_[kv->first] = kv->second;
     } else if (problems) {
-      problems->push_back(std::string(origin) + ":" + std::to_string(lineNo) + ": " + why + "; line ignored");
+      problems->push_back(Korvanta::Printable(origin) + ":" + std::to_string(lineNo) + ": " + why + "; line ignored");
     }
   }
 }
