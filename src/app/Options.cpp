@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "core/Printable.h"
@@ -33,11 +34,12 @@ bool Fraction(std::string_view text, float& out) {
   // Plain decimals: "nan", "inf" and hex floats are not skills.
   for (char c : text)
     if (!((c >= '0' && c <= '9') || c == '.')) return false;
-  double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
-      value > 1)
-    return false;
+  // strtod rather than from_chars: the web build's library has no floating-point from_chars.
+  if (text.empty() || text.size() > 32 || text.find_first_of("0123456789") == std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < 0 || value > 1) return false;
   out = static_cast<float>(value);
   return true;
 }
