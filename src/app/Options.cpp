@@ -81,8 +81,6 @@ std::optional<Failure> Check(CLI::App& app, Options& o, const std::map<std::stri
   // --settings, the window for --screenshot).
   for (const char* name : {"--scene", "--settings", "--screenshot", "--when", "--config"})
     if (given(name) && value(name).empty()) return Failure{name, "needs a value that is not empty"};
-  for (const auto& path : o.presses)
-    if (path.empty()) return Failure{"--press", "needs an element path that is not empty"};
   if (given("--scene")) o.scene = value("--scene");
   if (given("--settings")) o.settingsPath = value("--settings");
   if (given("--screenshot")) o.screenshot = value("--screenshot");
