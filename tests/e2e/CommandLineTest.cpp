@@ -158,6 +158,7 @@ TEST(CommandLine, EveryBadValueEndsWithOneLineNamingTheOption) {
     EXPECT_EQ(r.err.find("Secret"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("hidden"), std::string::npos) << r.err;
   }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, GoodValuesAtTheBoundsAndHelpAreAccepted) {
@@ -208,5 +209,6 @@ TEST(CommandLine, APictureThatCannotBeWrittenCompletelyIsReportedAndLeavesNothin
   const Result folder = Game({"--screenshot", dir, "--size", "64x64", "--frames", "1"});
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
+  std::filesystem::remove_all(dir);
 }
 #endif
