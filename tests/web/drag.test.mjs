@@ -72,8 +72,8 @@ describe('the drag on a phone', () => {
       const box = await canvasBox(page);
       const c = buttonCentre(st, START, box);
       await tap(page, c.x, c.y);
+      // At once: the first ring is some seconds ahead, and a sweep through it may end the run.
       await waitForState(page, (s) => s.running === true, 'the run to start');
-      await page.waitForTimeout(200);
       await followRoll(page);
       const roll = await dragRoll(page, box.x + 20, box.y + box.height * 0.7, px, seconds);
       await page.close();
@@ -82,7 +82,7 @@ describe('the drag on a phone', () => {
     // A ring may still come too soon and end the run; that drag is measured again.
     async function measureAgain(px, seconds) {
       let roll = NaN;
-      for (let tries = 0; tries < 4 && Number.isNaN(roll); ++tries) roll = await measure(px, seconds);
+      for (let tries = 0; tries < 6 && Number.isNaN(roll); ++tries) roll = await measure(px, seconds);
       return roll;
     }
     for (const px of cases) rows.push({ px, fast: await measureAgain(px, 0.15), slow: await measureAgain(px, 1.5) });
