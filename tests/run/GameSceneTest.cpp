@@ -97,7 +97,7 @@ TEST(GameScene, EveryStoreCardShowsItsPlaneInThePlanesOwnColour) {
   EXPECT_EQ(tints.size(), planes.size());
 }
 
-TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAboutHalfATurn) {
+TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAThirdOfATurn) {
   GameScene s;
   s.Start();
   EXPECT_TRUE(s.gc()->touchZone->activeInHierarchy());
@@ -112,7 +112,7 @@ TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAboutHalfATurn) {
   }
   Engine::Ui::EventSystem::PointerUp(x * scale, y * scale);
   s.w->StepFrames(90, kFrame);
-  EXPECT_NEAR(std::abs(s.Roll()), 180, 30);
+  EXPECT_NEAR(std::abs(s.Roll()), 120, 6);
 }
 
 TEST(GameScene, RingsShareTheirMaterialsSoAThemeChangeShowsOnAllAtOnce) {

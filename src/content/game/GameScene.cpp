@@ -144,7 +144,8 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
 }  // namespace
 
 void BuildGameScene(World& w) {
-  w.input().SetSensitivity(Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity));
+  const float storedSensitivity = Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity);
+  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::DragStepOf(storedSensitivity)));
   auto materials = GameMaterials::Make();
 
   CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves
