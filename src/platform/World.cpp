@@ -322,7 +322,7 @@ void World::StepSeconds(float seconds, float dt) {
 void World::SetPaused(bool paused) {
   if (paused == appPaused_) return;
   appPaused_ = paused;
-  audio_->backend().SetPaused(paused);
+  audio_->SetPaused(paused, this);
   for (auto* r : std::vector<GameObject*>(roots_)) {
     std::vector<Component*> all;
     r->GetComponentsInChildren<Component>(all, true);
