@@ -100,6 +100,11 @@ void AudioSystem::SetPaused(bool paused, const void* holder) {
 void AudioSystem::PlayOneShot(const AudioClipPtr& clip, float volume) {
   if (!clip) return;
   if (keepLog) log.push_back({clip->name, volume});
+  auto [it, first] = frameClips_.emplace(clip, NonNegative(volume));
+  if (!first) {
+    if (NonNegative(volume) <= it->second) return;
+    it->second = NonNegative(volume);  // the louder copy; the quieter one just started is inaudible under it
+  }
   backend_->PlayOneShot(clip, NonNegative(volume));
 }
 

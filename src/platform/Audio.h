@@ -90,7 +90,10 @@ class AudioSystem {
   void SetPaused(bool paused, const void* holder = nullptr);
   [[nodiscard]] bool paused() const { return !pausedBy_.empty(); }
 
+  // The same clip asked for twice in one frame (two walls brushed at once) plays once, at the
+  // louder volume asked for: stacked copies would only double it into clipping.
   void PlayOneShot(const AudioClipPtr& clip, float volume);
+  void NewFrame() { frameClips_.clear(); }
   // The handles are the system's own, so that they outlive a change of backend.
   int PlayVoice(const AudioClipPtr& clip, float volume, bool loop);
   void StopVoice(int voice);
@@ -116,6 +119,7 @@ class AudioSystem {
   std::map<int, Voice> voices_;
   int nextVoice_ = 1;
   std::set<const void*> pausedBy_;
+  std::map<AudioClipPtr, float> frameClips_;  // one-shots of this frame, with their volume
   float volume_ = 1;
 };
 

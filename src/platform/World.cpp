@@ -254,6 +254,7 @@ void World::RunStarts() {
 void World::Step(float realDt) {
   if (realDt < 0) realDt = 0;
   time_.frameCount++;
+  audio_->NewFrame();
   time_.unscaledDeltaTime = realDt;
   time_.unscaledTime += realDt;
   float scaled = realDt * time_.timeScale;

@@ -159,3 +159,17 @@ TEST(AudioMix, MeasuresInDecibelsAndWritesAWave) {
   EXPECT_FALSE(AudioMix::WriteWav("/nonexistent-dir/x.wav", {0}, 22050, error));
   EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos);
 }
+
+// Two walls brushed in one physics step ask for the same clip twice; stacked, it clipped the mix.
+TEST_F(Mixer, TheSameClipTwiceInOneFramePlaysOnce) {
+  const auto hit = Flat("hit", 0.6f, 0.1f);
+  world.Step(1.0f / 60);
+  world.audio().PlayOneShot(hit, 1);
+  world.audio().PlayOneShot(hit, 1);
+  world.audio().PlayOneShot(Flat("other", 0.3f, 0.1f), 1);
+  EXPECT_NEAR(mixer->Render(0.01f).front(), 0.9f, 0.002f);
+  world.Step(1.0f / 60);
+  mixer->Render(0.2f);
+  world.audio().PlayOneShot(hit, 1);  // a later frame plays it again
+  EXPECT_NEAR(mixer->Render(0.01f).front(), 0.6f, 0.002f);
+}
