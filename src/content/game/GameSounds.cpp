@@ -35,7 +35,7 @@ Engine::AudioClipPtr StartGame() {
                            .hold = 0.35f,
                            .release = 0.25f,
                            .noise = 0.2f,
-                           .peak = 0.6f});
+                           .peak = 0.5f});
   return clip;
 }
 
@@ -80,7 +80,7 @@ Engine::AudioClipPtr NearMiss() {
                            .hold = 0.16f,
                            .release = 0.12f,
                            .noise = 0.6f,
-                           .peak = 0.4f});
+                           .peak = 0.33f});
   return clip;
 }
 
@@ -93,7 +93,7 @@ Engine::AudioClipPtr Crash() {
                            .hold = 0.3f,
                            .release = 0.45f,
                            .noise = 1,
-                           .peak = 0.5f});
+                           .peak = 0.45f});
   return clip;
 }
 
@@ -123,7 +123,7 @@ Engine::AudioClipPtr ButtonPress() {
                            .sustain = 0.6f,
                            .hold = 0.035f,
                            .release = 0.03f,
-                           .peak = 0.35f});
+                           .peak = 0.28f});
   return clip;
 }
 
@@ -154,7 +154,7 @@ Engine::AudioClipPtr Purchase() {
                                                                     .volume = 0.5f,
                                                                     .decay = 0.12f,
                                                                     .release = 0.04f}},
-                                                   .peak = 0.5f});
+                                                   .peak = 0.4f});
   return clip;
 }
 

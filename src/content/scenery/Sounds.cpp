@@ -45,8 +45,8 @@ Engine::AudioClipPtr LoadLevel() {
 // Eight bars of sixteen steps at 8 steps a second: a 16-second loop in A minor. A soft lead
 // (triangle, with a thin square an octave below for its edge), an arpeggiated triangle bass, a
 // kick on the beat and a quiet hat between. Kept low so that every event sound rides over it.
-Engine::AudioClipPtr Music() {
-  static const std::string lead =
+Pattern MusicPattern() {
+  const std::string lead =
       "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
       "A4 - - . C5 - E5 - G5 - - - E5 - - - "
       "F5 - E5 - D5 - C5 - B4 - C5 - D5 - - - "
@@ -55,7 +55,7 @@ Engine::AudioClipPtr Music() {
       "A4 - - . C5 - E5 - A5 - - - G5 - E5 - "
       "F5 - E5 - D5 - C5 - D5 - E5 - B4 - - - "
       "A4 - - - - - - - . . . . . . . . ";
-  static const auto clip = Engine::Synth::Render(Pattern{
+  return Pattern{
       .name = "Music",
       .stepsPerSecond = 8,
       .tracks =
@@ -97,7 +97,11 @@ Engine::AudioClipPtr Music() {
                     .release = 0.01f},
           },
       .peak = 0.16f,
-  });
+  };
+}
+
+Engine::AudioClipPtr Music() {
+  static const auto clip = Engine::Synth::Render(MusicPattern());
   return clip;
 }
 
