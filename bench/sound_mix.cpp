@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
   if (!s.w) return 1;
   s.Frames(30);
   s.PressSetting("Audio");
-  s.Frames(600);  // ten seconds of the menu
-  const auto menu = Engine::AudioMix::Measure(s.Since(30 * SoundTest::kRate / 60), SoundTest::kRate);
+  s.Frames(10);  // the press's own click
+  const size_t menuFrom = s.mix.size();
+  s.Frames(600);  // ten seconds of the menu: the music alone
+  const auto menu = Engine::AudioMix::Measure(s.Since(menuFrom), SoundTest::kRate);
   Korvanta::Settings::SetInt("_totalGems", 100000);
   s.w->LoadScene("Game");
   const auto heard = s.PlayUntilEverythingIsHeard(400);
