@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   const auto menu = Engine::AudioMix::Measure(s.Since(menuFrom), SoundTest::kRate);
   Korvanta::Settings::SetInt("_totalGems", 100000);
   s.w->LoadScene("Game");
-  const auto heard = s.PlayUntilEverythingIsHeard(400);
+  const auto heard = s.PlayUntilEverythingIsHeard(1200);
 
   std::printf("%-12s %6s %10s %10s %14s\n", "sound", "volume", "peak dBFS", "RMS dBFS", "loudest 50 ms");
   const auto music = SoundTest::MusicAlone();

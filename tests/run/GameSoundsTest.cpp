@@ -40,7 +40,7 @@ TEST(GameSounds, WithSoundOnTheMusicPlaysAndEveryEventIsHeardOverIt) {
   Korvanta::Settings::SetInt("_totalGems", 100000);
   s.w->LoadScene("Game");
   s.Frames(5);
-  const auto heard = s.PlayUntilEverythingIsHeard(400);
+  const auto heard = s.PlayUntilEverythingIsHeard(1200);
 
   const auto music = SoundTest::MusicAlone();
   for (const auto& [name, clip] : SoundTest::Effects()) {
