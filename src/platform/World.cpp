@@ -171,8 +171,10 @@ void World::EndBuild(size_t mark) {
 
 void World::OnComponentAdded(Component* c) {
   if (!c->gameObject_->activeInHierarchy_) return;
-  if (buildDepth_ > 0) pendingAwake_.push_back(c);
-  else Awaken(c);
+  if (buildDepth_ > 0)
+    pendingAwake_.push_back(c);
+  else
+    Awaken(c);
 }
 
 void World::Awaken(Component* c) {
@@ -197,8 +199,10 @@ void World::OnActivated(GameObject* go) {
     Component* c = go->components_[i].get();
     if (c->destroyed_) continue;
     if (!c->awoken_) {
-      if (buildDepth_ > 0) pendingAwake_.push_back(c);
-      else Awaken(c);
+      if (buildDepth_ > 0)
+        pendingAwake_.push_back(c);
+      else
+        Awaken(c);
     } else if (c->enabled_ && !c->enableNotified_) {
       c->enableNotified_ = true;
       c->OnEnable();
@@ -340,6 +344,8 @@ void World::HoldTime(std::string_view reason, bool hold) {
   auto it = std::find(timeHolds_.begin(), timeHolds_.end(), reason);
   if (hold && it == timeHolds_.end()) timeHolds_.emplace_back(reason);
   if (!hold && it != timeHolds_.end()) timeHolds_.erase(it);
+  // A game held still (behind a full-screen advertisement) is silent too, and goes on where it was.
+  audio_->SetPaused(timeHeld(), &timeHolds_);
 }
 
 bool World::timeHeldFor(std::string_view reason) const {
@@ -463,8 +469,10 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) { scene
 bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
 void World::LoadScene(const std::string& name) {
-  if (HasScene(name)) pendingScene_ = name;
-  else std::fprintf(stderr, "korvanta: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(), activeScene_.c_str());
+  if (HasScene(name))
+    pendingScene_ = name;
+  else
+    std::fprintf(stderr, "korvanta: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(), activeScene_.c_str());
 }
 
 bool World::LoadSceneNow(const std::string& name) {

@@ -116,6 +116,12 @@ TEST_F(Mixer, PausedHoldsEverySoundUntilTheLastHolderLetsGo) {
   world.audio().SetPaused(false, &ad);
   EXPECT_GT(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0.49f);
 
+  // Game time held (a full-screen advertisement) holds the sound with it.
+  world.HoldTime("ad", true);
+  EXPECT_EQ(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0);
+  world.HoldTime("ad", false);
+  EXPECT_GT(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0.49f);
+
   // A device opened while paused starts paused.
   world.audio().SetPaused(true, &ad);
   auto device = std::make_shared<NullAudioBackend>();
