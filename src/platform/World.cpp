@@ -171,10 +171,8 @@ void World::EndBuild(size_t mark) {
 
 void World::OnComponentAdded(Component* c) {
   if (!c->gameObject_->activeInHierarchy_) return;
-  if (buildDepth_ > 0)
-    pendingAwake_.push_back(c);
-  else
-    Awaken(c);
+  if (buildDepth_ > 0) pendingAwake_.push_back(c);
+  else Awaken(c);
 }
 
 void World::Awaken(Component* c) {
@@ -199,10 +197,8 @@ void World::OnActivated(GameObject* go) {
     Component* c = go->components_[i].get();
     if (c->destroyed_) continue;
     if (!c->awoken_) {
-      if (buildDepth_ > 0)
-        pendingAwake_.push_back(c);
-      else
-        Awaken(c);
+      if (buildDepth_ > 0) pendingAwake_.push_back(c);
+      else Awaken(c);
     } else if (c->enabled_ && !c->enableNotified_) {
       c->enableNotified_ = true;
       c->OnEnable();
@@ -469,10 +465,8 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) { scene
 bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
 void World::LoadScene(const std::string& name) {
-  if (HasScene(name))
-    pendingScene_ = name;
-  else
-    std::fprintf(stderr, "korvanta: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(), activeScene_.c_str());
+  if (HasScene(name)) pendingScene_ = name;
+  else std::fprintf(stderr, "korvanta: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(), activeScene_.c_str());
 }
 
 bool World::LoadSceneNow(const std::string& name) {
