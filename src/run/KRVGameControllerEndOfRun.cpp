@@ -28,6 +28,8 @@ namespace Korvanta {
 namespace {
 constexpr float kHudCloseDelay = 0.5f;
 constexpr const char* kOfferSeconds = "10";
+constexpr const char* kCrashedTitle = "Crashed!";
+constexpr const char* kRevivedTitle = "Revived!";
 constexpr int kFirstPicks = 3;
 constexpr int kPicksPerVideo = 3;
 const std::vector<int> kChestPrizes{20, 20, 20, 20, 20, 20, 20, 50, 250};
@@ -85,6 +87,9 @@ void KRVGameController::ShowReviveGameOver() {
   if (!screen) return Restart();
   RenderOptions options;
   options.Set("ReviveButtonTime", kOfferSeconds);
+  // What happened and how far the run got, above the offer (and above continue once it runs out).
+  options.Set("Title", kCrashedTitle);
+  options.Set("Score", economyManager ? economyManager->GetScore() : 0);
   screen->OnReviveButtonClicked.AddListener(this, &KRVGameController::SecondChance);
   screen->OnDeactivated.AddListener(this, &KRVGameController::ShowGemsGameOver);
   StartCoroutine(ShowGameOver(options));
@@ -118,7 +123,13 @@ void KRVGameController::OnReviveVideoClosed() {
   target = Engine::Math::Identity();
   if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(Engine::Vec3(0, 0, 1));
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("Revive");
-  if (screen) screen->Render(RenderOptions{});
+  if (screen) {
+    // The continue button alone, under what happened and the score the run goes on from.
+    RenderOptions options;
+    options.Set("Title", kRevivedTitle);
+    options.Set("Score", economyManager ? economyManager->GetScore() : 0);
+    screen->Render(options);
+  }
 }
 
 void KRVGameController::_DeactivateGameOver() {

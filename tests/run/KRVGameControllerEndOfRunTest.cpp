@@ -20,10 +20,11 @@ TEST_F(EndOfRun, FirstDeathOffersTheReviveOnlyWithAVideo) {
     WaitForVideo();
     Run(4, 2);
     EXPECT_EQ(Shown("Canvas/GameOver/Revive/ButtonRevive"), c.revive);
-    EXPECT_EQ(Shown("Canvas/GameOver/Title"), !c.revive) << "the gem summary follows at once";
-    if (!c.revive) {
-      EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
-    }
+    // The offer says what happened and shows the score; without it the gem summary follows at once.
+    EXPECT_TRUE(Shown("Canvas/GameOver/Title"));
+    EXPECT_EQ(TextAt("Canvas/GameOver/Title"), c.revive ? "Crashed!" : "Game Over");
+    EXPECT_TRUE(Shown("Canvas/GameOver/FinalScores/Score"));
+    EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "4");
     EXPECT_TRUE(KRVGameController::isPaused);
     TearDown();
     config.pop_back();
@@ -38,10 +39,14 @@ TEST_F(EndOfRun, ARewardedReviveGoesOnAndTheSecondDeathOffersNoMore) {
   EXPECT_EQ(economy()->GetMiles(), 5);
   ASSERT_TRUE(Press("Canvas/GameOver/Revive/ButtonRevive"));
   ASSERT_TRUE(FinishVideo(true));
-  // Revived: only the continue button.
+  // Revived: only the continue button, under what happened and the score the run goes on from.
   EXPECT_TRUE(Shown("Canvas/GameOver/Continue/ButtonContinue"));
   EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
-  EXPECT_FALSE(Shown("Canvas/GameOver/Title"));
+  EXPECT_FALSE(Shown("Canvas/GameOver/NoThanks"));
+  EXPECT_FALSE(Shown("Canvas/GameOver/CtaButton"));
+  EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Revived!");
+  EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "5");
+  EXPECT_FALSE(Shown("Canvas/GameOver/FinalScores/Gems"));
   EXPECT_EQ(gc()->secondChanceCounter, 1);
   EXPECT_TRUE(gc()->target.has_value());
   int loadsBefore = loads();
@@ -92,6 +97,9 @@ TEST_F(EndOfRun, DecliningOrLettingTheOfferRunOutLeadsToTheGemSummary) {
     if (wait) {
       Seconds(10.5f);
       EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
+      // Continue does not stand alone: the crash and the score stay above it.
+      EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Crashed!");
+      EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "3");
       ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
     } else {
       ASSERT_TRUE(Press("Canvas/GameOver/NoThanks/Button"));
