@@ -354,3 +354,38 @@ TEST_F(EndOfRun, AMorePicksVideoThatGivesNothingLeavesAWayOut) {
     config.pop_back();
   }
 }
+
+// 118 gems take twelve seconds to count over. A tap finishes the count at once; either way the
+// gems are banked exactly once, and while the count runs no button under it can bank them again.
+TEST_F(EndOfRun, ATapFinishesTheGemCountAndTheGemsAreBankedOnce) {
+  for (bool tap : {true, false}) {
+    SCOPED_TRACE(tap ? "tapped" : "left to count");
+    config.push_back("ads.rewarded.failure=nofill");  // no revive, no doubling: continue at once
+    settings.SetInt("_level", 3);                     // no level-up in this run
+    settings.SetInt("_totalGems", 7);
+    Launch();
+    Run(3, 118);
+    Seconds(0.5f);
+    int loadsBefore = loads();
+    ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
+    Seconds(0.5f);
+    ASSERT_TRUE(Shown("Canvas/GameOver/SkipCount"));
+    EXPECT_NE(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), "0") << "counting";
+    if (tap) Press("Canvas/GameOver/Continue/ButtonContinue");  // covered: the skip area takes it
+    if (tap) {
+      EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), "0") << "finished at once";
+      EXPECT_EQ(settings.GetInt("_totalGems", -1), 7 + 118);
+      Seconds(1.0f);
+      EXPECT_EQ(loads(), loadsBefore + 1) << "closed and reloaded";
+    } else {
+      EXPECT_EQ(settings.GetInt("_totalGems", -1), 7) << "not yet";
+      Seconds(13.0f);
+    }
+    Seconds(15.0f);  // long after the count would have ended
+    EXPECT_EQ(settings.GetInt("_totalGems", -1), 7 + 118);
+    EXPECT_EQ(loads(), loadsBefore + 1);
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+}

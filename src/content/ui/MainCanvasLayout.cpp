@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MainButton.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
 #include "screens/GameOver.h"
@@ -223,21 +224,37 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
 
   CtaButton(w, go, 400, "DOUBLE GEMS");
   ResultButtons(w, go, "ButtonContinue");
+  // Over everything while the gems are counted over: a tap anywhere finishes the count.
+  auto* skip = Panel(w, go, "SkipCount", Palette::Clear, "", true);
+  FillParent(skip);
+  skip->AddComponent<Engine::Ui::Button>();
+  skip->AddComponent<Engine::Ui::MainButton>();
+  Bottom(Label(w, skip, "Text", "Tap to skip", 16, Palette::SoftText), 48, 220, 32);
+  skip->SetActive(false);
 
   Engine::Weak<Engine::Ui::CanvasGroup> lock;
   auto* screen = AddLockedScreen<Canvases::GameOver>(go, lock);
   Engine::Weak<Canvases::GameOver> weak(screen);
+  Engine::Weak<GameObject> skipWeak(skip);
+  auto showSkip = [skipWeak](bool shown) {
+    if (auto* k = skipWeak.get()) k->SetActive(shown);
+  };
+  Bind(skip->GetComponent<Engine::Ui::Button>()->onClick, skip, [weak] {
+    if (auto* s = weak.get()) s->FinishGivingGems();
+  });
+  Bind(screen->OnGivingGems, go, [showSkip](int) { showSkip(true); });
   // The last press closes the screen, or counts the gems over first and closes after that.
   auto closeAfter = [weak, lock](float delay) {
     SetInteractable(lock, false);
     if (auto* s = weak.get()) s->Deactivate(delay);
   };
-  auto lockOnly = [lock] { SetInteractable(lock, false); };
   Bind(screen->OnNoThanksButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
   Bind(screen->OnContinueButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
-  Bind(screen->OnNoThanksButtonWithGemsClicked, go, lockOnly);
-  Bind(screen->OnContinueButtonWithGemsClicked, go, lockOnly);
-  Bind(screen->OnGiveGemsEnded, go, [closeAfter] { closeAfter(Timing::AfterGemsClose); });
+  // While the gems are counted over the skip area covers every button, so none banks them again.
+  Bind(screen->OnGiveGemsEnded, go, [closeAfter, showSkip] {
+    showSkip(false);
+    closeAfter(Timing::AfterGemsClose);
+  });
   return go;
 }
 
