@@ -11,6 +11,7 @@
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "content/store/Catalogue.h"
+#include "core/Settings.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -18,10 +19,12 @@
 #include "platform/World.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTree.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
+#include "run/RollHint.h"
 #include "scenery/ColorManager.h"
 
 using Korvanta::KRVGameController;
@@ -132,4 +135,42 @@ TEST(GameScene, RingsShareTheirMaterialsSoAThemeChangeShowsOnAllAtOnce) {
   colors->NextColor();
   EXPECT_EQ((*wallMaterials.begin())->color, colors->ObstacleColor[1]);
   EXPECT_EQ(s.w->renderSettings().fogColor, colors->BackgroundColors[1]);
+}
+
+// A new player sees a finger sliding sideways over the run until the first drag; once rolled,
+// that is stored and no later run shows it.
+TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
+  GameScene s;
+  auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint")); };
+  auto fingerX = [&] {
+    auto* f = Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint/Finger");
+    return f ? f->GetComponent<Engine::Ui::RectTransform>()->anchoredPosition.x : 0.0f;
+  };
+  EXPECT_FALSE(shown()) << "not over the menu";
+  s.Start();
+  EXPECT_TRUE(shown());
+  s.w->StepFrames(20, kFrame);
+  float x1 = fingerX();
+  s.w->StepFrames(20, kFrame);
+  EXPECT_NE(x1, fingerX()) << "the finger moves";
+  s.w->StepFrames(120, kFrame);
+  EXPECT_TRUE(shown()) << "no drag yet";
+
+  float scale = Engine::Ui::Screen::scale();
+  Engine::Ui::EventSystem::PointerDown(150 * scale, 400 * scale);
+  s.w->Step(kFrame);
+  for (int i = 1; i <= 6; ++i) {
+    Engine::Ui::EventSystem::PointerMove((150 + 5 * i) * scale, 400 * scale);
+    s.w->Step(kFrame);
+  }
+  Engine::Ui::EventSystem::PointerUp(180 * scale, 400 * scale);
+  s.w->Step(kFrame);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(Korvanta::Settings::Current().GetInt(Korvanta::RollHint::kRolledKey, 0), 1);
+
+  s.gc()->Restart();  // the next run, in a freshly loaded scene
+  s.w->StepFrames(5, kFrame);
+  s.Start();
+  s.w->StepFrames(30, kFrame);
+  EXPECT_FALSE(shown());
 }

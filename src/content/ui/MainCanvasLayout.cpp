@@ -11,6 +11,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MainButton.h"
+#include "run/RollHint.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
 #include "screens/GameOver.h"
@@ -52,6 +53,16 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   Top(score, 64, 240, 72);
   FillParent(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true));
   ProgressBar(w, hud, 140);
+  // Until the player's first drag ever: a finger sliding sideways under the plane's path.
+  auto* hint = Group(w, hud, "RollHint");
+  Middle(hint, 150, 300, 110);
+  hint->AddComponent<Engine::Ui::CanvasGroup>()->blocksRaycasts = false;  // the drag goes to the touch zone
+  auto* finger = Panel(w, hint, "Finger", {1, 1, 1, 0.92f}, "finger");
+  Top(finger, 0, 56, 56);
+  auto* label = Label(w, hint, "Text", "Drag sideways to roll", 20, Palette::Text, TextAlign::MiddleCenter, true);
+  Top(label, 66, 300, 36);
+  auto* rollHint = hint->AddComponent<RollHint>();
+  rollHint->finger = finger;
   return hud->AddComponent<Canvases::Game>();
 }
 
