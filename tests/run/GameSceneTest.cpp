@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
@@ -173,4 +174,17 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
   s.Start();
   s.w->StepFrames(30, kFrame);
   EXPECT_FALSE(shown());
+}
+
+// The HUD's texts lie over the scene itself: each has a dark rim, so white reads on pale themes.
+TEST(GameScene, HudTextsHaveARimThatReadsOnEveryTheme) {
+  GameScene s;
+  for (const char* path : {"Canvas/Game/Score/Text", "Canvas/NearMiss/Text", "Canvas/Game/RollHint/Text"}) {
+    auto* go = Engine::Ui::FindByPath(*s.w, path);
+    ASSERT_NE(go, nullptr) << path;
+    auto* text = go->GetComponent<Engine::Ui::Text>();
+    ASSERT_NE(text, nullptr) << path;
+    EXPECT_GT(text->outline.a, 0.4f) << path;
+    EXPECT_LT(text->outline.r + text->outline.g + text->outline.b, 0.5f) << path << ": dark";
+  }
 }

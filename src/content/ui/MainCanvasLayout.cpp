@@ -11,6 +11,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MainButton.h"
+#include "platform/ui/Text.h"
 #include "run/RollHint.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
@@ -39,6 +40,12 @@ void ProgressBar(World& w, GameObject* parent, float y) {
   TopRight(Label(w, bg, "lvlNext", "2", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
 }
 
+// A text drawn over the scene itself gets a dark rim, so that it reads on the palest theme.
+GameObject* Rimmed(GameObject* label) {
+  if (auto* t = label->GetComponent<Engine::Ui::Text>()) t->outline = Palette::TextRim;
+  return label;
+}
+
 // A small badge image with a caption child "Text".
 GameObject* Badge(World& w, GameObject* parent, const std::string& name, const std::string& text, Engine::Color c) {
   auto* badge = Panel(w, parent, name, c, "rounded");
@@ -51,7 +58,7 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   FillParent(hud);
   auto* score = Group(w, hud, "Score");
   Top(score, 64, 240, 72);
-  FillParent(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true));
+  FillParent(Rimmed(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true)));
   ProgressBar(w, hud, 140);
   // Until the player's first drag ever: a finger sliding sideways under the plane's path.
   auto* hint = Group(w, hud, "RollHint");
@@ -59,7 +66,8 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   hint->AddComponent<Engine::Ui::CanvasGroup>()->blocksRaycasts = false;  // the drag goes to the touch zone
   auto* finger = Panel(w, hint, "Finger", {1, 1, 1, 0.92f}, "finger");
   Top(finger, 0, 56, 56);
-  auto* label = Label(w, hint, "Text", "Drag sideways to roll", 20, Palette::Text, TextAlign::MiddleCenter, true);
+  auto* label =
+      Rimmed(Label(w, hint, "Text", "Drag sideways to roll", 20, Palette::Text, TextAlign::MiddleCenter, true));
   Top(label, 66, 300, 36);
   auto* rollHint = hint->AddComponent<RollHint>();
   rollHint->finger = finger;
@@ -299,7 +307,7 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   auto* group = flash->AddComponent<Engine::Ui::CanvasGroup>();
   group->alpha = 0;
   group->blocksRaycasts = false;
-  FillParent(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true));
+  FillParent(Rimmed(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true)));
   auto* anim = flash->AddComponent<Engine::Animator>();
   auto pose = [](GameObject& go, float alpha, float scale) {
     if (auto* g = go.GetComponent<Engine::Ui::CanvasGroup>()) g->alpha = alpha;
