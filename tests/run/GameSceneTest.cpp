@@ -188,3 +188,34 @@ TEST(GameScene, HudTextsHaveARimThatReadsOnEveryTheme) {
     EXPECT_LT(text->outline.r + text->outline.g + text->outline.b, 0.5f) << path << ": dark";
   }
 }
+
+// The menu is not a still picture: the plane idles, the camera drifts and the shards turn. The
+// run starts from the very pose the menu found, with the random source untouched.
+TEST(GameScene, TheSceneBehindTheMenuMovesAndTheRunStartsFromItsOwnPose) {
+  GameScene s;
+  auto* plane = s.gc()->planePrefab;
+  auto* camera = Engine::Ui::FindByPath(*s.w, "PlayerController/Main Camera");
+  if (!camera) camera = s.gc()->playerController->Find("Main Camera");
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(camera, nullptr);
+  const Engine::Vec3 planeAt(0, 0, 0);  // where the plane's holder is built
+  const Engine::Quat shardsTurn = s.gc()->sphere->transform().localRotation();
+  Engine::Random before = s.w->random();
+  s.w->StepFrames(25, kFrame);
+  Engine::Vec3 at30 = plane->transform().localPosition();
+  Engine::Quat cam30 = camera->transform().localRotation();
+  s.w->StepFrames(270, kFrame);
+  EXPECT_GT(glm::length(plane->transform().localPosition() - at30), 1e-3f) << "the plane idles";
+  EXPECT_LT(std::abs(glm::dot(camera->transform().localRotation(), cam30)), 0.999999f) << "the camera drifts";
+  EXPECT_LT(std::abs(glm::dot(s.gc()->sphere->transform().localRotation(), shardsTurn)), 0.9999f);
+  EXPECT_EQ(s.w->random().Range(0, 1 << 30), before.Range(0, 1 << 30)) << "no random draws";
+  EXPECT_TRUE(s.w->FindGameObjectsWithTag(Korvanta::Tags::Wall).empty()) << "the rig stands still: no rings";
+
+  s.Start();
+  EXPECT_LT(glm::length(plane->transform().localPosition() - planeAt), 1e-6f);
+  EXPECT_GT(std::abs(glm::dot(plane->transform().localRotation(), Engine::Math::Identity())), 0.999999f);
+  // No drift left: the run holds the camera at its roll of one degree, as always.
+  Engine::Vec3 e = camera->transform().eulerAngles();
+  EXPECT_NEAR(std::remainder(e.x, 360.0f), 0, 1e-3f);
+  EXPECT_NEAR(std::remainder(e.y, 360.0f), 0, 1e-3f);
+}
