@@ -16,6 +16,7 @@
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
+#include "run/RunServices.h"
 #include "screens/Canvas.h"
 #include "screens/CanvasPicks.h"
 #include "screens/Game.h"
@@ -61,6 +62,7 @@ void KRVGameController::GameOver(float) {
   if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
+  if (auto& heavy = RunServices::Current().heavyImpact) heavy();  // the crash is felt, not only seen
   isPaused = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);

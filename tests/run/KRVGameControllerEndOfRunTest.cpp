@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/MetaFixture.h"
+#include "run/RunServices.h"
 
 using namespace MetaTest;
 
@@ -388,4 +389,20 @@ TEST_F(EndOfRun, ATapFinishesTheGemCountAndTheGemsAreBankedOnce) {
     settings.Clear();
     config.pop_back();
   }
+}
+
+// Every point is a light tap; the crash has its own, heavier pulse, once per death.
+TEST_F(EndOfRun, ACrashHasItsOwnStrongerPulse) {
+  int light = 0, heavy = 0;
+  Launch();
+  auto& hooks = Korvanta::RunServices::Current();
+  hooks.lightImpact = [&] { ++light; };
+  hooks.heavyImpact = [&] { ++heavy; };
+  Run(3, 0);
+  EXPECT_EQ(light, 3);
+  EXPECT_EQ(heavy, 1);
+  Seconds(3.0f);
+  EXPECT_EQ(heavy, 1) << "once";
+  hooks.lightImpact = nullptr;
+  hooks.heavyImpact = nullptr;
 }
