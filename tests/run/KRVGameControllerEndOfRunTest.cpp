@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/ui/Burst.h"
 #include "run/MetaFixture.h"
 #include "run/RunServices.h"
 
@@ -405,4 +406,42 @@ TEST_F(EndOfRun, ACrashHasItsOwnStrongerPulse) {
   EXPECT_EQ(heavy, 1) << "once";
   hooks.lightImpact = nullptr;
   hooks.heavyImpact = nullptr;
+}
+
+// A level-up bursts over the full bar and says so; a run that levels nothing shows neither. The
+// chest then opens on its prize with a gem and a burst of its own.
+TEST_F(EndOfRun, ALevelUpAndAnOpenedChestBurst) {
+  auto burst = [&](const std::string& path) {
+    auto* go = At(path);
+    return go ? go->GetComponent<Korvanta::Content::Burst>() : nullptr;
+  };
+  for (bool levelUp : {true, false}) {
+    SCOPED_TRACE(levelUp ? "level-up" : "no level-up");
+    settings.SetInt("_level", 2);
+    settings.SetInt("_currentLevelMiles", 15);
+    Launch();
+    gc()->secondChanceCounter = 1;
+    Run(levelUp ? 10 : 3, 1);
+    auto* bar = burst("Canvas/GameOver/ProgressBar/Burst");
+    ASSERT_NE(bar, nullptr);
+    Seconds(2.0f);
+    EXPECT_EQ(Shown("Canvas/GameOver/LevelUp"), levelUp);
+    EXPECT_EQ(bar->plays(), levelUp ? 1 : 0);
+    if (levelUp) {
+      LeaveGameOver();
+      ASSERT_TRUE(Shown("ChestRoom"));
+      auto* chest = burst("ChestRoom/Panel/Picks/Pick4/Burst");
+      ASSERT_NE(chest, nullptr);
+      ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick4/Button"));
+      EXPECT_EQ(chest->plays(), 1);
+      EXPECT_TRUE(chest->playing());
+      EXPECT_TRUE(Shown("ChestRoom/Panel/Picks/Pick4/Open/Icon")) << "the gem it pays in";
+      EXPECT_TRUE(Shown("ChestRoom/Panel/Picks/Pick4/Open/Text"));
+      Seconds(1.0f);
+      EXPECT_FALSE(chest->playing()) << "brief";
+      EXPECT_FALSE(Shown("ChestRoom/Panel/Picks/Pick4/Burst/Spark"));
+    }
+    TearDown();
+    settings.Clear();
+  }
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "content/ui/Bindings.h"
+#include "content/ui/Burst.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/SettingsGroup.h"
 #include "content/ui/Widgets.h"
@@ -262,6 +263,18 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
     if (auto* s = weak.get()) s->FinishGivingGems();
   });
   Bind(screen->OnGivingGems, go, [showSkip](int) { showSkip(true); });
+  // A level-up: the full bar bursts and says so.
+  auto* levelUp = Rimmed(Label(w, go, "LevelUp", "LEVEL UP!", 24, Palette::Gold, TextAlign::MiddleCenter, true));
+  Top(levelUp, 300, 240, 32);
+  levelUp->SetActive(false);
+  auto* levelBurst = Burst::Add(w, go->Find("ProgressBar"), 28, Palette::Gold, "star", 16, 170);
+  levelBurst->duration = 1.4f;
+  Engine::Weak<GameObject> levelUpWeak(levelUp);
+  Engine::Weak<Burst> levelBurstWeak(levelBurst);
+  Bind(screen->OnProgressFull, go, [levelUpWeak, levelBurstWeak] {
+    if (auto* l = levelUpWeak.get()) l->SetActive(true);
+    if (auto* b = levelBurstWeak.get()) b->Play();
+  });
   // The last press closes the screen, or counts the gems over first and closes after that.
   auto closeAfter = [weak, lock](float delay) {
     SetInteractable(lock, false);

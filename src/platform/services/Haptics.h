@@ -1,6 +1,6 @@
 #pragma once
-// Haptic feedback: a light-impact pulse, and a heavy one for a crash. The browser's vibration on the web; elsewhere there is
-// no motor, so the pulse is only counted.
+// Haptic feedback: a light-impact pulse, and a heavy one for a crash. The browser's vibration on the web; elsewhere
+// there is no motor, so the pulse is only counted.
 
 namespace Engine {
 
