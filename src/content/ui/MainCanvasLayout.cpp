@@ -249,7 +249,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   FillParent(skip);
   skip->AddComponent<Engine::Ui::Button>();
   skip->AddComponent<Engine::Ui::MainButton>();
-  Bottom(Label(w, skip, "Text", "Tap to skip", 16, Palette::SoftText), 48, 220, 32);
+  Bottom(Label(w, skip, "Text", "Tap to skip", 16, Palette::SoftText), 104, 220, 28);  // above the buttons
   skip->SetActive(false);
 
   Engine::Weak<Engine::Ui::CanvasGroup> lock;
