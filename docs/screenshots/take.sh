@@ -17,6 +17,12 @@ for size in 540x960 1080x2400; do
   shot chestroom "$size" --autopilot --when ChestRoom
   shot store "$size" --press Canvas/MainMenu/Store/ButtonStore
 done
+# The result screens with the banner up (it loads ten seconds in): a small phone, a tall phone,
+# a landscape window.
+for size in 360x640 390x844 1280x720; do
+  shot revive-banner "$size" --seed 1 --autopilot --skill 0.5 --when Canvas/GameOver
+  shot gameover-banner "$size" --seed 1 --autopilot --skill 0.5 --when Canvas/GameOver --press Canvas/GameOver/NoThanks/Button
+done
 # One run frame per colour theme (the theme changes every five points).
 for score in 2 7 12 17 22 27 32; do
   shot theme-$score 360x640 --autopilot --skill 1 --when "Canvas/Game/Score/Text=$score"

@@ -291,8 +291,8 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     RunReport report;
     report.run = run;
     report.seed = options.seed;
-    report.levelBefore = Settings::GetInt(EconomyManager::kLevelKey, 1);
-    report.totalGemsBefore = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
+    report.levelBefore = EconomyManager::ReadStored(EconomyManager::kLevelKey);
+    report.totalGemsBefore = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
     pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
@@ -342,9 +342,9 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     report.purchases = meta.purchases;
     report.granted = meta.granted;
     report.challengePlanes = meta.challenges;
-    report.levelAfter = Settings::GetInt(EconomyManager::kLevelKey, 1);
-    report.highScore = Settings::GetInt(EconomyManager::kHighScoreKey, 0);
-    report.totalGems = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
+    report.levelAfter = EconomyManager::ReadStored(EconomyManager::kLevelKey);
+    report.highScore = EconomyManager::ReadStored(EconomyManager::kHighScoreKey);
+    report.totalGems = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
     reports.push_back(report);
     if (onRun) onRun(report);
     if (report.stuck) break;

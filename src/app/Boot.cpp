@@ -4,6 +4,7 @@
 
 #include "app/ServicesSetup.h"
 #include "content/Scenes.h"
+#include "core/Printable.h"
 #include "platform/settings/OpenSettings.h"
 
 namespace Korvanta::App {
@@ -24,7 +25,7 @@ std::unique_ptr<Game> Boot(const Options& options) {
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {
-    std::fprintf(stderr, "korvanta: no scene named \"%s\"\n", scene.c_str());
+    std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Printable(scene).c_str());
     return nullptr;
   }
   game->world->LoadSceneNow(scene);

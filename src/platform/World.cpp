@@ -256,7 +256,7 @@ void World::Step(float realDt) {
   time_.frameCount++;
   time_.unscaledDeltaTime = realDt;
   time_.unscaledTime += realDt;
-  float scaled = realDt * time_.timeScale;
+  float scaled = timeHeld() ? 0.0f : realDt * time_.timeScale;
   if (scaled > time_.maximumDeltaTime) scaled = time_.maximumDeltaTime;
   time_.deltaTime = scaled;
   time_.time += scaled;
@@ -279,10 +279,14 @@ void World::Step(float realDt) {
     Component* c = lateUpdaters_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
   }
-  ResumeRoutines();
-  RunTimers();
+  // A routine waiting for the next frame would otherwise go on while the game stands still.
+  const bool held = timeHeld();
+  if (!held) {
+    ResumeRoutines();
+    RunTimers();
+  }
   for (auto& d : delayedDestroys_)
-    if (!d.token.expired() && time_.time >= d.at) {
+    if (!held && !d.token.expired() && time_.time >= d.at) {
       Destroy(d.object);
       d.token.reset();
     }
@@ -329,6 +333,16 @@ void World::SetPaused(bool paused) {
     for (auto* c : all)
       if (c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
   }
+}
+
+void World::HoldTime(std::string_view reason, bool hold) {
+  auto it = std::find(timeHolds_.begin(), timeHolds_.end(), reason);
+  if (hold && it == timeHolds_.end()) timeHolds_.emplace_back(reason);
+  if (!hold && it != timeHolds_.end()) timeHolds_.erase(it);
+}
+
+bool World::timeHeldFor(std::string_view reason) const {
+  return std::find(timeHolds_.begin(), timeHolds_.end(), reason) != timeHolds_.end();
 }
 
 // ---------------------------------------------------------------- destruction
