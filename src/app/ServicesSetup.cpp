@@ -49,6 +49,7 @@ void ConnectRunHooks() {
     Engine::Services::Attribution().TrackEvent(event.token);
   };
   hooks.lightImpact = [] { Engine::Services::Haptic().LightImpact(); };
+  hooks.heavyImpact = [] { Engine::Services::Haptic().HeavyImpact(); };
   hooks.level5Token = Engine::Services::Config().GetString("attribution.level5Token");
   hooks.level15Token = Engine::Services::Config().GetString("attribution.level15Token");
 }

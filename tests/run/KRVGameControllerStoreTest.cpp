@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/ui/Burst.h"
 #include "run/MetaFixture.h"
 #include "screens/StoreItem.h"
 
@@ -43,7 +44,10 @@ TEST_F(StoreFlow, BuyingWithExactlyThePriceMakesThePlaneFlownAtTheClose) {
   OpenStore();
   ASSERT_TRUE(Press(Card(2)));
   ASSERT_TRUE(Shown("Store/Buttons/BuyButton"));
+  auto* burst = At("Store/3DItem/Burst")->GetComponent<Korvanta::Content::Burst>();
+  EXPECT_EQ(burst->plays(), 0);
   ASSERT_TRUE(Press("Store/Buttons/BuyButton"));
+  EXPECT_EQ(burst->plays(), 1) << "the purchase bursts from the plane";
   EXPECT_EQ(settings.GetInt("_totalGems", -1), 0);
   EXPECT_EQ(TextAt("Canvas/TopPanel/Gems/Text"), "0");
   EXPECT_TRUE(Item("2")->isBought);

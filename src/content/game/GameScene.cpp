@@ -29,6 +29,7 @@
 #include "scenery/ColorManager.h"
 #include "scenery/InfinteStarfield.h"
 #include "scenery/KRVShakeCamera.h"
+#include "scenery/MenuIdle.h"
 #include "utilities/FPS_Controller.h"
 
 namespace Korvanta::Content {
@@ -198,6 +199,20 @@ void BuildGameScene(World& w) {
   gc->colorChangeRate = Tuning::kColorChangeRate;
 
   AddSceneryToRig(w, rig.root);
+
+  auto* idle = w.CreateObject("MenuIdle")->AddComponent<MenuIdle>();
+  Engine::Weak<GameObject> menu(screens.canvas->Find("MainMenu"));
+  idle->idle = [menu] {
+    auto* m = menu.get();
+    return KRVGameController::isPaused && m && m->activeInHierarchy();
+  };
+  Engine::Weak<KRVGameController> controller(gc);
+  idle->findPlane = [controller]() -> GameObject* {
+    auto* c = controller.get();
+    return c ? c->planePrefab : nullptr;
+  };
+  idle->camera = rig.camera;
+  idle->shards = rig.sphere;
 }
 
 void RegisterGameScene(World& world) {
