@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "core/Printable.h"
 #include "platform/settings/OpenSettings.h"
+#include "progress/StoredKeys.h"
 
 namespace Korvanta::App {
 
@@ -18,7 +19,8 @@ std::unique_ptr<Game> Boot(const Options& options) {
   auto game = std::make_unique<Game>();
   // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
   bool keepNothing = options.headless && options.settingsPath.empty();
-  game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath);
+  // A store read late merges what this session earned into what it holds, key by key.
+  game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor);
   Settings::Install(game->settings.get());
   if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);

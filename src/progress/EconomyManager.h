@@ -57,6 +57,7 @@ class EconomyManager : public Engine::Component {
   [[nodiscard]] int GetLevel() const { return _level; }
   void AddLevel();
 
+  // How each is merged with a store read late (the larger; gems: add what changed): StoredKeys.h.
   static constexpr const char* kHighScoreKey = "_highScore";
   static constexpr const char* kTotalGemsKey = "_totalGems";
   static constexpr const char* kTotalMilesKey = "_totalMiles";

@@ -123,3 +123,20 @@ TEST_F(StoreFlow, SelectingAPlaneGivenByAChallengeClearsItsBadge) {
   OpenStore();
   EXPECT_EQ(*Options()[3].Get("isUnlocked"), "false");
 }
+
+TEST_F(StoreFlow, TwoPlanesStoredInUseLeaveOnlyTheOneFlownInUse) {
+  // A session that played from the defaults merged into the file: it flew the starting plane,
+  // the file had plane 5.
+  settings.SetInt("5-isBought", 1);
+  settings.SetInt("5-isInUse", 1);
+  settings.SetInt("0-isInUse", 1);
+  Launch();
+  EXPECT_EQ(gc()->currentPlane->name(), "Plane5(Clone)");
+  EXPECT_TRUE(Item("5")->isInUse);
+  EXPECT_FALSE(Item("0")->isInUse);
+  EXPECT_EQ(settings.GetInt("0-isInUse", -1), 0);
+  OpenStore();
+  int selected = 0;
+  for (const auto& o : Options()) selected += *o.Get("isSelected") == "true";
+  EXPECT_EQ(selected, 1);
+}
