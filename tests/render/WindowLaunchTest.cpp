@@ -14,11 +14,12 @@
 TEST(GameScene, TheWindowOpensOnTheMenuWhateverItsFocus) {
   struct Case {
     const char* name;
-    bool focusFirst, loseFocus, pauseFirst;
+    bool focusFirst, loseFocus, regainFocus, pauseFirst;
     bool paused;
-  } cases[] = {{"never focused, then told it has no focus", false, true, false, false},
-               {"focused, then lost it", true, true, false, true},
-               {"paused before its first frame", false, false, true, true}};
+  } cases[] = {{"never focused, then told it has no focus", false, true, false, false, false},
+               {"focused, then lost it", true, true, false, false, true},
+               {"focused, lost and regained before a frame (X maps a window so)", true, true, true, false, false},
+               {"paused before its first frame", false, false, false, true, true}};
   for (const Case& c : cases) {
     Korvanta::App::Options options;
     options.headless = true;
@@ -27,6 +28,7 @@ TEST(GameScene, TheWindowOpensOnTheMenuWhateverItsFocus) {
     Engine::Gfx::FrameLoop loop(w, nullptr);
     if (c.focusFirst) loop.FocusChanged(true);
     if (c.loseFocus) loop.FocusChanged(false);
+    if (c.regainFocus) loop.FocusChanged(true);
     if (c.pauseFirst) loop.SetPaused(true);
     for (int i = 0; i < 3; ++i) loop.UpdateAndDraw(10.0 + i / 60.0);
     EXPECT_EQ(loop.paused(), c.paused) << c.name;

@@ -30,6 +30,10 @@ void FrameLoop::UpdateAndDraw(double now) {
   double dt = last_ < 0 ? 1.0 / 60 : now - last_;
   last_ = now;
   lastDt_ = dt;
+  if (focusLost_) {
+    focusLost_ = false;
+    SetPaused(true);
+  }
   if (!paused_ || !stepped_) {
     // Before the first step no component has started: every screen of the scene is still shown.
     if (!paused_ && beforeStep) beforeStep();
@@ -64,8 +68,9 @@ void FrameLoop::SetPaused(bool paused) {
 void FrameLoop::FocusChanged(bool focused) {
   if (focused) {
     hadFocus_ = true;
+    focusLost_ = false;
   } else if (hadFocus_) {
-    SetPaused(true);
+    focusLost_ = true;
   }
 }
 

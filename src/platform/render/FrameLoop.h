@@ -32,6 +32,8 @@ class FrameLoop {
   void TogglePause() { SetPaused(!paused_); }
   // The window's focus changed. Losing it pauses, but only once the window has had it: a window
   // that opens without focus (no window manager, focus elsewhere) starts playing all the same.
+  // The loss counts at the next frame: X servers send a loss and a regain in one breath while a
+  // window is mapped or grabbed, and that is no reason to stop the game.
   void FocusChanged(bool focused);
   [[nodiscard]] bool hadFocus() const { return hadFocus_; }
   [[nodiscard]] bool paused() const { return paused_; }
@@ -67,6 +69,7 @@ class FrameLoop {
   int width_ = 0, height_ = 0;
   bool paused_ = false;
   bool hadFocus_ = false;
+  bool focusLost_ = false;  // lost since the last frame and not regained
   bool stepped_ = false;
   bool swallowRelease_ = false;
   bool pointerDown_ = false;
