@@ -254,6 +254,7 @@ void World::RunStarts() {
 void World::Step(float realDt) {
   if (realDt < 0) realDt = 0;
   time_.frameCount++;
+  audio_->NewFrame();
   time_.unscaledDeltaTime = realDt;
   time_.unscaledTime += realDt;
   float scaled = timeHeld() ? 0.0f : realDt * time_.timeScale;
@@ -326,7 +327,7 @@ void World::StepSeconds(float seconds, float dt) {
 void World::SetPaused(bool paused) {
   if (paused == appPaused_) return;
   appPaused_ = paused;
-  audio_->backend().SetPaused(paused);
+  audio_->SetPaused(paused, this);
   for (auto* r : std::vector<GameObject*>(roots_)) {
     std::vector<Component*> all;
     r->GetComponentsInChildren<Component>(all, true);
@@ -339,6 +340,8 @@ void World::HoldTime(std::string_view reason, bool hold) {
   auto it = std::find(timeHolds_.begin(), timeHolds_.end(), reason);
   if (hold && it == timeHolds_.end()) timeHolds_.emplace_back(reason);
   if (!hold && it != timeHolds_.end()) timeHolds_.erase(it);
+  // A game held still (behind a full-screen advertisement) is silent too, and goes on where it was.
+  audio_->SetPaused(timeHeld(), &timeHolds_);
 }
 
 bool World::timeHeldFor(std::string_view reason) const {

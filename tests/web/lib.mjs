@@ -43,8 +43,9 @@ export const PHONE = {
 
 // Options: `root` serves another folder (a copy of the page) with the page at `sub` inside it, as
 // in a folder of a static host; `serviceWorkers: 'block'` is a browser without them; `app: true`
-// opens the page as Chromium's app window (--app), a phone's size, as `env.appPage()`.
-export async function launch({ root = null, sub = '', serviceWorkers = 'allow', app = false } = {}) {
+// opens the page as Chromium's app window (--app), a phone's size, as `env.appPage()`;
+// `gestureForSound`: sound waits for a tap, as on a phone (the other tests let it start at once).
+export async function launch({ root = null, sub = '', serviceWorkers = 'allow', app = false, gestureForSound = false } = {}) {
   if (!existsSync(path.join(siteDir, 'korvanta.wasm'))) {
     throw new Error(`No built page in ${siteDir}: run tests/web/run.sh, or set KRV_WEB_SITE`);
   }
@@ -61,7 +62,7 @@ export async function launch({ root = null, sub = '', serviceWorkers = 'allow', 
     '--disable-sync',
     '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding',
-    '--autoplay-policy=no-user-gesture-required',
+    ...(gestureForSound ? [] : ['--autoplay-policy=no-user-gesture-required']),
     '--disable-dev-shm-usage',  // CI containers often have a tiny /dev/shm
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -67,7 +67,7 @@ TestAdSettings TestAdSettings::FromConfig(const ServiceConfig& config, std::vect
     Failure f;
     if (ParseFailure(*text, &f)) return f;
     if (problems)
-      problems->push_back(std::string(key) + " = \"" + *text + "\" is not none, nofill, showfail or noclose");
+      problems->push_back(std::string(key) + " is not none, nofill, showfail or noclose; using the default");
     return fallback;
   };
   Failure all = failure("ads.failure", Failure::None);
