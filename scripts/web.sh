@@ -20,7 +20,7 @@ done
 scripts/deps.sh web
 export NODE_PATH=/usr/share/nodejs  # emscripten's own tools need it; never set EM_CACHE
 emcmake cmake --preset web >/dev/null
-cmake --build build/web --target korvanta_web -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build build/web --target korvanta_web_site -j "$(nproc 2>/dev/null || echo 2)"
 echo "Built build/web/site ($(du -ch build/web/site/korvanta.js build/web/site/korvanta.wasm | tail -1 | cut -f1) of module)"
 [ "$serve" = 1 ] || exit 0
 exec node web/serve.mjs build/web/site "$port" "$host"

@@ -1,8 +1,11 @@
 // Loads the game module into the page: checks that the browser can run it, shows the download
 // as a bar, lays the canvas out as a portrait column inside the safe area, starts sound on the
-// first tap, and tells the player plainly when something keeps the game from running.
+// first tap, and tells the player plainly when something keeps the game from running. Where the
+// browser has service workers, the first visit keeps the page's files for playing offline (sw.js).
 (function () {
   'use strict';
+
+  var MODULE_BYTES = 0;  // korvanta.wasm's size, written in by the build (web/site.mjs)
 
   var canvas = document.getElementById('canvas');
   var stage = document.getElementById('stage');
@@ -96,12 +99,23 @@
     }
   });
 
+  // Asked at once: the answer comes while the page checks for WebGL.
+  var workers = window.isSecureContext && navigator.serviceWorker;
+  var registration = workers && workers.controller ? workers.getRegistration() : null;
+
   // ---- What the browser must offer before anything is downloaded.
   if (typeof WebAssembly !== 'object') { fail('wasm'); return; }
   var probe = document.createElement('canvas');
   var gl2 = null;
   try { gl2 = probe.getContext('webgl2'); } catch (e) { gl2 = null; }
   if (!gl2) { fail('webgl2'); return; }
+  // The module draws without multisampling where there is no GPU; it asks here, not by a context
+  // of its own.
+  try {
+    var info = gl2.getExtension('WEBGL_debug_renderer_info');
+    var renderer = String(gl2.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl2.RENDERER));
+    window.korvantaSoftwareGl = /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer);
+  } catch (e) { /* the module asks itself */ }
   var lose = gl2.getExtension('WEBGL_lose_context');
   if (lose) lose.loseContext();  // give the probe's context back at once
 
@@ -122,33 +136,68 @@
     }
   }
 
+  // The bar counts the bytes of a copy of the response; the module is compiled from the response
+  // itself, so that the browser can keep the compiled code with the file and skip the compile on
+  // the next start (a response made up by a script has no address to keep it under).
   function countingResponse(response) {
     var total = Number(response.headers.get('Content-Length')) || 0;
-    // A compressed transfer reports the compressed length; the count would run past it.
+    // A compressed transfer reports the compressed length, and the count is of decoded bytes.
     if (response.headers.get('Content-Encoding')) total = 0;
+    if (!total) total = MODULE_BYTES;
     setProgress(0, total);
-    if (!response.body || typeof ReadableStream !== 'function') return response;
-    var reader = response.body.getReader();
+    if (!response.body) return response;
+    var reader = response.clone().body.getReader();
     var received = 0;
-    var stream = new ReadableStream({
-      pull: function (controller) {
-        return reader.read().then(function (step) {
-          if (step.done) { controller.close(); return; }
-          received += step.value.byteLength;
-          setProgress(received, total);
-          controller.enqueue(step.value);
-        });
-      },
-      cancel: function (reason) { return reader.cancel(reason); }
-    });
-    return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
+    (function next() {
+      reader.read().then(function (step) {
+        if (step.done) return;
+        received += step.value.byteLength;
+        setProgress(received, total);
+        next();
+      }).catch(function () {});
+    })();
+    return response;
   }
 
-  var wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
-    if (performance.mark) performance.mark('korvanta-response');
-    if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
-    return countingResponse(response);
-  });
+  // ---- Offline play. A page served from the kept files first looks for a newer build that has
+  // been downloaded whole and waits for the old one to end: when this is the only window it takes
+  // the new build over before a byte of the old module is read, and reloads onto it. Otherwise
+  // (or if that takes too long) the page plays the build it was served from.
+  function takeNewBuild() {
+    if (!registration) return Promise.resolve(false);
+    return registration.then(function (reg) {
+      if (!reg || !reg.waiting) return false;
+      return new Promise(function (resolve) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function (e) {
+          if (!e.data) { resolve(false); return; }
+          // The new build takes over: from here on the page reloads, whatever comes first.
+          workers.addEventListener('controllerchange', function () { location.reload(); });
+          setTimeout(function () { location.reload(); }, 3000);
+          resolve(true);
+        };
+        reg.waiting.postMessage({ type: 'take-over' }, [channel.port2]);
+        // A worker that does not answer is of a build that cannot take over.
+        setTimeout(function () { resolve(false); }, 1000);
+      });
+    }).catch(function () { return false; });
+  }
+  function keepForOffline() {
+    if (!workers) return;
+    // After the first frame, so that the copy never competes with the game's own download.
+    workers.register('sw.js', { scope: './', updateViaCache: 'none' }).catch(function (err) {
+      console.warn('korvanta: the game cannot be kept for offline play:', err && err.message);
+    });
+  }
+
+  var wasmDownload = null;
+  function download() {
+    wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
+      if (performance.mark) performance.mark('korvanta-response');
+      if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
+      return countingResponse(response);
+    });
+  }
 
   function instantiate(response, imports) {
     if (typeof WebAssembly.instantiateStreaming === 'function') {
@@ -165,6 +214,7 @@
     overlay.classList.add('done');
     document.body.dataset.state = 'playing';
     setTimeout(function () { overlay.hidden = true; }, 400);
+    keepForOffline();
   };
 
   window.Module = {
@@ -197,9 +247,13 @@
   });
 
   document.body.dataset.state = 'loading';
-  var script = document.createElement('script');
-  script.src = 'korvanta.js';
-  script.async = true;
-  script.onerror = function () { fail('network', 'korvanta.js'); };
-  document.body.appendChild(script);
+  takeNewBuild().then(function (reloading) {
+    if (reloading) return;
+    download();
+    var script = document.createElement('script');
+    script.src = 'korvanta.js';
+    script.async = true;
+    script.onerror = function () { fail('network', 'korvanta.js'); };
+    document.body.appendChild(script);
+  });
 })();

@@ -1,6 +1,10 @@
 // A small static server for the built page, on the loopback address only.
 //   node web/serve.mjs [folder] [port] [host]    (port 0 picks a free one; host 127.0.0.1)
 // Tests import startServer() to run one on a free port.
+//
+// It sends the brotli or gzip copy made at build time (x.wasm.br, x.wasm.gz beside x.wasm) to a
+// browser that accepts it, and nothing outside the folder, however the address is spelt and
+// wherever a link inside it points.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -13,43 +17,94 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
   '.ttf': 'font/ttf',
 };
 
-export function startServer(root, port = 0, host = '127.0.0.1') {
-  const base = path.resolve(root);
+// The encodings a request accepts, best first: brotli before gzip, none refused with q=0.
+export function acceptedEncodings(header) {
+  const q = new Map();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const qp = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    const value = qp ? Number(qp.slice(2)) : 1;
+    q.set(name, Number.isFinite(value) ? value : 0);
+  }
+  const weight = (name) => (q.has(name) ? q.get(name) : q.has('*') ? q.get('*') : 0);
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => weight(name) > 0);
+}
+
+// The file an address names inside `realBase`, or null: no NUL, no `..` segment (spelt plainly
+// or encoded), and the real path, links followed, inside the folder's real path.
+export async function resolveInside(realBase, urlPath) {
+  if (urlPath.includes('\0') || /%00/i.test(urlPath)) return null;
+  let rel;
+  try {
+    rel = decodeURIComponent(urlPath);
+  } catch {
+    return null;
+  }
+  if (rel.includes('\0') || rel.includes('\\')) return null;
+  if (rel.split('/').some((seg) => seg === '..')) return null;
+  if (rel.endsWith('/')) rel += 'index.html';
+  const file = path.resolve(realBase, '.' + rel);
+  const real = await fs.realpath(file).catch(() => null);
+  if (!real || (real !== realBase && !real.startsWith(realBase + path.sep))) return null;
+  const stat = await fs.stat(real).catch(() => null);
+  return stat && stat.isFile() ? { file, real, size: stat.size } : null;
+}
+
+export async function startServer(root, port = 0, host = '127.0.0.1') {
+  const base = await fs.realpath(path.resolve(root));
   const server = createServer(async (req, res) => {
     try {
       if (req.method !== 'GET' && req.method !== 'HEAD') {
         res.writeHead(405, { Allow: 'GET, HEAD' }).end();
         return;
       }
-      let rel = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-      if (rel.endsWith('/')) rel += 'index.html';
-      const file = path.resolve(base, '.' + rel);
-      // Nothing outside the folder, however the address is spelt.
-      if (file !== base && !file.startsWith(base + path.sep)) {
-        res.writeHead(403).end();
+      const rawPath = req.url.split('?')[0].split('#')[0];
+      if (!rawPath.startsWith('/')) {
+        res.writeHead(400).end();
         return;
       }
-      const stat = await fs.stat(file).catch(() => null);
-      if (!stat || !stat.isFile()) {
+      const found = await resolveInside(base, rawPath);
+      if (!found) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'Content-Length': stat.size,
+      const type = TYPES[path.extname(found.file).toLowerCase()] || 'application/octet-stream';
+      const headers = {
+        'Content-Type': type,
         'Cache-Control': 'no-cache',
         'X-Content-Type-Options': 'nosniff',
-      });
+      };
+      let send = found;
+      const copies = [];
+      for (const [name, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+        const copy = await resolveInside(base, rawPath + ext);
+        if (copy) copies.push([name, copy]);
+      }
+      if (copies.length) {
+        // A cache between us and the browser must keep the copies apart.
+        headers.Vary = 'Accept-Encoding';
+        const wanted = acceptedEncodings(req.headers['accept-encoding']).map(([name]) => name);
+        const pick = copies.find(([name]) => name === wanted[0]) || copies.find(([name]) => wanted.includes(name));
+        if (pick) {
+          headers['Content-Encoding'] = pick[0];
+          send = pick[1];
+        }
+      }
+      headers['Content-Length'] = send.size;
+      res.writeHead(200, headers);
       if (req.method === 'HEAD') { res.end(); return; }
-      createReadStream(file).pipe(res);
+      createReadStream(send.real).pipe(res);
     } catch {
-      res.writeHead(400).end();
+      if (!res.headersSent) res.writeHead(400);
+      res.end();
     }
   });
   return new Promise((resolve, reject) => {

@@ -2,10 +2,12 @@
 //   node tests/web/bench.mjs [--loads N] [--seconds S]
 // the size of the module (raw and gzipped), the time from navigation to the first drawn frame
 // on 127.0.0.1 (median of N cold loads, with the times at which the module's response began and
-// its compiled instance was ready), and during a run flown by the autopilot the median
+// its compiled instance was ready), the same from the kept files with the network off (N starts
+// in one profile after a visit that installed the service worker), and during a run flown by the
+// autopilot the median
 // time between displayed frames and the median main-thread work per frame. Prints one JSON
 // object. Not a test: figures depend on the machine.
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, openGame, siteDir, state, waitForState } from './lib.mjs';
@@ -26,10 +28,17 @@ const round = (x, d = 1) => Math.round(x * 10 ** d) / 10 ** d;
 const sizes = {};
 for (const file of ['korvanta.wasm', 'korvanta.js']) {
   const bytes = readFileSync(path.join(siteDir, file));
-  sizes[file] = { bytes: bytes.length, gzipBytes: gzipSync(bytes, { level: 9 }).length };
+  // As served: the build's brotli copy beside the file.
+  const br = path.join(siteDir, file + '.br');
+  sizes[file] = {
+    bytes: bytes.length,
+    gzipBytes: gzipSync(bytes, { level: 9 }).length,
+    brotliBytes: existsSync(br) ? readFileSync(br).length : null,
+  };
 }
 const total = sizes['korvanta.wasm'].bytes + sizes['korvanta.js'].bytes;
 const totalGzip = sizes['korvanta.wasm'].gzipBytes + sizes['korvanta.js'].gzipBytes;
+const totalBrotli = sizes['korvanta.wasm'].brotliBytes + sizes['korvanta.js'].brotliBytes;
 
 // Cold loads: a new browser profile each time, so nothing comes from a cache.
 const firstFrames = [];
@@ -44,6 +53,29 @@ for (let i = 0; i < loads; ++i) {
       performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
     stages.response.push(marks['korvanta-response']);
     stages.instantiated.push(marks['korvanta-instantiated']);
+  } finally {
+    await env.close();
+  }
+}
+
+// Starts from the kept files with the network off: one visit installs the service worker, then
+// each start is a new window of the same profile, offline.
+const offline = [];
+if (existsSync(path.join(siteDir, 'sw.js'))) {
+  const env = await launch();
+  try {
+    const page = await openGame(env);
+    await waitForState(page, (s) => s.firstFrameMs > 0, 'the first frame', 60000);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.close();
+    await env.context.setOffline(true);
+    for (let i = 0; i < loads; ++i) {
+      const again = await openGame(env);
+      const st = await waitForState(again, (s) => s.firstFrameMs > 0, 'the first frame offline', 60000);
+      if (!(await again.evaluate(() => !!navigator.serviceWorker.controller))) throw new Error('not served by the worker');
+      offline.push(st.firstFrameMs);
+      await again.close();
+    }
   } finally {
     await env.close();
   }
@@ -84,7 +116,9 @@ console.log(JSON.stringify({
   sizes,
   totalBytes: total,
   totalGzipBytes: totalGzip,
+  totalBrotliBytes: totalBrotli,
   firstFrameMs: { median: round(median(firstFrames)), all: firstFrames.map((x) => round(x)) },
+  offlineFirstFrameMs: { median: round(median(offline)), all: offline.map((x) => round(x)) },
   stagesMs: { wasmResponse: round(median(stages.response)), wasmInstantiated: round(median(stages.instantiated)) },
   run,
 }, null, 2));

@@ -41,8 +41,11 @@ export const PHONE = {
   hasTouch: true,
 };
 
+// Options: `root` serves another folder (a copy of the page) with the page at `sub` inside it, as
+// in a folder of a static host; `serviceWorkers: 'block'` is a browser without them; `app: true`
+// opens the page as Chromium's app window (--app), a phone's size, as `env.appPage()`;
 // `gestureForSound`: sound waits for a tap, as on a phone (the other tests let it start at once).
-export async function launch({ gestureForSound = false } = {}) {
+export async function launch({ root = null, sub = '', serviceWorkers = 'allow', app = false, gestureForSound = false } = {}) {
   if (!existsSync(path.join(siteDir, 'korvanta.wasm'))) {
     throw new Error(`No built page in ${siteDir}: run tests/web/run.sh, or set KRV_WEB_SITE`);
   }
@@ -63,16 +66,28 @@ export async function launch({ gestureForSound = false } = {}) {
     '--disable-dev-shm-usage',  // CI containers often have a tiny /dev/shm
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const served = await startServer(root ?? siteDir, 0);
+  if (app) {
+    args.push(`--app=${served.url + sub}`, `--window-size=${PHONE.viewport.width},${PHONE.viewport.height}`,
+      `--force-device-scale-factor=${PHONE.deviceScaleFactor}`);
+  }
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: findChromium(),
     headless: true,
     args,
-    ...PHONE,
+    serviceWorkers,
+    ...(app ? { viewport: null } : PHONE),
   });
-  const served = await startServer(siteDir, 0);
   return {
     context,
-    url: served.url,
+    url: served.url + sub,
+    served,
+    async appPage() {
+      const page = context.pages()[0] ?? (await context.waitForEvent('page'));
+      page.log = [];
+      page.on('console', (m) => page.log.push(`${m.type()}: ${m.text()}`));
+      return page;
+    },
     async close() {
       await context.close().catch(() => {});
       await served.close();

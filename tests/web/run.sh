@@ -16,7 +16,7 @@ if [ "$build" = build/web ]; then
 elif [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --target korvanta_web -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target korvanta_web_site -j "$(nproc 2>/dev/null || echo 2)"
 cd "$here"
 if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error

@@ -4,8 +4,7 @@
 #include <stb/stb_truetype.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace Engine::Gfx {
 
@@ -19,13 +18,22 @@ struct Font::Face {
 Font::Font(Atlas& atlas) : atlas_(atlas) {}
 Font::~Font() = default;
 
+// Read with <cstdio>: a std::ifstream would bring the iostreams and locales into the web module,
+// 56 KB of code for this one read.
 bool Font::LoadFile(const std::string& path, bool bold) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  std::vector<uint8_t> data;
+  bool ok = in != nullptr;
+  if (ok) {
+    uint8_t chunk[16384];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) data.insert(data.end(), chunk, chunk + n);
+    ok = !std::ferror(in.get());
+  }
+  if (!ok) {
     std::fprintf(stderr, "renderer: cannot read the font %s\n", path.c_str());
     return false;
   }
-  std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return LoadMemory(std::move(data), bold);
 }
 

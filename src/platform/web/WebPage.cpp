@@ -14,6 +14,8 @@ EM_JS(int, krv_is_touch_device, (), {
 });
 
 EM_JS(int, krv_is_software_gl, (), {
+  // The loader has asked already, with the context it made to check for WebGL 2.
+  if (typeof window.korvantaSoftwareGl == 'boolean') return window.korvantaSoftwareGl ? 1 : 0;
   try {
     var gl = document.createElement('canvas').getContext('webgl2');
     if (!gl) return 0;
