@@ -37,6 +37,8 @@ constexpr float kPassedBehind = 0.65f;
 const Engine::Vec2 kFingerHome{180, 420};
 constexpr float kFingerMinX = 24, kFingerMaxX = 336;
 constexpr float kWallArc = 30;  // twelve walls around
+// Degrees by which another opening must be nearer before the one chosen is given up.
+constexpr float kSwitchMargin = 45;
 
 float Wrap180(float a) {
   a = std::fmod(a + 180.0f, 360.0f);
@@ -174,13 +176,35 @@ void Autopilot::Fly(const Snapshot& seen) {
     }
   }
   if (openings.empty()) return;
-  const Opening* best = nullptr;
-  float bestCost = 1e9f;
-  for (const auto& o : openings) {
-    float cost = std::abs(Wrap180(o.center + drift - seen.planeAngle)) - 0.25f * o.width;
-    if (cost < bestCost) bestCost = cost, best = &o;
+
+  // The finger's travel sets where the plane will settle. A practised player knows how far they
+  // have dragged; a novice steers by where they see the plane, a reaction time late, and
+  // overshoots.
+  float settled = seen.planeAngle;
+  auto* controller = world_.FindObjectOfType<KRVGameController>();
+  auto* player = world_.FindWithTag(Tags::Player);
+  if (controller && player) {
+    float known = AngleOf(player->transform().position()) + controller->rollToGo();
+    settled += tuning_.fingerSense * Wrap180(known - seen.planeAngle);
   }
-  if (ring->object != aimRing_) {
+
+  // The opening nearest to where the plane is headed; once chosen it is kept unless another is
+  // clearly nearer. Judged from the delayed sight of the plane instead, two openings half a turn
+  // apart each looked nearer in turn while the plane swung between them, and the finger chased
+  // both round the tunnel into a wall.
+  const bool newRing = ring->object != aimRing_;
+  auto cost = [&](const Opening& o) { return std::abs(Wrap180(o.center + drift - settled)) - 0.25f * o.width; };
+  // How far an opening is from the one chosen last frame, which turns with its ring.
+  auto moved = [&](const Opening& o) { return std::abs(Wrap180(o.center - ring->turn - aimOpening_)); };
+  const Opening* best = nullptr;
+  const Opening* kept = nullptr;
+  for (const auto& o : openings) {
+    if (!best || cost(o) < cost(*best)) best = &o;
+    if (!newRing && moved(o) < 0.5f * o.width && (!kept || moved(o) < moved(*kept))) kept = &o;
+  }
+  if (kept && cost(*kept) < cost(*best) + kSwitchMargin) best = kept;
+  aimOpening_ = Wrap180(best->center - ring->turn);
+  if (newRing) {
     aimRing_ = ring->object;
     // A fresh misjudgement for every ring: mostly small, now and then not.
     float g = std::sqrt(-2 * std::log(std::max(1e-6f, random_.Value()))) * std::cos(2 * kPi * random_.Value());
@@ -197,16 +221,6 @@ void Autopilot::Fly(const Snapshot& seen) {
   float tracking = std::clamp((eta - horizon) / kPlaneLag, 0.0f, 1.0f);
   float lag = ring->spin * kPlaneLag * tuning_.lagAllowance * tracking;
   float desired = best->center + drift + aimOffset_ + jitter + lag;
-  // The finger's travel sets where the plane will settle. A practised player knows how far they
-  // have dragged; a novice steers by where they see the plane, a reaction time late, and
-  // overshoots.
-  float settled = seen.planeAngle;
-  auto* controller = world_.FindObjectOfType<KRVGameController>();
-  auto* player = world_.FindWithTag(Tags::Player);
-  if (controller && player) {
-    float known = AngleOf(player->transform().position()) + controller->rollToGo();
-    settled += tuning_.fingerSense * Wrap180(known - seen.planeAngle);
-  }
   float error = Wrap180(desired - settled);
   float roll = std::clamp(error, -kMaxRoll, kMaxRoll);
   float sensitivity = world_.input().sensitivity();

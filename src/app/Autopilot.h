@@ -105,6 +105,7 @@ class Autopilot {
 
   // The opening aimed at, kept while it stays the best, with its own aim error.
   const Engine::GameObject* aimRing_ = nullptr;
+  float aimOpening_ = 0;  // its centre in the ring's own turn, degrees
   float aimOffset_ = 0;
   int ringsAimed_ = 0;  // in this run; concentration fades with it
 

@@ -100,12 +100,20 @@ void AudioSystem::SetPaused(bool paused, const void* holder) {
 void AudioSystem::PlayOneShot(const AudioClipPtr& clip, float volume) {
   if (!clip) return;
   if (keepLog) log.push_back({clip->name, volume});
-  auto [it, first] = frameClips_.emplace(clip, NonNegative(volume));
+  const float v = NonNegative(volume);
+  auto [it, first] = recent_.try_emplace(clip, Recent{clock_, v});
   if (!first) {
-    if (NonNegative(volume) <= it->second) return;
-    it->second = NonNegative(volume);  // the louder copy; the quieter one just started is inaudible under it
+    if (v <= it->second.volume) return;
+    it->second = {clock_, v};  // the louder copy; the quieter one just started is lost under it
   }
-  backend_->PlayOneShot(clip, NonNegative(volume));
+  backend_->PlayOneShot(clip, v);
+}
+
+void AudioSystem::NewFrame(float dt) {
+  if (paused() || !std::isfinite(dt) || dt <= 0) return;
+  clock_ += dt;
+  // A little short of the window, so that a clip asked for every `kRetrigger` plays every time.
+  std::erase_if(recent_, [this](const auto& r) { return clock_ - r.second.at >= kRetrigger - 1e-6; });
 }
 
 int AudioSystem::PlayVoice(const AudioClipPtr& clip, float volume, bool loop) {

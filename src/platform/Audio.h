@@ -90,10 +90,14 @@ class AudioSystem {
   void SetPaused(bool paused, const void* holder = nullptr);
   [[nodiscard]] bool paused() const { return !pausedBy_.empty(); }
 
-  // The same clip asked for twice in one frame (two walls brushed at once) plays once, at the
-  // louder volume asked for: stacked copies would only double it into clipping.
+  // The same clip asked for again within `kRetrigger` of its last start (two walls brushed at
+  // once, the pieces of one wall leaving the near-miss zone a step apart) plays once, unless the
+  // new copy is louder: copies that close fuse into one sound to the ear, and stacked they only
+  // add up into clipping.
+  static constexpr double kRetrigger = 0.06;
   void PlayOneShot(const AudioClipPtr& clip, float volume);
-  void NewFrame() { frameClips_.clear(); }
+  // Called once a frame with the real time since the last; the clock stands while sound is held.
+  void NewFrame(float dt);
   // The handles are the system's own, so that they outlive a change of backend.
   int PlayVoice(const AudioClipPtr& clip, float volume, bool loop);
   void StopVoice(int voice);
@@ -119,7 +123,12 @@ class AudioSystem {
   std::map<int, Voice> voices_;
   int nextVoice_ = 1;
   std::set<const void*> pausedBy_;
-  std::map<AudioClipPtr, float> frameClips_;  // one-shots of this frame, with their volume
+  struct Recent {
+    double at;  // on `clock_`
+    float volume;
+  };
+  std::map<AudioClipPtr, Recent> recent_;  // one-shots started within `kRetrigger`
+  double clock_ = 0;                       // sound time: real time, standing while held
   float volume_ = 1;
 };
 

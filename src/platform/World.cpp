@@ -254,7 +254,7 @@ void World::RunStarts() {
 void World::Step(float realDt) {
   if (realDt < 0) realDt = 0;
   time_.frameCount++;
-  audio_->NewFrame();
+  audio_->NewFrame(realDt);
   time_.unscaledDeltaTime = realDt;
   time_.unscaledTime += realDt;
   float scaled = timeHeld() ? 0.0f : realDt * time_.timeScale;

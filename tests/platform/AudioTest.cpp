@@ -166,16 +166,59 @@ TEST(AudioMix, MeasuresInDecibelsAndWritesAWave) {
   EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos);
 }
 
-// Two walls brushed in one physics step ask for the same clip twice; stacked, it clipped the mix.
-TEST_F(Mixer, TheSameClipTwiceInOneFramePlaysOnce) {
-  const auto hit = Flat("hit", 0.6f, 0.1f);
-  world.Step(1.0f / 60);
+// Two walls brushed in one physics step ask for the same clip twice, and the pieces of one wall
+// leave the near-miss zone a step or two apart; stacked, the copies clipped the mix. A copy
+// within the retrigger window plays only when it is louder; after it, the clip plays again.
+TEST_F(Mixer, TheSameClipAskedForAgainAtOnceIsNotStacked) {
+  constexpr float kFrameSeconds = 1.0f / 60;
+  const int window = static_cast<int>(std::ceil(AudioSystem::kRetrigger / kFrameSeconds));  // frames
+  struct Case {
+    const char* what;
+    int framesLater;     // between the first copy and the second
+    float secondVolume;  // the first plays at 1
+    bool secondPlays;
+  };
+  const Case cases[] = {
+      {"in the same frame", 0, 1, false},
+      {"in the next frame", 1, 1, false},
+      {"quieter, in the next frame", 1, 0.5f, false},
+      {"louder, in the same frame", 0, 1.5f, true},
+      {"louder, in the next frame", 1, 1.5f, true},
+      {"a frame before the window ends", window - 1, 1, false},
+      {"once the window is over", window, 1, true},
+  };
+  const auto hit = Flat("hit", 0.4f, 0.5f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    auto device = std::make_shared<NullAudioBackend>();
+    w.audio().SetBackend(device);
+    w.Step(kFrameSeconds);
+    w.audio().PlayOneShot(hit, 1);
+    for (int i = 0; i < c.framesLater; ++i) w.Step(kFrameSeconds);
+    w.audio().PlayOneShot(hit, c.secondVolume);
+    EXPECT_EQ(device->PlayingCount(), c.secondPlays ? 2u : 1u);
+  }
+
+  // Another clip in the same frame plays beside it.
+  world.Step(kFrameSeconds);
   world.audio().PlayOneShot(hit, 1);
   world.audio().PlayOneShot(hit, 1);
   world.audio().PlayOneShot(Flat("other", 0.3f, 0.1f), 1);
-  EXPECT_NEAR(mixer->Render(0.01f).front(), 0.9f, 0.002f);
-  world.Step(1.0f / 60);
-  mixer->Render(0.2f);
-  world.audio().PlayOneShot(hit, 1);  // a later frame plays it again
-  EXPECT_NEAR(mixer->Render(0.01f).front(), 0.6f, 0.002f);
+  EXPECT_NEAR(mixer->Render(0.01f).front(), 0.7f, 0.002f);
+
+  // While sound is held the window does not run out: the copy asked for on resuming is the same
+  // moment to the ear.
+  for (int i = 0; i < window; ++i) world.Step(kFrameSeconds);
+  mixer->Render(0.5f);
+  world.audio().PlayOneShot(hit, 1);
+  EXPECT_EQ(mixer->PlayingCount(), 1u);
+  world.audio().SetPaused(true, this);
+  for (int i = 0; i < 2 * window; ++i) world.Step(kFrameSeconds);
+  world.audio().SetPaused(false, this);
+  world.audio().PlayOneShot(hit, 1);
+  EXPECT_EQ(mixer->PlayingCount(), 1u);
+  for (int i = 0; i < window; ++i) world.Step(kFrameSeconds);
+  world.audio().PlayOneShot(hit, 1);
+  EXPECT_EQ(mixer->PlayingCount(), 2u);
 }

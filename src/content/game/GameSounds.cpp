@@ -22,7 +22,9 @@ Engine::AudioClipPtr Make(const Tone& tone) { return Engine::Synth::Render(tone)
 
 // Levels: the music peaks at 0.16 (Sounds.cpp); every effect peaks well above it. The ring's
 // chime is played at a tenth of its level, so it is made at full scale and bright, where the
-// music has little.
+// music has little. The effects of flight (near miss, gem, crash) can fall within a tenth of a
+// second of each other and of a ring's chime, at the end of a run most of all, so they leave
+// room for each other under full scale.
 
 Engine::AudioClipPtr StartGame() {
   static auto clip = Make({.name = "StartGame",
@@ -65,7 +67,7 @@ Engine::AudioClipPtr Gem() {
                            .release = 0.15f,
                            .vibratoHz = 18,
                            .vibratoDepth = 0.02f,
-                           .peak = 0.5f});
+                           .peak = 0.4f});
   return clip;
 }
 
@@ -80,7 +82,7 @@ Engine::AudioClipPtr NearMiss() {
                            .hold = 0.16f,
                            .release = 0.12f,
                            .noise = 0.6f,
-                           .peak = 0.33f});
+                           .peak = 0.28f});
   return clip;
 }
 
@@ -93,7 +95,7 @@ Engine::AudioClipPtr Crash() {
                            .hold = 0.3f,
                            .release = 0.45f,
                            .noise = 1,
-                           .peak = 0.45f});
+                           .peak = 0.36f});
   return clip;
 }
 
