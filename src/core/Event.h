@@ -139,8 +139,17 @@ class EventOf final : public EventLink {
       slot->fn(args...);
       return;
     }
+    // The listeners as they are now; a few fit on the stack, saving an allocation per raise.
+    const size_t n = entries_.size();
+    if (n <= kOnStack) {
+      std::shared_ptr<Slot> snapshot[kOnStack];
+      for (size_t i = 0; i < n; ++i) snapshot[i] = entries_[i].slot;
+      for (size_t i = 0; i < n; ++i)
+        if (snapshot[i]->live) snapshot[i]->fn(args...);
+      return;
+    }
     std::vector<std::shared_ptr<Slot>> snapshot;
-    snapshot.reserve(entries_.size());
+    snapshot.reserve(n);
     for (auto& e : entries_) snapshot.push_back(e.slot);
     for (auto& s : snapshot)
       if (s->live) s->fn(args...);
@@ -157,6 +166,7 @@ class EventOf final : public EventLink {
 
  private:
   static constexpr char kAnonymous = 0;
+  static constexpr size_t kOnStack = 8;
   struct Slot {
     Fn fn;
     bool live = true;  // false once the owner is gone: a raise under way skips it
