@@ -10,12 +10,20 @@ export ALSOFT_DRIVERS=null
 # The same options as the asan test preset, for the autopilot runs outside ctest.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 start=$SECONDS
 cmake --preset asan >/dev/null
 cmake --build build/asan -j "$jobs"
 built=$SECONDS
-ctest --preset asan -j "$jobs"
+# The software GL driver is unloaded when a test ends its context, and what it still held then
+# reads as leaks of an unknown module. Kept loaded (after the sanitizer runtime, which must come
+# first), it leaks nothing, so nothing needs suppressing.
+gl=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+asan=$(ldd build/asan/tests/core/core_tests | awk '/libasan/ {print $3}')
+if [ -n "$gl" ] && [ -n "$asan" ]; then
+  LD_PRELOAD="$asan:$gl" ctest --preset asan -j "$jobs"
+else
+  ctest --preset asan -j "$jobs"
+fi
 tested=$SECONDS
 
 # One autopilot session of two runs per injected failure; "none" once for all three.
