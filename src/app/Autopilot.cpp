@@ -62,6 +62,7 @@ Autopilot::Tuning Autopilot::TuningFor(float skill) {
   t.jitter = 6 * u;
   t.lead = s;
   t.lagAllowance = s * s;
+  t.fingerSense = std::sqrt(s);
   t.tapDelay = 0.35f + 0.5f * u;
   return t;
 }
@@ -196,9 +197,17 @@ void Autopilot::Fly(const Snapshot& seen) {
   float tracking = std::clamp((eta - horizon) / kPlaneLag, 0.0f, 1.0f);
   float lag = ring->spin * kPlaneLag * tuning_.lagAllowance * tracking;
   float desired = best->center + drift + aimOffset_ + jitter + lag;
-  // The finger moves the plane from where the plane is at this moment; the autopilot knows that
-  // position only as of its reaction delay.
-  float error = Wrap180(desired - seen.planeAngle);
+  // The finger's travel sets where the plane will settle. A practised player knows how far they
+  // have dragged; a novice steers by where they see the plane, a reaction time late, and
+  // overshoots.
+  float settled = seen.planeAngle;
+  auto* controller = world_.FindObjectOfType<KRVGameController>();
+  auto* player = world_.FindWithTag(Tags::Player);
+  if (controller && player) {
+    float known = AngleOf(player->transform().position()) + controller->rollToGo();
+    settled += tuning_.fingerSense * Wrap180(known - seen.planeAngle);
+  }
+  float error = Wrap180(desired - settled);
   float roll = std::clamp(error, -kMaxRoll, kMaxRoll);
   float sensitivity = world_.input().sensitivity();
   if (sensitivity <= 0) return;
@@ -291,8 +300,8 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     RunReport report;
     report.run = run;
     report.seed = options.seed;
-    report.levelBefore = Settings::GetInt(EconomyManager::kLevelKey, 1);
-    report.totalGemsBefore = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
+    report.levelBefore = EconomyManager::ReadStored(EconomyManager::kLevelKey);
+    report.totalGemsBefore = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
     pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
@@ -342,9 +351,9 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     report.purchases = meta.purchases;
     report.granted = meta.granted;
     report.challengePlanes = meta.challenges;
-    report.levelAfter = Settings::GetInt(EconomyManager::kLevelKey, 1);
-    report.highScore = Settings::GetInt(EconomyManager::kHighScoreKey, 0);
-    report.totalGems = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
+    report.levelAfter = EconomyManager::ReadStored(EconomyManager::kLevelKey);
+    report.highScore = EconomyManager::ReadStored(EconomyManager::kHighScoreKey);
+    report.totalGems = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
     reports.push_back(report);
     if (onRun) onRun(report);
     if (report.stuck) break;

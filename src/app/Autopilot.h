@@ -52,6 +52,7 @@ class Autopilot {
     float jitter;         // degrees: hand tremor, per frame
     float lead;           // 0..1: how much of a ring's turn it anticipates
     float lagAllowance;   // 0..1: how much of the plane's own lag it allows for
+    float fingerSense;    // 0..1: how much of the roll still to come it counts on
     float tapDelay;       // seconds it waits on a screen before tapping
   };
   [[nodiscard]] static Tuning TuningFor(float skill);

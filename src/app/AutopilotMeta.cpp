@@ -93,7 +93,7 @@ std::vector<bool> MetaPilot::Flags(const char* suffix) const {
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  lastBalance_ = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
+  lastBalance_ = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
   boughtAtStart_ = Flags("-isBought");
   unlockedAtStart_ = Flags("-isUnlocked");
   gemsBeforeDoubling_ = -1;
@@ -131,7 +131,7 @@ void MetaPilot::Observe() {
     storePlan_.clear();
     gemsBeforeDoubling_ = -1;
   }
-  int balance = Settings::GetInt(EconomyManager::kTotalGemsKey, 0);
+  int balance = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
   if (balance > lastBalance_) (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += balance - lastBalance_;
   lastBalance_ = balance;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;

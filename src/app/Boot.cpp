@@ -4,7 +4,9 @@
 
 #include "app/ServicesSetup.h"
 #include "content/Scenes.h"
+#include "core/Printable.h"
 #include "platform/settings/OpenSettings.h"
+#include "progress/StoredKeys.h"
 
 namespace Korvanta::App {
 
@@ -17,14 +19,15 @@ std::unique_ptr<Game> Boot(const Options& options) {
   auto game = std::make_unique<Game>();
   // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
   bool keepNothing = options.headless && options.settingsPath.empty();
-  game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath);
+  // A store read late merges what this session earned into what it holds, key by key.
+  game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor);
   Settings::Install(game->settings.get());
   if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {
-    std::fprintf(stderr, "korvanta: no scene named \"%s\"\n", scene.c_str());
+    std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Printable(scene).c_str());
     return nullptr;
   }
   game->world->LoadSceneNow(scene);

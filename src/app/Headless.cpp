@@ -15,8 +15,8 @@ int RunHeadless(const Options& options) {
   if (options.dumpUi || !options.presses.empty()) return RunUiScript(world, options);
   int frames = options.frames >= 0 ? options.frames : 600;
   world.StepFrames(frames);
-  std::printf("headless: scene \"%s\", %d frames, %.2f s of game time, %zu objects\n",
-              world.activeSceneName().c_str(), frames, world.time().time, world.ObjectCount());
+  std::printf("headless: scene \"%s\", %d frames, %.2f s of game time, %zu objects\n", world.activeSceneName().c_str(),
+              frames, world.time().time, world.ObjectCount());
   return 0;
 }
 

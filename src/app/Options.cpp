@@ -1,49 +1,158 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/Printable.h"
 
 namespace Korvanta::App {
+namespace {
 
-std::optional<int> Parse(int argc, char** argv, Options& o) {
-  CLI::App app{"Korvanta: fly the plane through the rings."};
-  app.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound");
-  app.add_option("--scene", o.scene, "Scene to load (Game, Demo, StageSelect, AdsTest)");
-  app.add_option("--frames", o.frames, "Frames to step headless");
-  app.add_option("--press", o.presses, "Press a UI element by its full path (repeatable)");
-  app.add_flag("--dump-ui", o.dumpUi, "Print every shown UI element after the frames");
-  app.add_option("--settings", o.settingsPath, "Settings file (default: the user's data folder)");
-  auto* seed = app.add_option("--seed", o.seed, "Seed of the random source");
-  app.add_flag("--autopilot", o.autopilot, "Let the autopilot play");
-  app.add_option("--skill", o.skill, "Autopilot skill, 0 (hopeless) to 1 (rarely dies)")->check(CLI::Range(0.0f, 1.0f));
-  app.add_option("--runs", o.runs, "Runs the autopilot plays")->check(CLI::PositiveNumber);
-  app.add_option("--max-score", o.maxScore, "Autopilot: end a run at this score (0: play to the crash)")
-      ->check(CLI::NonNegativeNumber);
-  app.add_flag("--json", o.json, "Autopilot: one JSON object per run");
-  app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG");
-  app.add_option("--when", o.shotWhen,
-                 "Screenshot: play until this element (full path, or path=text) is shown, then half a second more");
-  std::string size;
-  auto* sizeOpt = app.add_option("--size", size, "Window or screenshot size, WxH");
-  app.add_option("--config", o.configPath, "Deployment configuration file (key=value lines)");
-  app.add_option("--set", o.sets, "Override one configuration value, key=value (repeatable)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+// Every value is taken as text and checked here, so that each bad one gets the same short line
+// naming the option, and the exit status 2, whatever CLI11 would have said.
+struct Failure {
+  std::string option;
+  std::string reason;
+};
+
+template <class T>
+bool WholeNumber(std::string_view text, T lo, T hi, T& out) {
+  // Digits only (a leading '-' where negatives are allowed): no '+', spaces, hex or trailing junk.
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < lo || value > hi)
+    return false;
+  out = value;
+  return true;
+}
+
+bool Fraction(std::string_view text, float& out) {
+  // Plain decimals: "nan", "inf" and hex floats are not skills.
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '.')) return false;
+  // strtod rather than from_chars: the web build's library has no floating-point from_chars.
+  if (text.empty() || text.size() > 32 || text.find_first_of("0123456789") == std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < 0 || value > 1) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
+bool Size(std::string_view text, int& w, int& h) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  return WholeNumber(text.substr(0, x), kMinSide, kMaxSide, w) &&
+         WholeNumber(text.substr(x + 1), kMinSide, kMaxSide, h);
+}
+
+// The option a CLI11 error is about: its messages start with the option's name, with or
+// without the dashes ("--frames: 1 required TEXT missing", "headless was given a ...").
+std::string OptionIn(const CLI::App& app, std::string_view message) {
+  std::string_view word = message.substr(0, message.find_first_of(": "));
+  while (!word.empty() && word.front() == '-') word.remove_prefix(1);
+  const std::string name = "--" + std::string(word);
+  return !word.empty() && app.get_option_no_throw(name) ? name : "command line";
+}
+
+Failure FromCli(const CLI::App& app, const CLI::ParseError& e) {
+  const std::string_view what = e.what();
+  std::string option = OptionIn(app, what);
+  if (what.find("At Most") != std::string_view::npos) return {option, "given more than once"};
+  if (what.find("missing") != std::string_view::npos) return {option, "needs a value"};
+  if (what.find("flag override") != std::string_view::npos) return {option, "takes no value"};
+  return {option, "not understood (korvanta --help lists the options)"};
+}
+
+std::optional<Failure> Check(CLI::App& app, Options& o, const std::map<std::string, std::string>& text) {
+  auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
+  auto value = [&](const char* name) -> const std::string& { return text.at(name); };
+  for (const std::string& extra : app.remaining()) {
+    if (!extra.empty() && extra[0] == '-' && extra != "-")
+      return Failure{Printable(extra.substr(0, extra.find('=')), 40), "no such option (korvanta --help lists them)"};
+    return Failure{"command line", "unexpected argument; every option starts with --"};
   }
-  o.seedGiven = seed->count() > 0;
-  if (sizeOpt->count() > 0) {
-    int w = 0, h = 0;
-    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-      std::fprintf(stderr, "--size: expected WxH such as 540x960, got '%s'\n", size.c_str());
-      return 2;
-    }
-    o.width = w;
-    o.height = h;
+  // Empty paths and names would silently mean "the default" (the user's own data folder for
+  // --settings, the window for --screenshot).
+  for (const char* name : {"--scene", "--settings", "--screenshot", "--when", "--config"})
+    if (given(name) && value(name).empty()) return Failure{name, "needs a value that is not empty"};
+  if (given("--scene")) o.scene = value("--scene");
+  if (given("--settings")) o.settingsPath = value("--settings");
+  if (given("--screenshot")) o.screenshot = value("--screenshot");
+  if (given("--when")) o.shotWhen = value("--when");
+  if (given("--config")) o.configPath = value("--config");
+
+  if (given("--frames") && !WholeNumber(value("--frames"), 0, kMaxFrames, o.frames))
+    return Failure{"--frames", "expected a whole number from 0 to " + std::to_string(kMaxFrames)};
+  if (given("--seed")) {
+    if (!WholeNumber<uint64_t>(value("--seed"), 0, UINT64_MAX, o.seed))
+      return Failure{"--seed", "expected a whole number from 0 to " + std::to_string(UINT64_MAX)};
+    o.seedGiven = true;
+  }
+  if (given("--skill") && !Fraction(value("--skill"), o.skill))
+    return Failure{"--skill", "expected a decimal number from 0 to 1"};
+  if (given("--runs") && !WholeNumber(value("--runs"), 1, kMaxRuns, o.runs))
+    return Failure{"--runs", "expected a whole number from 1 to " + std::to_string(kMaxRuns)};
+  if (given("--max-score") && !WholeNumber(value("--max-score"), 0, INT32_MAX, o.maxScore))
+    return Failure{"--max-score", "expected a whole number from 0 to " + std::to_string(INT32_MAX)};
+  if (given("--size")) {
+    if (!Size(value("--size"), o.width, o.height))
+      return Failure{"--size", "expected WxH such as 540x960, each side from " + std::to_string(kMinSide) + " to " +
+                                   std::to_string(kMaxSide)};
     o.sizeGiven = true;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+  CLI::App app{"Korvanta: fly the plane through the rings."};
+  app.allow_extras();  // reported below, by name
+  std::map<std::string, std::string> text;
+  auto valued = [&](const char* name, const std::string& help) {
+    return app.add_option(name, text[name], help)->type_name("");
+  };
+  app.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound")->disable_flag_override();
+  valued("--scene", "Scene to load (Game, Demo, StageSelect, AdsTest)")->type_name("NAME");
+  valued("--frames", "Frames to step headless, 0 to " + std::to_string(kMaxFrames) + " (an hour at 60 per second)")
+      ->type_name("N");
+  app.add_option("--press", o.presses, "Press a UI element by its full path (repeatable)")->type_name("PATH");
+  app.add_flag("--dump-ui", o.dumpUi, "Print every shown UI element after the frames")->disable_flag_override();
+  valued("--settings", "Settings file (default: the user's data folder)")->type_name("PATH");
+  valued("--seed", "Seed of the random source, 0 to " + std::to_string(UINT64_MAX))->type_name("N");
+  app.add_flag("--autopilot", o.autopilot, "Let the autopilot play")->disable_flag_override();
+  valued("--skill", "Autopilot skill, 0 (hopeless) to 1 (rarely dies)")->type_name("0..1");
+  valued("--runs", "Runs the autopilot plays, 1 to " + std::to_string(kMaxRuns))->type_name("N");
+  valued("--max-score", "Autopilot: end a run at this score (0: play to the crash)")->type_name("N");
+  app.add_flag("--json", o.json, "Autopilot: one JSON object per run")->disable_flag_override();
+  valued("--screenshot", "Render offscreen and write a PNG")->type_name("FILE");
+  valued("--when", "Screenshot: play until this element (full path, or path=text) is shown, then half a second more")
+      ->type_name("PATH");
+  valued("--size", "Window or screenshot size WxH, each side " + std::to_string(kMinSide) + " to " +
+                       std::to_string(kMaxSide) + " (default 540x960)")
+      ->type_name("WxH");
+  valued("--config", "Deployment configuration file (key=value lines)")->type_name("FILE");
+  app.add_option("--set", o.sets, "Override one configuration value, key=value (repeatable)")->type_name("KEY=VALUE");
+  std::optional<Failure> failure;
+  try {
+    app.parse(argc, argv);
+    failure = Check(app, o, text);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    failure = FromCli(app, e);
+  }
+  if (!failure) return std::nullopt;
+  std::fprintf(stderr, "korvanta: %s: %s\n", failure->option.c_str(), failure->reason.c_str());
+  return 2;
 }
 
 }  // namespace Korvanta::App

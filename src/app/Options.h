@@ -10,11 +10,11 @@ namespace Korvanta::App {
 
 struct Options {
   bool headless = false;
-  std::string scene;              // empty: the default scene
-  int frames = -1;                // frames to step headless; -1: the mode's own default
+  std::string scene;                 // empty: the default scene
+  int frames = -1;                   // frames to step headless; -1: the mode's own default
   std::vector<std::string> presses;  // full element paths pressed in order (--press)
   bool dumpUi = false;
-  std::string settingsPath;       // empty: the user's data folder; ":memory:" keeps nothing
+  std::string settingsPath;  // empty: the user's data folder; ":memory:" keeps nothing
   uint64_t seed = 1;
   bool seedGiven = false;
   // Autopilot.
@@ -24,15 +24,22 @@ struct Options {
   int maxScore = 0;  // autopilot: end a run at this score (0: play to the crash)
   bool json = false;
   // Window and screenshots.
-  std::string screenshot;         // PNG path
-  std::string shotWhen;           // element path: the screenshot is taken once it is shown
+  std::string screenshot;  // PNG path
+  std::string shotWhen;    // element path: the screenshot is taken once it is shown
   int width = 540, height = 960;
   bool sizeGiven = false;
   std::string configPath;         // deployment values (app keys, event tokens)
   std::vector<std::string> sets;  // key=value overrides of configuration
 };
 
-// Parses argv; on an error or --help prints the message and gives the exit status to use.
+// What the command line accepts. A frame count beyond an hour of game time, or a picture
+// larger than 4096 on a side (an offscreen 8192 x 8192 took 3 GB), is a mistake, not a wish.
+inline constexpr int kMaxFrames = 60 * 60 * 60;
+inline constexpr int kMinSide = 64, kMaxSide = 4096;
+inline constexpr int kMaxRuns = 100000;
+
+// Parses argv. --help prints the options and gives 0; a bad option or value prints one line
+// naming the option and gives 2; otherwise nullopt and the game goes on.
 std::optional<int> Parse(int argc, char** argv, Options& out);
 
 }  // namespace Korvanta::App

@@ -1,13 +1,19 @@
 #include "app/Screenshot.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <fcntl.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/Autopilot.h"
 #include "app/Boot.h"
+#include "core/Printable.h"
 #include "platform/glfw/OffscreenContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
@@ -17,9 +23,74 @@
 
 namespace Korvanta::App {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+namespace {
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
+  auto fail = [&](const char* why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return fail("the picture is incomplete");
+  // Encoded in memory first: stb's own file writer does not check its writes, so a full disk
+  // would pass for success.
+  std::vector<uint8_t> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) == 0 || png.empty())
+    return fail("the picture could not be encoded");
+
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return fail("it is a folder");
+    // A device or a pipe (/dev/stdout): written in place, as there is no file to replace.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    bool ok = WriteAll(fd, png);
+    const int writeError = errno;
+    ok = (::close(fd) == 0) && ok;
+    return ok ? true : fail(std::strerror(writeError ? writeError : errno));
+  }
+  // A file beside the target, renamed over it once complete: a full disk leaves the old picture
+  // or none, never a cut one.
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail(std::strerror(errno));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  errno = 0;
+  bool ok = WriteAll(fd, png) && ::fsync(fd) == 0;
+  int why = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    why = errno;
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    why = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(why ? std::strerror(why) : "the file could not be written completely");
+  }
+  return true;
 }
 
 int RunScreenshot(const Options& options) {
@@ -69,7 +140,7 @@ int RunScreenshot(const Options& options) {
     shown = ready();
   }
   if (waiting && !shown) {
-    std::fprintf(stderr, "korvanta: %s was not shown within %d frames\n", options.shotWhen.c_str(), stepped);
+    std::fprintf(stderr, "korvanta: %s was not shown within %d frames\n", Printable(options.shotWhen).c_str(), stepped);
     return 1;
   }
   if (waiting) {
@@ -80,7 +151,8 @@ int RunScreenshot(const Options& options) {
   for (const std::string& path : options.presses) {
     Engine::GameObject* element = Engine::Ui::FindByPath(world, path);
     if (!Engine::Ui::EventSystem::PressCenterOf(element)) {
-      std::fprintf(stderr, "korvanta: --press %s: %s\n", path.c_str(), element ? "not shown" : "no such element");
+      std::fprintf(stderr, "korvanta: --press %s: %s\n", Printable(path).c_str(),
+                   element ? "not shown" : "no such element");
       return 2;
     }
     for (int i = 0; i < settle; ++i) step();
@@ -88,15 +160,16 @@ int RunScreenshot(const Options& options) {
   context->Bind();
   renderer.Render(world, w, h);
   auto pixels = context->ReadPixels();
-  if (!WritePng(options.screenshot, w, h, pixels)) {
-    std::fprintf(stderr, "korvanta: cannot write %s\n", options.screenshot.c_str());
+  if (std::string why; !WritePng(options.screenshot, w, h, pixels, &why)) {
+    std::fprintf(stderr, "korvanta: --screenshot: cannot write %s: %s\n", Printable(options.screenshot).c_str(),
+                 why.c_str());
     return 1;
   }
   const auto& stats = renderer.builder().list().stats;
   std::printf(
       "screenshot: %s, %dx%d, scene \"%s\" after %d frames, %d draw calls, %d objects (%d culled), %d UI elements\n",
-      options.screenshot.c_str(), w, h, world.activeSceneName().c_str(), stepped, renderer.drawCalls(), stats.objects,
-      stats.culled, stats.uiElements);
+      Printable(options.screenshot).c_str(), w, h, world.activeSceneName().c_str(), stepped, renderer.drawCalls(),
+      stats.objects, stats.culled, stats.uiElements);
   return 0;
 }
 

@@ -49,6 +49,7 @@ void ConnectRunHooks() {
     Engine::Services::Attribution().TrackEvent(event.token);
   };
   hooks.lightImpact = [] { Engine::Services::Haptic().LightImpact(); };
+  hooks.heavyImpact = [] { Engine::Services::Haptic().HeavyImpact(); };
   hooks.level5Token = Engine::Services::Config().GetString("attribution.level5Token");
   hooks.level15Token = Engine::Services::Config().GetString("attribution.level15Token");
 }
@@ -89,7 +90,7 @@ bool ConfigureServices(const Options& options, const std::string& eventLogPath) 
   std::vector<std::string> problems;
   if (!options.configPath.empty()) {
     if (!setup.config.LoadFile(options.configPath, &problems)) {
-      std::fprintf(stderr, "korvanta: %s\n", problems.empty() ? "cannot read --config" : problems.back().c_str());
+      std::fprintf(stderr, "korvanta: --config: %s\n", problems.empty() ? "cannot be read" : problems.back().c_str());
       return false;
     }
   } else {

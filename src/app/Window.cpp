@@ -58,9 +58,8 @@ int RunWindow(const Options& options) {
   window->onPointerDown = [&](float x, float y) { loop.PointerDown(x, y); };
   window->onPointerMove = [&](float x, float y) { loop.PointerMove(x, y); };
   window->onPointerUp = [&](float x, float y) { loop.PointerUp(x, y); };
-  window->onFocus = [&](bool focused) {
-    if (!focused) loop.SetPaused(true);
-  };
+  if (window->focused()) loop.FocusChanged(true);
+  window->onFocus = [&](bool focused) { loop.FocusChanged(focused); };
   window->onIconify = [&](bool iconified) {
     if (iconified) loop.SetPaused(true);
   };

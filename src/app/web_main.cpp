@@ -46,7 +46,8 @@ struct WebGame {
   std::unique_ptr<Gfx::FrameLoop> loop;
   std::unique_ptr<Web::WebPointer> pointer;
   std::unique_ptr<Web::WebKeys> keys;
-  std::unique_ptr<App::Autopilot> autopilot;  // ?autopilot=SKILL: a demo, and the tests' long runs
+  std::shared_ptr<Engine::OpenAlBackend> sound;  // null: no audio device, silent
+  std::unique_ptr<App::Autopilot> autopilot;     // ?autopilot=SKILL: a demo, and the tests' long runs
   double firstFrameMs = -1;
   // Main-thread milliseconds of the last frames (stepping, building and submitting the draw
   // list), for the page's benchmark.
@@ -77,6 +78,15 @@ std::string Snapshot() {
   j.Add("gameTime", world.time().time);
   j.Add("paused", g.loop && g.loop->paused());
   if (g.renderer) j.Add("drawCalls", g.renderer->drawCalls());
+  // What the speaker gets: the AudioContext's state, the music voices playing, the overall volume.
+  if (g.sound) {
+    Engine::JsonLine a;
+    a.Add("context", Engine::OpenAlBackend::ContextState())
+        .Add("voicesPlaying", g.sound->PlayingVoices())
+        .Add("sources", g.sound->PlayingSources())
+        .Add("volume", static_cast<double>(g.sound->masterVolume()));
+    j.AddRaw("audio", a.str());
+  }
   std::string work = "[";
   size_t n = std::min(g.workCount, g.workMs.size());
   for (size_t i = 0; i < n; ++i) {
@@ -87,8 +97,11 @@ std::string Snapshot() {
 
   auto* controller = world.FindObjectOfType<KRVGameController>(true);
   j.Add("running", controller && !KRVGameController::isPaused);
-  if (controller && controller->playerController)
+  if (controller && controller->playerController) {
     j.Add("rigRoll", static_cast<double>(controller->playerController->transform().eulerAngles().z));
+    // Where the plane will settle: the roll it has still to turn, the long way included.
+    j.Add("rollToGo", static_cast<double>(controller->rollToGo()));
+  }
   if (auto* economy = EconomyManager::instance.get()) {
     j.Add("score", economy->GetScore()).Add("highScore", economy->GetHighScore()).Add("gems", economy->GetTotalGems());
   }
@@ -170,7 +183,8 @@ int main() {
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
   // The AudioContext is made now and starts on the first tap (the page resumes it).
-  if (auto sound = Engine::OpenAlBackend::Open()) world.audio().SetBackend(sound);
+  app->sound = Engine::OpenAlBackend::Open();
+  if (app->sound) world.audio().SetBackend(app->sound);
 
   app->renderer = std::make_unique<Gfx::Renderer>();
   if (!app->renderer->Init()) {

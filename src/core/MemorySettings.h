@@ -21,6 +21,20 @@ class MemorySettings : public SettingsStore {
   void SetFloat(std::string_view key, float value) override { values_[std::string(key)] = value; }
   void SetString(std::string_view key, std::string_view value) override { values_[std::string(key)] = std::string(value); }
   void DeleteKey(std::string_view key) override;
+  // The value of `key`, or null when it is absent.
+  [[nodiscard]] const Value* Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+  }
+  // Sets `key` to `value`, or removes it for a null value.
+  void Put(std::string_view key, const Value* value) {
+    if (!value) return DeleteKey(key);
+    auto it = values_.find(key);
+    if (it != values_.end())
+      it->second = *value;
+    else
+      values_.emplace(std::string(key), *value);
+  }
   [[nodiscard]] const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
   void Clear() { values_.clear(); }
 

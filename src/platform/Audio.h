@@ -1,10 +1,13 @@
 #pragma once
 // Sound: clips (synthesised sample data), audio sources that play one-shots with a volume
-// factor or their own clip, and the overall volume. A backend plays them; the null backend
-// only counts, so a machine without a sound device stays silent and keeps running.
+// factor or their own clip, and the overall volume. A backend plays them. The default backend is
+// a software mixer that plays nothing aloud: a machine without a sound device stays silent and
+// keeps running, and tests (or a wave dump) render what a player would hear from it.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,8 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual void PlayOneShot(const AudioClipPtr& clip, float volume) = 0;
-  // A looping or one-time voice owned by a source; returns a handle for Stop/SetVolume.
+  // A looping or one-time voice owned by a source; returns a handle for Stop/SetVolume, 0 when
+  // the voice could not start.
   virtual int PlayVoice(const AudioClipPtr& clip, float volume, bool loop) = 0;
   virtual void StopVoice(int voice) = 0;
   virtual void SetVoiceVolume(int voice, float volume) = 0;
@@ -32,25 +36,70 @@ class AudioBackend {
   virtual void SetPaused(bool /*paused*/) {}
 };
 
+// Sums the playing one-shots and voices with their volumes and the overall volume, in mono
+// floats at `kRate`. Time only moves on when Render is called; until then nothing is mixed and
+// playing costs a list entry. One-shots beyond `kOneShots` replace the oldest, as a device's
+// small pool of sources would.
 class NullAudioBackend : public AudioBackend {
  public:
-  void PlayOneShot(const AudioClipPtr&, float) override { ++oneShots; }
-  int PlayVoice(const AudioClipPtr&, float, bool) override { return ++voices; }
-  void StopVoice(int) override {}
-  void SetVoiceVolume(int, float) override {}
-  void SetMasterVolume(float) override {}
-  int oneShots = 0;
-  int voices = 0;
+  static constexpr int kRate = 22050;
+  static constexpr size_t kOneShots = 24;
+
+  void PlayOneShot(const AudioClipPtr& clip, float volume) override;
+  int PlayVoice(const AudioClipPtr& clip, float volume, bool loop) override;
+  void StopVoice(int voice) override;
+  void SetVoiceVolume(int voice, float volume) override;
+  void SetMasterVolume(float volume) override { master_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
+  void SetPaused(bool paused) override { paused_ = paused; }
+
+  // Mixes the next `frames` samples (silence while paused, and then nothing moves on). The sum
+  // is not limited, so a mix that would clip shows values beyond ±1.
+  void Render(float* out, size_t frames);
+  std::vector<float> Render(float seconds);
+  [[nodiscard]] size_t PlayingCount() const { return oneShots_.size() + voices_.size(); }
+  [[nodiscard]] bool paused() const { return paused_; }
+
+  int oneShots = 0;  // one-shots asked for
+  int voices = 0;    // voices started
+
+ private:
+  struct Playing {
+    AudioClipPtr clip;
+    float volume = 1;
+    bool loop = false;
+    double position = 0;  // in the clip's samples
+  };
+  static bool Advance(Playing& p, float* out, size_t frames, float gain);
+  std::vector<Playing> oneShots_;
+  std::map<int, Playing> voices_;
+  float master_ = 1;
+  bool paused_ = false;
 };
 
 class AudioSystem {
  public:
   AudioSystem();
+  // Voices playing now (the music loop) go on playing on the new backend.
   void SetBackend(std::shared_ptr<AudioBackend> backend);
   [[nodiscard]] AudioBackend& backend() { return *backend_; }
   // The overall volume (the listener's), 0..1.
   void SetVolume(float v);
   [[nodiscard]] float volume() const { return volume_; }
+  // Silences and holds every sound while any holder asks for it (the app losing focus, a
+  // full-screen advertisement), and lets it go on from where it was when the last lets go.
+  void SetPaused(bool paused, const void* holder = nullptr);
+  [[nodiscard]] bool paused() const { return !pausedBy_.empty(); }
+
+  // The same clip asked for twice in one frame (two walls brushed at once) plays once, at the
+  // louder volume asked for: stacked copies would only double it into clipping.
+  void PlayOneShot(const AudioClipPtr& clip, float volume);
+  void NewFrame() { frameClips_.clear(); }
+  // The handles are the system's own, so that they outlive a change of backend.
+  int PlayVoice(const AudioClipPtr& clip, float volume, bool loop);
+  void StopVoice(int voice);
+  void SetVoiceVolume(int voice, float volume);
+  [[nodiscard]] size_t VoiceCount() const { return voices_.size(); }
+
   // Every one-shot asked for, with its clip name, for tests and the autopilot's log.
   struct Played {
     std::string clip;
@@ -60,7 +109,17 @@ class AudioSystem {
   bool keepLog = false;
 
  private:
+  struct Voice {
+    AudioClipPtr clip;
+    float volume;
+    bool loop;
+    int backendVoice;
+  };
   std::shared_ptr<AudioBackend> backend_;
+  std::map<int, Voice> voices_;
+  int nextVoice_ = 1;
+  std::set<const void*> pausedBy_;
+  std::map<AudioClipPtr, float> frameClips_;  // one-shots of this frame, with their volume
   float volume_ = 1;
 };
 

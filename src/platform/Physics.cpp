@@ -130,8 +130,10 @@ void Report(Collider* self, Collider* other, bool trigger) {
     for (size_t i = 0; i < g->components().size(); ++i) {
       Component* comp = g->components()[i].get();
       if (comp->IsDestroyed() || !comp->isActiveAndEnabled()) continue;
-      if (trigger) comp->OnTriggerEnter(*other);
-      else comp->OnCollisionEnter(*other);
+      if (trigger)
+        comp->OnTriggerEnter(*other);
+      else
+        comp->OnCollisionEnter(*other);
     }
   };
   GameObject* g = self->gameObject();
@@ -181,15 +183,19 @@ void Physics::Step() {
   std::vector<std::pair<Weak<Collider>, Weak<Collider>>> pending;
   pending.reserve(began.size());
   for (auto& [a, b] : began) pending.emplace_back(a, b);
-  for (auto& [wa, wb] : pending) {
-    Collider* a = wa.get();
-    Collider* b = wb.get();
-    if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-    bool trigger = a->isTrigger || b->isTrigger;
-    Report(a, b, trigger);
-    // The first side's calls may have hidden the second: then it hears nothing.
-    if (wa.get() && wb.get() && b->isActiveAndEnabled()) Report(b, a, trigger);
-  }
+  // Contacts first, then trigger entries: a trigger that hears of an entry in the step of a
+  // crash can tell that the crash has already happened (no prize for the wall that ends a run).
+  for (bool triggers : {false, true})
+    for (auto& [wa, wb] : pending) {
+      Collider* a = wa.get();
+      Collider* b = wb.get();
+      if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+      bool trigger = a->isTrigger || b->isTrigger;
+      if (trigger != triggers) continue;
+      Report(a, b, trigger);
+      // The first side's calls may have hidden the second: then it hears nothing.
+      if (wa.get() && wb.get() && b->isActiveAndEnabled()) Report(b, a, trigger);
+    }
 }
 
 }  // namespace Engine

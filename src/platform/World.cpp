@@ -254,9 +254,10 @@ void World::RunStarts() {
 void World::Step(float realDt) {
   if (realDt < 0) realDt = 0;
   time_.frameCount++;
+  audio_->NewFrame();
   time_.unscaledDeltaTime = realDt;
   time_.unscaledTime += realDt;
-  float scaled = realDt * time_.timeScale;
+  float scaled = timeHeld() ? 0.0f : realDt * time_.timeScale;
   if (scaled > time_.maximumDeltaTime) scaled = time_.maximumDeltaTime;
   time_.deltaTime = scaled;
   time_.time += scaled;
@@ -279,10 +280,14 @@ void World::Step(float realDt) {
     Component* c = lateUpdaters_[i];
     if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
   }
-  ResumeRoutines();
-  RunTimers();
+  // A routine waiting for the next frame would otherwise go on while the game stands still.
+  const bool held = timeHeld();
+  if (!held) {
+    ResumeRoutines();
+    RunTimers();
+  }
   for (auto& d : delayedDestroys_)
-    if (!d.token.expired() && time_.time >= d.at) {
+    if (!held && !d.token.expired() && time_.time >= d.at) {
       Destroy(d.object);
       d.token.reset();
     }
@@ -322,13 +327,25 @@ void World::StepSeconds(float seconds, float dt) {
 void World::SetPaused(bool paused) {
   if (paused == appPaused_) return;
   appPaused_ = paused;
-  audio_->backend().SetPaused(paused);
+  audio_->SetPaused(paused, this);
   for (auto* r : std::vector<GameObject*>(roots_)) {
     std::vector<Component*> all;
     r->GetComponentsInChildren<Component>(all, true);
     for (auto* c : all)
       if (c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
   }
+}
+
+void World::HoldTime(std::string_view reason, bool hold) {
+  auto it = std::find(timeHolds_.begin(), timeHolds_.end(), reason);
+  if (hold && it == timeHolds_.end()) timeHolds_.emplace_back(reason);
+  if (!hold && it != timeHolds_.end()) timeHolds_.erase(it);
+  // A game held still (behind a full-screen advertisement) is silent too, and goes on where it was.
+  audio_->SetPaused(timeHeld(), &timeHolds_);
+}
+
+bool World::timeHeldFor(std::string_view reason) const {
+  return std::find(timeHolds_.begin(), timeHolds_.end(), reason) != timeHolds_.end();
 }
 
 // ---------------------------------------------------------------- destruction

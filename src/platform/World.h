@@ -2,9 +2,9 @@
 // The scene and its frame loop. One frame: accumulate scaled time; run zero or more fixed
 // physics steps of 0.02 s (each: Start for new components, step operations, then contact
 // detection and entry calls); Start for new components; per-frame operations; late operations;
-// resume routines whose wait ended and timed calls that are due; destroy what was destroyed this
-// frame; apply a pending scene load. The catch-up is capped so a stall never replays seconds of
-// steps.
+// resume routines whose wait ended and timed calls that are due (not while game time is held);
+// destroy what was destroyed this frame; apply a pending scene load. The catch-up is capped so a
+// stall never replays seconds of steps.
 
 #include <cstdint>
 #include <functional>
@@ -115,6 +115,14 @@ class World {
   [[nodiscard]] float DeltaTime() const { return time_.inFixedStep ? time_.fixedDeltaTime : time_.deltaTime; }
   void SetPaused(bool paused);  // the application lost or regained focus
   [[nodiscard]] bool applicationPaused() const { return appPaused_; }
+  // Holds on game time, each under its own reason (a full-screen advertisement, ...). While any
+  // hold is on, frames still run (the UI, the ad network and unscaled time go on) but game time
+  // stands still: no physics step, a frame time of 0, and routines, timed calls and delayed
+  // destruction wait. Holds are kept apart from `timeScale` and the application pause, so
+  // releasing one never resumes a game that was paused for another reason.
+  void HoldTime(std::string_view reason, bool hold);
+  [[nodiscard]] bool timeHeld() const { return !timeHolds_.empty(); }
+  [[nodiscard]] bool timeHeldFor(std::string_view reason) const;
 
   // Scenes.
   using SceneBuilder = std::function<void(World&)>;
@@ -212,6 +220,7 @@ class World {
   int sceneLoads_ = 0;
   double fixedAccumulator_ = 0;
   bool appPaused_ = false;
+  std::vector<std::string> timeHolds_;
 };
 
 // Convenience for component code: the engine's calls on the current world.

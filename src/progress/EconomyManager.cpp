@@ -1,5 +1,9 @@
 #include "progress/EconomyManager.h"
 
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
 #include "core/Settings.h"
 
 namespace Korvanta {
@@ -7,19 +11,29 @@ namespace Korvanta {
 Engine::Weak<EconomyManager> EconomyManager::instance;
 
 namespace {
-// Sums wrap like the 32-bit arithmetic the saved values are kept in, instead of being
-// undefined on overflow.
-int Add(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-int Sub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+// Every value here is a count: it stays within 0 (the level within 1) and the 32-bit limit. A
+// sum that would pass the limit stops there instead of wrapping; a balance near the limit plus
+// a run's gems would otherwise turn negative and be stored so.
+int Clamp(long long value, int least) {
+  return static_cast<int>(std::clamp<long long>(value, least, std::numeric_limits<int>::max()));
+}
+int Add(int a, int b) { return Clamp(static_cast<long long>(a) + b, 0); }
 }  // namespace
+
+int EconomyManager::ReadStored(const char* key) {
+  // A damaged or edited save (a negative balance, level 0) reads as the nearest value the game
+  // can itself reach, so that nothing negative is shown or spent.
+  const bool level = std::string_view(key) == kLevelKey;
+  return Clamp(Settings::GetInt(key, level ? 1 : 0), level ? 1 : 0);
+}
 
 void EconomyManager::Awake() {
   instance = this;
-  _highScore = Settings::GetInt(kHighScoreKey, 0);
-  _totalGems = Settings::GetInt(kTotalGemsKey, 0);
-  _totalMiles = Settings::GetInt(kTotalMilesKey, 0);
-  _level = Settings::GetInt(kLevelKey, 1);
-  _currentLevelMiles = Settings::GetInt(kCurrentLevelMilesKey, 0);
+  _highScore = ReadStored(kHighScoreKey);
+  _totalGems = ReadStored(kTotalGemsKey);
+  _totalMiles = ReadStored(kTotalMilesKey);
+  _level = ReadStored(kLevelKey);
+  _currentLevelMiles = ReadStored(kCurrentLevelMilesKey);
   _scoreValue = 0;
   _gems = 0;
 }
@@ -49,7 +63,7 @@ void EconomyManager::AddToTotalGems(int gems) {
 }
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
-  _totalGems = Sub(_totalGems, gems);
+  _totalGems = Clamp(static_cast<long long>(_totalGems) - gems, 0);
   Settings::SetInt(kTotalGemsKey, _totalGems);
 }
 
@@ -69,7 +83,7 @@ void EconomyManager::ResetCurrentLevelMiles() {
 }
 
 void EconomyManager::AddLevel() {
-  _level = Add(_level, 1);
+  _level = Clamp(static_cast<long long>(_level) + 1, 1);
   Settings::SetInt(kLevelKey, _level);
 }
 

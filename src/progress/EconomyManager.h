@@ -1,7 +1,8 @@
 #pragma once
 // The progress record: the run's score, gems and distance, and the values that outlive a run
 // (high score, gem balance, level, total distance, distance towards the next level). Every
-// lasting value is written to the stored settings the moment it changes.
+// lasting value is written to the stored settings the moment it changes. Every value stays
+// within 0 and the 32-bit limit (the level within 1): sums stop at the limit, spending stops at 0.
 
 #include "platform/Component.h"
 
@@ -24,6 +25,10 @@ class EconomyManager : public Engine::Component {
   // The record created last. Spawned objects (pickups, near misses) reach the run through it.
   // Weak, so that a record of an unloaded scene is never reached.
   static Engine::Weak<EconomyManager> instance;
+
+  // A lasting value as stored, read the way the record reads it: never negative, the level at
+  // least 1 (for reports and decisions made outside a scene).
+  static int ReadStored(const char* key);
 
   void Awake() override;
   void OnDestroy() override;
@@ -52,6 +57,7 @@ class EconomyManager : public Engine::Component {
   [[nodiscard]] int GetLevel() const { return _level; }
   void AddLevel();
 
+  // How each is merged with a store read late (the larger; gems: add what changed): StoredKeys.h.
   static constexpr const char* kHighScoreKey = "_highScore";
   static constexpr const char* kTotalGemsKey = "_totalGems";
   static constexpr const char* kTotalMilesKey = "_totalMiles";

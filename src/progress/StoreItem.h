@@ -19,9 +19,13 @@ class StoreItem {
   bool isInUse = false;
   bool isUnlocked = false;
 
-  [[nodiscard]] std::string BoughtKey() const { return name + "-isBought"; }
-  [[nodiscard]] std::string InUseKey() const { return name + "-isInUse"; }
-  [[nodiscard]] std::string UnlockedKey() const { return name + "-isUnlocked"; }
+  // The stored flags, "<name>-isBought" and so on; how each is merged: progress/StoredKeys.h.
+  static constexpr const char* kBoughtSuffix = "-isBought";
+  static constexpr const char* kInUseSuffix = "-isInUse";
+  static constexpr const char* kUnlockedSuffix = "-isUnlocked";
+  [[nodiscard]] std::string BoughtKey() const { return name + kBoughtSuffix; }
+  [[nodiscard]] std::string InUseKey() const { return name + kInUseSuffix; }
+  [[nodiscard]] std::string UnlockedKey() const { return name + kUnlockedSuffix; }
 };
 
 }  // namespace Korvanta

@@ -7,6 +7,7 @@
 #include "platform/Rendering.h"
 #include "platform/World.h"
 #include "progress/EconomyManager.h"
+#include "run/nearMissScript.h"
 
 namespace Korvanta {
 
@@ -21,12 +22,13 @@ void CoinCollecting::Start() {
 
 void CoinCollecting::OnTriggerEnter(Engine::Collider& other) {
   if (!other.gameObject()->CompareTag(Tags::Player)) return;
+  if (PlayerIsDead(other.gameObject())) return;  // flown into in the step of the crash
   Take();
   if (anim) anim->SetTrigger("Take");
 }
 
 void CoinCollecting::Take() {
-  if (auto* economy = EconomyManager::instance.get()) economy->_gems += 1;
+  if (auto* economy = EconomyManager::instance.get()) economy->AddGems();
   if (audioSource) audioSource->PlayOneShot(coinAudio);
   if (takeEffect) takeEffect->Emit(kTakeParticles);
   if (gem) {

@@ -10,6 +10,7 @@
 // (KRVGameControllerEndOfRun.cpp) and the store flow (KRVGameControllerStore.cpp).
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@
 namespace Engine {
 class Animator;
 class GameObject;
+class Transform;
 }  // namespace Engine
 
 namespace Canvases {
@@ -152,6 +154,9 @@ class KRVGameController : public Engine::Component {
   // ---- The run.
   void OnStart();
   void Move();
+  // Degrees the rig has still to roll to reach `target`: a quick drag can run more than half a
+  // turn ahead of the plane, and the plane then follows the long way, as the finger went.
+  [[nodiscard]] float rollToGo() const { return rollToGo_; }
   void AddScore();
   void Restart();
 
@@ -204,6 +209,14 @@ class KRVGameController : public Engine::Component {
   KRV_MESSAGES(KRVGameController, KRV_MESSAGE(KRVGameController, AddScore), KRV_MESSAGE(KRVGameController, GameOver))
 
  private:
+  void TurnTowardsTarget(Engine::Transform& rig);
+  void FollowOutsideTarget(const Engine::Quat& rig);
+
+  float rollToGo_ = 0;
+  Engine::Quat targetAsSet_ = Engine::Math::Identity();  // `target` as the roll code left it
+  uint64_t axisFrame_ = 0;
+  float axisTaken_ = 0;  // of this frame's "Mouse X"
+
   void FillLayoutTables();
   [[nodiscard]] int TurnOffsetOf(SectionGenerationSeries series);
   [[nodiscard]] int RandomDirection();

@@ -16,6 +16,7 @@
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
+#include "run/RunServices.h"
 #include "screens/Canvas.h"
 #include "screens/CanvasPicks.h"
 #include "screens/Game.h"
@@ -28,6 +29,8 @@ namespace Korvanta {
 namespace {
 constexpr float kHudCloseDelay = 0.5f;
 constexpr const char* kOfferSeconds = "10";
+constexpr const char* kCrashedTitle = "Crashed!";
+constexpr const char* kRevivedTitle = "Revived!";
 constexpr int kFirstPicks = 3;
 constexpr int kPicksPerVideo = 3;
 // Real seconds a more-picks video may take to report its end (a test video runs 5, a network's
@@ -62,6 +65,7 @@ void KRVGameController::GameOver(float) {
   if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
+  if (auto& heavy = RunServices::Current().heavyImpact) heavy();  // the crash is felt, not only seen
   isPaused = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
@@ -88,6 +92,9 @@ void KRVGameController::ShowReviveGameOver() {
   if (!screen) return Restart();
   RenderOptions options;
   options.Set("ReviveButtonTime", kOfferSeconds);
+  // What happened and how far the run got, above the offer (and above continue once it runs out).
+  options.Set("Title", kCrashedTitle);
+  options.Set("Score", economyManager ? economyManager->GetScore() : 0);
   screen->OnReviveButtonClicked.AddListener(this, &KRVGameController::SecondChance);
   screen->OnDeactivated.AddListener(this, &KRVGameController::ShowGemsGameOver);
   StartCoroutine(ShowGameOver(options));
@@ -121,7 +128,13 @@ void KRVGameController::OnReviveVideoClosed() {
   target = Engine::Math::Identity();
   if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(Engine::Vec3(0, 0, 1));
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("Revive");
-  if (screen) screen->Render(RenderOptions{});
+  if (screen) {
+    // The continue button alone, under what happened and the score the run goes on from.
+    RenderOptions options;
+    options.Set("Title", kRevivedTitle);
+    options.Set("Score", economyManager ? economyManager->GetScore() : 0);
+    screen->Render(options);
+  }
 }
 
 void KRVGameController::_DeactivateGameOver() {

@@ -32,8 +32,8 @@ void KRVGameController::ReadInterstitialCounter() {
   interstitialCounter =
       Settings::HasKey(kInterstitialCounterKey) ? Settings::GetInt(kInterstitialCounterKey) : random.Range(2, 3);
   // 0 follows a shown interstitial; a negative value can only come from a damaged save, and would
-  // never count down to 0 again.
-  if (interstitialCounter <= 0) interstitialCounter = random.Range(2, 3);
+  // never count down to 0 again, nor would a huge one in any player's lifetime.
+  if (interstitialCounter <= 0 || interstitialCounter > 3) interstitialCounter = random.Range(2, 3);
 }
 
 void KRVGameController::StartUp() {
@@ -73,11 +73,13 @@ void KRVGameController::StartUp() {
     menu->AudioOff.AddListener(this, &KRVGameController::OnAudioOff);
     menu->AudioOn.AddListener(this, &KRVGameController::OnAudioOn);
   }
-  int volume = Settings::GetInt(kVolumeKey, 0);
-  world().audio().SetVolume(static_cast<float>(volume));
+  // A flag: only 1 is on. Any other stored number (5, -1) would otherwise set the overall volume
+  // to it while the menu shows the sound as off.
+  const bool audioOn = Settings::GetInt(kVolumeKey, 0) == 1;
+  world().audio().SetVolume(audioOn ? 1.0f : 0.0f);
   // The menu answers with AudioOn or AudioOff, which stores the value back: a first launch
   // stores 0.
-  if (menu) menu->SetAudio(volume == 1);
+  if (menu) menu->SetAudio(audioOn);
 
   if (services.initializeAnalytics) services.initializeAnalytics();
 }

@@ -34,6 +34,14 @@ void KRVGameController::SetUpStore() {
   for (Canvases::StoreItem* card : store->GetItems())
     if (StoreItem* item = ItemOf(storeManager, card); item && item->isInUse) anyInUse = true;
   if (!anyInUse) storeManager->ItemInUse(first);
+  // More than one plane in use (a session that played from the defaults merged into the file):
+  // the one flown, the last, stays in use.
+  StoreItem* flown = nullptr;
+  for (Canvases::StoreItem* card : store->GetItems())
+    if (StoreItem* item = ItemOf(storeManager, card); item && item->isInUse) flown = item;
+  for (Canvases::StoreItem* card : store->GetItems())
+    if (StoreItem* item = ItemOf(storeManager, card); item && item->isInUse && item != flown)
+      storeManager->ItemNotInUse(item);
 
   for (Canvases::StoreItem* card : store->GetItems()) {
     StoreItem* item = ItemOf(storeManager, card);

@@ -23,6 +23,8 @@ struct RunServices {
   std::function<void(const AttributionEvent& event)> trackAttribution;
   // A light-impact pulse, with no fallback to a plain vibration.
   std::function<void()> lightImpact;
+  // The crash's own, stronger pulse.
+  std::function<void()> heavyImpact;
 
   // Event tokens of the two attribution events; deployment values.
   std::string level5Token;

@@ -129,11 +129,24 @@ bool ResultScreen::StartGivingGems(bool countDownEndsHandOver) {
 }
 
 Korvanta::Routine ResultScreen::CountDownGems(int n, bool raiseEnded) {
+  const int mine = ++countDown_;
+  countingDown_ = true;
+  countDownRaisesEnded_ = raiseEnded;
   for (; n >= 0; --n) {
     SetText(gemsText, RenderOptions::FormatInt(n));
     co_await Korvanta::WaitForSeconds{gemsCountDownSpeed};
+    if (countDown_ != mine) co_return;  // finished by a tap (or replaced by a later count-down)
   }
+  countingDown_ = false;
   if (raiseEnded) OnGiveGemsEnded.Invoke();
+}
+
+void ResultScreen::FinishGivingGems() {
+  if (!countingDown_) return;
+  countingDown_ = false;
+  ++countDown_;
+  SetText(gemsText, RenderOptions::FormatInt(0));
+  if (countDownRaisesEnded_) OnGiveGemsEnded.Invoke();
 }
 
 }  // namespace Canvases

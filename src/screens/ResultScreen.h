@@ -53,6 +53,10 @@ class ResultScreen : public ScreenBase {
   void SetTitle(const std::string& title);
   void SetProgress(const std::string& start, const std::string& end, const std::string& level,
                    const std::string& nextLevel);
+  // A tap during the gem count-down: the count ends at once (the text shows 0) and the gems are
+  // handed over now, once; the running count-down then stops without handing them over again.
+  void FinishGivingGems();
+  [[nodiscard]] bool countingDown() const { return countingDown_; }
 
  protected:
   ResultScreen() : ScreenBase(Engine::kUpdate) {}
@@ -98,6 +102,9 @@ class ResultScreen : public ScreenBase {
   // Shows n, n - 1, ..., 0, each for gemsCountDownSpeed seconds.
   Korvanta::Routine CountDownGems(int n, bool raiseEnded);
 
+  bool countingDown_ = false;
+  bool countDownRaisesEnded_ = false;
+  int countDown_ = 0;  // which count-down is the running one
   Engine::GameObject* noThanksGroup_ = nullptr;
   Engine::GameObject* continueGroup_ = nullptr;
 };

@@ -41,6 +41,7 @@ void StoreItem::Bought() {
   SetShown(image, true);
   isFocused = false;
   isSelected = true;
+  OnBought.Invoke();
 }
 
 void StoreItem::Deselect() {

@@ -19,6 +19,8 @@ class StoreItem : public Engine::Component {
   Korvanta::Event OnItemDeselected;
   Korvanta::Event OnItemUnFocused;
   Korvanta::Event OnItemUnlocked;
+  // Raised by Bought(), after the card shows itself bought: a purchase the layout can celebrate.
+  Korvanta::Event OnBought;
 
   bool isSelected = false;
   bool isBought = false;

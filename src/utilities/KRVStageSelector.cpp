@@ -13,6 +13,14 @@
 
 namespace Korvanta {
 
+float KRVStageSelector::StoredHighScore(float stored) {
+  // A score is never negative nor beyond the 32-bit limit; a damaged save (NaN, -5, Inf) shows
+  // as the nearest score there can be, not as "nan" or a minus sign.
+  constexpr float kMaxScore = 2147483520.0f;  // the largest float not above the 32-bit limit
+  if (std::isnan(stored) || stored < 0) return 0;
+  return std::fmin(stored, kMaxScore);
+}
+
 int KRVStageSelector::StarsFor(float highscore) const {
   if (scoreForStar <= 0 || !std::isfinite(highscore)) return 0;
   const double stars = std::floor(static_cast<double>(highscore) / scoreForStar);
@@ -28,7 +36,7 @@ void KRVStageSelector::Start() {
   if (auto* bar = starBar.get()) starBarSize = bar->sizeDelta;
   for (index = 0; index < static_cast<int32_t>(stages.size()); ++index) {
     Stage& stage = stages[static_cast<size_t>(index)];
-    stage.highscore = Settings::GetFloat(stage.sceneName + "HighScore", 0);
+    stage.highscore = StoredHighScore(Settings::GetFloat(stage.sceneName + "HighScore", 0));
     totalStars += StarsFor(stage.highscore);
   }
   currentStage = Settings::GetInt(stageSettingsKey, currentStage);

@@ -40,6 +40,8 @@ class KRVStageSelector : public Engine::Component {
   void ChangeStage(int changeValue);
   void StartGame();
 
+  // A stage high score as read from the stored settings: within 0 and the 32-bit limit.
+  [[nodiscard]] static float StoredHighScore(float stored);
   // Stars a high score earns: whole multiples of scoreForStar, at most maximumStars.
   [[nodiscard]] int StarsFor(float highscore) const;
 

@@ -340,3 +340,85 @@ TEST(Timers, CancelledOrDestroyedOwnersGetNoMoreCalls) {
   w.StepSeconds(1, 0.02f);
   EXPECT_EQ(calls, 0);
 }
+
+// ---------------------------------------------------------------- holds on game time
+
+TEST(TimeHold, GameStandsStillWhileHeldAndGoesOnWhereItWasWhenReleased) {
+  World w;
+  auto* p = MakeProbe(w, "p");
+  int frameWaits = 0, secondWaits = 0, timerCalls = 0;
+  p->StartCoroutine([](int& n) -> Korvanta::Routine {
+    for (;;) {
+      ++n;
+      co_await Korvanta::WaitForNextFrame{};
+    }
+  }(frameWaits));
+  p->StartCoroutine([](int& n) -> Korvanta::Routine {
+    for (;;) {
+      co_await Korvanta::WaitForSeconds{0.1f};
+      ++n;
+    }
+  }(secondWaits));
+  p->InvokeRepeating([&] { ++timerCalls; }, 0.1f, 0.1f);
+  auto* doomed = w.CreateObject("doomed");
+  w.Destroy(doomed, 0.5f);
+  auto alive = doomed->AliveToken();
+  w.StepSeconds(0.25f, 0.02f);
+
+  struct Counts {
+    double time, unscaled;
+    int fixed, updates, frames, seconds, timers;
+  };
+  auto now = [&] {
+    return Counts{w.time().time, w.time().unscaledTime, p->fixedUpdates, p->updates, frameWaits, secondWaits,
+                  timerCalls};
+  };
+  Counts before = now();
+  w.HoldTime("advertisement", true);
+  w.StepSeconds(2, 0.02f);
+  Counts held = now();
+  EXPECT_TRUE(w.timeHeld());
+  EXPECT_DOUBLE_EQ(held.time, before.time) << "game time";
+  EXPECT_EQ(w.time().deltaTime, 0.0f);
+  EXPECT_EQ(held.fixed, before.fixed) << "physics steps";
+  EXPECT_EQ(held.frames, before.frames) << "a routine waiting for the next frame";
+  EXPECT_EQ(held.seconds, before.seconds) << "a routine waiting for seconds";
+  EXPECT_EQ(held.timers, before.timers) << "timed calls";
+  EXPECT_FALSE(alive.expired()) << "a delayed destruction";
+  EXPECT_GT(held.updates, before.updates + 90) << "frames still run, for the UI";
+  EXPECT_NEAR(held.unscaled - before.unscaled, 2, 1e-3) << "real time goes on";
+
+  w.HoldTime("advertisement", false);
+  w.StepSeconds(0.3f, 0.02f);
+  Counts after = now();
+  EXPECT_NEAR(after.time - held.time, 0.3, 1e-4);
+  EXPECT_GE(after.fixed - held.fixed, 14);
+  EXPECT_GE(after.seconds - held.seconds, 2);
+  EXPECT_GE(after.timers - held.timers, 2);
+  EXPECT_GT(after.frames, held.frames);
+  EXPECT_TRUE(alive.expired()) << "0.25 + 0.3 s of game time have passed";
+}
+
+TEST(TimeHold, ReleasingOneReasonKeepsTheOthersAndTheGamesOwnPause) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> held;  // reasons held, then the first one released
+    float timeScale;                // the game's own pause sets 0
+    bool runsAfterRelease;
+  } cases[] = {
+      {"one reason", {"advertisement"}, 1, true},
+      {"held twice under one reason, released once", {"advertisement", "advertisement"}, 1, true},
+      {"another reason still holds", {"advertisement", "tutorial"}, 1, false},
+      {"the game paused itself meanwhile", {"advertisement"}, 0, false},
+  };
+  for (auto& c : cases) {
+    World w;
+    for (auto& r : c.held) w.HoldTime(r, true);
+    w.time().timeScale = c.timeScale;
+    w.HoldTime(c.held.front(), false);
+    EXPECT_FALSE(w.timeHeldFor(c.held.front())) << c.what;
+    w.StepSeconds(0.5f, 0.02f);
+    EXPECT_EQ(w.time().time > 0.4, c.runsAfterRelease) << c.what;
+    EXPECT_EQ(w.time().timeScale, c.timeScale) << c.what << ": a hold never touches the game's time scale";
+  }
+}

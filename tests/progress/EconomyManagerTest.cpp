@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,11 @@ TEST_F(EconomyManagerTest, HighScoreIsWrittenForEveryPointBeyondTheOldBest) {
 TEST_F(EconomyManagerTest, LastingValuesAreStoredAtOnce) {
   auto* e = Create();
   e->AddToTotalGems(25);
-  e->RemoveFromtotalGems(40);  // callers check the balance; here it may go below zero
+  e->RemoveFromtotalGems(40);  // callers check the balance; should one not, it stops at 0
   e->AddToTotalMiles(7);
   e->AddCurrentLevelMiles(5);
   e->AddLevel();
-  EXPECT_EQ(Settings::GetInt("_totalGems"), -15);
+  EXPECT_EQ(Settings::GetInt("_totalGems"), 0);
   EXPECT_EQ(Settings::GetInt("_totalMiles"), 7);
   EXPECT_EQ(Settings::GetInt("_currentLevelMiles"), 5);
   EXPECT_EQ(Settings::GetInt("_level"), 2);
@@ -139,4 +140,61 @@ TEST_F(EconomyManagerTest, ValuesOfAnotherTypeReadAsAbsent) {
   auto* e = Create();
   EXPECT_EQ(e->GetLevel(), 1);
   EXPECT_EQ(e->GetTotalGems(), 0);
+}
+
+TEST_F(EconomyManagerTest, DamagedStoredValuesReadAsTheNearestReachableOne) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* key;
+    int stored, read;
+  };
+  const Case cases[] = {
+      {"_totalGems", -5, 0},    {"_totalGems", kMin, 0},       {"_totalGems", kMax, kMax}, {"_level", 0, 1},
+      {"_level", -3, 1},        {"_level", kMax, kMax},        {"_highScore", -1, 0},      {"_highScore", 393, 393},
+      {"_totalMiles", kMin, 0}, {"_currentLevelMiles", -7, 0},
+  };
+  for (const Case& c : cases) {
+    store.MemorySettings::SetInt(c.key, c.stored);
+    auto* e = Create();
+    const int read = std::string(c.key) == "_totalGems"    ? e->GetTotalGems()
+                     : std::string(c.key) == "_level"      ? e->GetLevel()
+                     : std::string(c.key) == "_highScore"  ? e->GetHighScore()
+                     : std::string(c.key) == "_totalMiles" ? e->GetTotalMiles()
+                                                           : e->GetCurrentLevelMiles();
+    EXPECT_EQ(read, c.read) << c.key << " stored as " << c.stored;
+    EXPECT_EQ(EconomyManager::ReadStored(c.key), c.read) << c.key << " stored as " << c.stored;
+    EXPECT_TRUE(store.writes.empty()) << "reading " << c.key << " wrote";
+    world.reset();
+    store.Clear();
+  }
+}
+
+TEST_F(EconomyManagerTest, SumsStopAtTheLimitInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  store.MemorySettings::SetInt("_totalGems", 2147483640);
+  store.MemorySettings::SetInt("_totalMiles", kMax - 1);
+  store.MemorySettings::SetInt("_currentLevelMiles", kMax);
+  store.MemorySettings::SetInt("_level", kMax);
+  store.MemorySettings::SetInt("_highScore", 10);
+  auto* e = Create();
+  e->_scoreValue = kMax - 1;
+  e->AddToTotalGems(367);  // a run's gems
+  e->AddToTotalMiles(50);
+  e->AddCurrentLevelMiles(50);
+  e->AddLevel();
+  e->AddScore();
+  e->AddScore();
+  e->AddGems(kMax);
+  e->AddGems(e->GetGems());  // doubling
+  e->AddMiles(kMax);
+  e->AddMiles(1);
+  EXPECT_EQ(Settings::GetInt("_totalGems"), kMax);
+  EXPECT_EQ(Settings::GetInt("_totalMiles"), kMax);
+  EXPECT_EQ(Settings::GetInt("_currentLevelMiles"), kMax);
+  EXPECT_EQ(Settings::GetInt("_level"), kMax);
+  EXPECT_EQ(e->GetScore(), kMax);
+  EXPECT_EQ(store.WritesOf("_highScore"), (std::vector<int>{kMax}));
+  EXPECT_EQ(e->GetGems(), kMax);
+  EXPECT_EQ(e->GetMiles(), kMax);
+  for (auto& [key, value] : store.writes) EXPECT_GE(value, 0) << key;
 }

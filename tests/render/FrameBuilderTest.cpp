@@ -9,6 +9,7 @@
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/Text.h"
 
 namespace Engine {
 namespace {
@@ -147,6 +148,50 @@ TEST(TextDecodingTest, MalformedUtf8GivesReplacementCharacters) {
     for (size_t i = 0; i < c.text.size();) got.push_back(Gfx::NextCodepoint(c.text, i));
     EXPECT_EQ(got, c.codepoints);
   }
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// A HUD text with a rim draws its glyphs twice in the same call: first the rim (fatter, darker,
+// a little lower), then the text itself; without one, only the text.
+TEST(TextOutlineTest, ARimmedTextDrawsItsGlyphsTwiceInOneCall) {
+  struct Count {
+    size_t vertices = 0, calls = 0;
+    size_t rim = 0, white = 0;
+  };
+  auto build = [](bool rim) {
+    World world;
+    Sample::Scene scene = Sample::Build(world, {.stars = false, .backdrop = false});
+    auto* text = scene.score->GetComponent<Ui::Text>();
+    text->text = "12";
+    text->color = Color::White();
+    if (rim) text->outline = Color(0, 0, 0.1f, 0.6f);
+    Gfx::FrameBuilder builder;
+    EXPECT_TRUE(builder.LoadFonts());
+    builder.Build(world, 270, 480);
+    Count n;
+    for (const auto& c : builder.list().calls) {
+      if (!c.overlay || !c.distanceField) continue;
+      ++n.calls;
+      n.vertices += c.indexCount / 6 * 4;
+    }
+    for (const auto& v : builder.list().vertices) {
+      if (v.r == 0 && v.a == 153) ++n.rim;
+      if (v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255) ++n.white;
+    }
+    return n;
+  };
+  Count plain = build(false), rimmed = build(true);
+  ASSERT_GT(plain.vertices, 0u);
+  EXPECT_EQ(rimmed.calls, plain.calls);
+  ASSERT_GT(plain.white, 0u);
+  EXPECT_EQ(plain.rim, 0u);
+  EXPECT_EQ(rimmed.rim, plain.white) << "one rim glyph under every glyph";
+  EXPECT_EQ(rimmed.vertices, plain.vertices + plain.white);
 }
 
 }  // namespace

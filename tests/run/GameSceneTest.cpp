@@ -11,6 +11,7 @@
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "content/store/Catalogue.h"
+#include "core/Settings.h"
 #include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -18,10 +19,13 @@
 #include "platform/World.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
+#include "run/RollHint.h"
 #include "scenery/ColorManager.h"
 
 using Korvanta::KRVGameController;
@@ -97,7 +101,7 @@ TEST(GameScene, EveryStoreCardShowsItsPlaneInThePlanesOwnColour) {
   EXPECT_EQ(tints.size(), planes.size());
 }
 
-TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAboutHalfATurn) {
+TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAThirdOfATurn) {
   GameScene s;
   s.Start();
   EXPECT_TRUE(s.gc()->touchZone->activeInHierarchy());
@@ -112,7 +116,7 @@ TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAboutHalfATurn) {
   }
   Engine::Ui::EventSystem::PointerUp(x * scale, y * scale);
   s.w->StepFrames(90, kFrame);
-  EXPECT_NEAR(std::abs(s.Roll()), 180, 30);
+  EXPECT_NEAR(std::abs(s.Roll()), 120, 6);
 }
 
 TEST(GameScene, RingsShareTheirMaterialsSoAThemeChangeShowsOnAllAtOnce) {
@@ -132,4 +136,86 @@ TEST(GameScene, RingsShareTheirMaterialsSoAThemeChangeShowsOnAllAtOnce) {
   colors->NextColor();
   EXPECT_EQ((*wallMaterials.begin())->color, colors->ObstacleColor[1]);
   EXPECT_EQ(s.w->renderSettings().fogColor, colors->BackgroundColors[1]);
+}
+
+// A new player sees a finger sliding sideways over the run until the first drag; once rolled,
+// that is stored and no later run shows it.
+TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
+  GameScene s;
+  auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint")); };
+  auto fingerX = [&] {
+    auto* f = Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint/Finger");
+    return f ? f->GetComponent<Engine::Ui::RectTransform>()->anchoredPosition.x : 0.0f;
+  };
+  EXPECT_FALSE(shown()) << "not over the menu";
+  s.Start();
+  EXPECT_TRUE(shown());
+  s.w->StepFrames(20, kFrame);
+  float x1 = fingerX();
+  s.w->StepFrames(20, kFrame);
+  EXPECT_NE(x1, fingerX()) << "the finger moves";
+  s.w->StepFrames(120, kFrame);
+  EXPECT_TRUE(shown()) << "no drag yet";
+
+  float scale = Engine::Ui::Screen::scale();
+  Engine::Ui::EventSystem::PointerDown(150 * scale, 400 * scale);
+  s.w->Step(kFrame);
+  for (int i = 1; i <= 6; ++i) {
+    Engine::Ui::EventSystem::PointerMove((150 + 5 * i) * scale, 400 * scale);
+    s.w->Step(kFrame);
+  }
+  Engine::Ui::EventSystem::PointerUp(180 * scale, 400 * scale);
+  s.w->Step(kFrame);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(Korvanta::Settings::Current().GetInt(Korvanta::RollHint::kRolledKey, 0), 1);
+
+  s.gc()->Restart();  // the next run, in a freshly loaded scene
+  s.w->StepFrames(5, kFrame);
+  s.Start();
+  s.w->StepFrames(30, kFrame);
+  EXPECT_FALSE(shown());
+}
+
+// The HUD's texts lie over the scene itself: each has a dark rim, so white reads on pale themes.
+TEST(GameScene, HudTextsHaveARimThatReadsOnEveryTheme) {
+  GameScene s;
+  for (const char* path : {"Canvas/Game/Score/Text", "Canvas/NearMiss/Text", "Canvas/Game/RollHint/Text"}) {
+    auto* go = Engine::Ui::FindByPath(*s.w, path);
+    ASSERT_NE(go, nullptr) << path;
+    auto* text = go->GetComponent<Engine::Ui::Text>();
+    ASSERT_NE(text, nullptr) << path;
+    EXPECT_GT(text->outline.a, 0.4f) << path;
+    EXPECT_LT(text->outline.r + text->outline.g + text->outline.b, 0.5f) << path << ": dark";
+  }
+}
+
+// The menu is not a still picture: the plane idles, the camera drifts and the shards turn. The
+// run starts from the very pose the menu found, with the random source untouched.
+TEST(GameScene, TheSceneBehindTheMenuMovesAndTheRunStartsFromItsOwnPose) {
+  GameScene s;
+  auto* plane = s.gc()->planePrefab;
+  auto* camera = Engine::Ui::FindByPath(*s.w, "PlayerController/Main Camera");
+  if (!camera) camera = s.gc()->playerController->Find("Main Camera");
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(camera, nullptr);
+  const Engine::Vec3 planeAt(0, 0, 0);  // where the plane's holder is built
+  const Engine::Quat shardsTurn = s.gc()->sphere->transform().localRotation();
+  Engine::Random before = s.w->random();
+  s.w->StepFrames(25, kFrame);
+  Engine::Vec3 at30 = plane->transform().localPosition();
+  Engine::Quat cam30 = camera->transform().localRotation();
+  s.w->StepFrames(270, kFrame);
+  EXPECT_GT(glm::length(plane->transform().localPosition() - at30), 1e-3f) << "the plane idles";
+  EXPECT_LT(std::abs(glm::dot(camera->transform().localRotation(), cam30)), 0.999999f) << "the camera drifts";
+  EXPECT_LT(std::abs(glm::dot(s.gc()->sphere->transform().localRotation(), shardsTurn)), 0.9999f);
+  EXPECT_EQ(s.w->random().Range(0, 1 << 30), before.Range(0, 1 << 30)) << "no random draws";
+  EXPECT_TRUE(s.w->FindGameObjectsWithTag(Korvanta::Tags::Wall).empty()) << "the rig stands still: no rings";
+
+  s.Start();
+  EXPECT_LT(glm::length(plane->transform().localPosition() - planeAt), 1e-6f);
+  EXPECT_GT(std::abs(glm::dot(plane->transform().localRotation(), Engine::Math::Identity())), 0.999999f);
+  // No drift left: the run holds the camera at its roll of one degree, as always.
+  Engine::Vec3 e = camera->transform().eulerAngles();
+  EXPECT_NEAR(std::remainder(e.x, 360.0f), 0, 1e-3f);
+  EXPECT_NEAR(std::remainder(e.y, 360.0f), 0, 1e-3f);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "content/ui/Burst.h"
 #include "run/MetaFixture.h"
+#include "run/RunServices.h"
 
 using namespace MetaTest;
 
@@ -20,10 +22,11 @@ TEST_F(EndOfRun, FirstDeathOffersTheReviveOnlyWithAVideo) {
     WaitForVideo();
     Run(4, 2);
     EXPECT_EQ(Shown("Canvas/GameOver/Revive/ButtonRevive"), c.revive);
-    EXPECT_EQ(Shown("Canvas/GameOver/Title"), !c.revive) << "the gem summary follows at once";
-    if (!c.revive) {
-      EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
-    }
+    // The offer says what happened and shows the score; without it the gem summary follows at once.
+    EXPECT_TRUE(Shown("Canvas/GameOver/Title"));
+    EXPECT_EQ(TextAt("Canvas/GameOver/Title"), c.revive ? "Crashed!" : "Game Over");
+    EXPECT_TRUE(Shown("Canvas/GameOver/FinalScores/Score"));
+    EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "4");
     EXPECT_TRUE(KRVGameController::isPaused);
     TearDown();
     config.pop_back();
@@ -38,10 +41,14 @@ TEST_F(EndOfRun, ARewardedReviveGoesOnAndTheSecondDeathOffersNoMore) {
   EXPECT_EQ(economy()->GetMiles(), 5);
   ASSERT_TRUE(Press("Canvas/GameOver/Revive/ButtonRevive"));
   ASSERT_TRUE(FinishVideo(true));
-  // Revived: only the continue button.
+  // Revived: only the continue button, under what happened and the score the run goes on from.
   EXPECT_TRUE(Shown("Canvas/GameOver/Continue/ButtonContinue"));
   EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
-  EXPECT_FALSE(Shown("Canvas/GameOver/Title"));
+  EXPECT_FALSE(Shown("Canvas/GameOver/NoThanks"));
+  EXPECT_FALSE(Shown("Canvas/GameOver/CtaButton"));
+  EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Revived!");
+  EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "5");
+  EXPECT_FALSE(Shown("Canvas/GameOver/FinalScores/Gems"));
   EXPECT_EQ(gc()->secondChanceCounter, 1);
   EXPECT_TRUE(gc()->target.has_value());
   int loadsBefore = loads();
@@ -92,6 +99,9 @@ TEST_F(EndOfRun, DecliningOrLettingTheOfferRunOutLeadsToTheGemSummary) {
     if (wait) {
       Seconds(10.5f);
       EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
+      // Continue does not stand alone: the crash and the score stay above it.
+      EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Crashed!");
+      EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "3");
       ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
     } else {
       ASSERT_TRUE(Press("Canvas/GameOver/NoThanks/Button"));
@@ -347,6 +357,95 @@ TEST_F(EndOfRun, AMorePicksVideoThatGivesNothingLeavesAWayOut) {
     TearDown();
     settings.Clear();
     config.pop_back();
+  }
+}
+
+// 118 gems take twelve seconds to count over. A tap finishes the count at once; either way the
+// gems are banked exactly once, and while the count runs no button under it can bank them again.
+TEST_F(EndOfRun, ATapFinishesTheGemCountAndTheGemsAreBankedOnce) {
+  for (bool tap : {true, false}) {
+    SCOPED_TRACE(tap ? "tapped" : "left to count");
+    config.push_back("ads.rewarded.failure=nofill");  // no revive, no doubling: continue at once
+    settings.SetInt("_level", 3);                     // no level-up in this run
+    settings.SetInt("_totalGems", 7);
+    Launch();
+    Run(3, 118);
+    Seconds(0.5f);
+    int loadsBefore = loads();
+    ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
+    Seconds(0.5f);
+    ASSERT_TRUE(Shown("Canvas/GameOver/SkipCount"));
+    EXPECT_NE(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), "0") << "counting";
+    if (tap) Press("Canvas/GameOver/Continue/ButtonContinue");  // covered: the skip area takes it
+    if (tap) {
+      EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), "0") << "finished at once";
+      EXPECT_EQ(settings.GetInt("_totalGems", -1), 7 + 118);
+      Seconds(1.0f);
+      EXPECT_EQ(loads(), loadsBefore + 1) << "closed and reloaded";
+    } else {
+      EXPECT_EQ(settings.GetInt("_totalGems", -1), 7) << "not yet";
+      Seconds(13.0f);
+    }
+    Seconds(15.0f);  // long after the count would have ended
+    EXPECT_EQ(settings.GetInt("_totalGems", -1), 7 + 118);
+    EXPECT_EQ(loads(), loadsBefore + 1);
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+}
+
+// Every point is a light tap; the crash has its own, heavier pulse, once per death.
+TEST_F(EndOfRun, ACrashHasItsOwnStrongerPulse) {
+  int light = 0, heavy = 0;
+  Launch();
+  auto& hooks = Korvanta::RunServices::Current();
+  hooks.lightImpact = [&] { ++light; };
+  hooks.heavyImpact = [&] { ++heavy; };
+  Run(3, 0);
+  EXPECT_EQ(light, 3);
+  EXPECT_EQ(heavy, 1);
+  Seconds(3.0f);
+  EXPECT_EQ(heavy, 1) << "once";
+  hooks.lightImpact = nullptr;
+  hooks.heavyImpact = nullptr;
+}
+
+// A level-up bursts over the full bar and says so; a run that levels nothing shows neither. The
+// chest then opens on its prize with a gem and a burst of its own.
+TEST_F(EndOfRun, ALevelUpAndAnOpenedChestBurst) {
+  auto burst = [&](const std::string& path) {
+    auto* go = At(path);
+    return go ? go->GetComponent<Korvanta::Content::Burst>() : nullptr;
+  };
+  for (bool levelUp : {true, false}) {
+    SCOPED_TRACE(levelUp ? "level-up" : "no level-up");
+    settings.SetInt("_level", 2);
+    settings.SetInt("_currentLevelMiles", 15);
+    Launch();
+    gc()->secondChanceCounter = 1;
+    Run(levelUp ? 10 : 3, 1);
+    auto* bar = burst("Canvas/GameOver/ProgressBar/Burst");
+    ASSERT_NE(bar, nullptr);
+    Seconds(2.0f);
+    EXPECT_EQ(Shown("Canvas/GameOver/LevelUp"), levelUp);
+    EXPECT_EQ(bar->plays(), levelUp ? 1 : 0);
+    if (levelUp) {
+      LeaveGameOver();
+      ASSERT_TRUE(Shown("ChestRoom"));
+      auto* chest = burst("ChestRoom/Panel/Picks/Pick4/Burst");
+      ASSERT_NE(chest, nullptr);
+      ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick4/Button"));
+      EXPECT_EQ(chest->plays(), 1);
+      EXPECT_TRUE(chest->playing());
+      EXPECT_TRUE(Shown("ChestRoom/Panel/Picks/Pick4/Open/Icon")) << "the gem it pays in";
+      EXPECT_TRUE(Shown("ChestRoom/Panel/Picks/Pick4/Open/Text"));
+      Seconds(1.0f);
+      EXPECT_FALSE(chest->playing()) << "brief";
+      EXPECT_FALSE(Shown("ChestRoom/Panel/Picks/Pick4/Burst/Spark"));
+    }
+    TearDown();
+    settings.Clear();
   }
 }
 

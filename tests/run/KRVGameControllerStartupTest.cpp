@@ -136,8 +136,39 @@ TEST_F(StartUp, TheMenuShowsANotificationForAPlaneGivenByAChallenge) {
 }
 
 TEST_F(StartUp, DamagedCountersStartAfresh) {
-  settings.SetInt("interstitialCounter", -7);
-  Launch();
-  int counter = settings.GetInt("interstitialCounter", -1);
-  EXPECT_TRUE(counter == 1 || counter == 2) << counter;
+  for (int stored : {-7, 2000000000}) {
+    SCOPED_TRACE(stored);
+    settings.SetInt("interstitialCounter", stored);
+    Launch();
+    int counter = settings.GetInt("interstitialCounter", -1);
+    EXPECT_TRUE(counter == 1 || counter == 2) << counter;
+    TearDown();
+  }
+}
+
+TEST_F(StartUp, DamagedSavedValuesShowAsTheNearestOneThereCanBe) {
+  struct Case {
+    int volume, gems, level, best;
+    float audio;
+    const char *shownLevel, *shownGems, *shownBest;
+  } cases[] = {
+      {5, -50, 0, -3, 0, "Level 1", "0", "0"},
+      {-1, -2147483647 - 1, -9, -1, 0, "Level 1", "0", "0"},
+      {1, 2147483647, 2147483647, 2147483647, 1, "Level 2147483647", "2147483647", "2147483647"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownLevel);
+    settings.SetInt("volume", c.volume);
+    settings.SetInt("_totalGems", c.gems);
+    settings.SetInt("_level", c.level);
+    settings.SetInt("_highScore", c.best);
+    Launch();
+    EXPECT_FLOAT_EQ(world->audio().volume(), c.audio);
+    EXPECT_EQ(gc()->canvas->mainMenu->audioStatus, c.audio == 1);
+    EXPECT_EQ(TextAt("Canvas/MainMenu/Level"), c.shownLevel);
+    EXPECT_EQ(TextAt("Canvas/TopPanel/Gems/Text"), c.shownGems);
+    EXPECT_EQ(TextAt("Canvas/TopPanel/Highscore/Text"), c.shownBest);
+    EXPECT_FLOAT_EQ(gc()->_milesPerLevel, c.level > 1 ? 200.0f : 10.0f);
+    TearDown();
+  }
 }

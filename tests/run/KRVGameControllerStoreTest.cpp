@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/ui/Burst.h"
 #include "run/MetaFixture.h"
 #include "screens/StoreItem.h"
 
@@ -43,7 +44,10 @@ TEST_F(StoreFlow, BuyingWithExactlyThePriceMakesThePlaneFlownAtTheClose) {
   OpenStore();
   ASSERT_TRUE(Press(Card(2)));
   ASSERT_TRUE(Shown("Store/Buttons/BuyButton"));
+  auto* burst = At("Store/3DItem/Burst")->GetComponent<Korvanta::Content::Burst>();
+  EXPECT_EQ(burst->plays(), 0);
   ASSERT_TRUE(Press("Store/Buttons/BuyButton"));
+  EXPECT_EQ(burst->plays(), 1) << "the purchase bursts from the plane";
   EXPECT_EQ(settings.GetInt("_totalGems", -1), 0);
   EXPECT_EQ(TextAt("Canvas/TopPanel/Gems/Text"), "0");
   EXPECT_TRUE(Item("2")->isBought);
@@ -119,4 +123,21 @@ TEST_F(StoreFlow, SelectingAPlaneGivenByAChallengeClearsItsBadge) {
   EXPECT_FALSE(Shown("Canvas/MainMenu/Store/LockIcon"));
   OpenStore();
   EXPECT_EQ(*Options()[3].Get("isUnlocked"), "false");
+}
+
+TEST_F(StoreFlow, TwoPlanesStoredInUseLeaveOnlyTheOneFlownInUse) {
+  // A session that played from the defaults merged into the file: it flew the starting plane,
+  // the file had plane 5.
+  settings.SetInt("5-isBought", 1);
+  settings.SetInt("5-isInUse", 1);
+  settings.SetInt("0-isInUse", 1);
+  Launch();
+  EXPECT_EQ(gc()->currentPlane->name(), "Plane5(Clone)");
+  EXPECT_TRUE(Item("5")->isInUse);
+  EXPECT_FALSE(Item("0")->isInUse);
+  EXPECT_EQ(settings.GetInt("0-isInUse", -1), 0);
+  OpenStore();
+  int selected = 0;
+  for (const auto& o : Options()) selected += *o.Get("isSelected") == "true";
+  EXPECT_EQ(selected, 1);
 }

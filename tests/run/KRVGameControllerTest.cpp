@@ -65,7 +65,7 @@ TEST(KRVGameController, SpeedEasesTowardsTheTargetAndTheRigFliesForward) {
   EXPECT_NEAR(r.gc->moveSpeed, 5 * (1 - std::pow(1 - 0.005, 500)), 1e-3);
 }
 
-TEST(KRVGameController, RollsTowardsTheDragTargetRelativeToWhereItIs) {
+TEST(KRVGameController, RollsTowardsTheDragTargetByEachMovement) {
   TestRun r;
   r.Step();
   r.gc->OnStart();
@@ -90,6 +90,70 @@ TEST(KRVGameController, RollsTowardsTheDragTargetRelativeToWhereItIs) {
     EXPECT_NEAR(cam.y, 0, 1e-3);
     EXPECT_NEAR(cam.z, 1, 1e-3);
   }
+}
+
+TEST(KRVGameController, MovementsAddUpToTheDistanceDraggedHoweverTheyFallIntoSteps) {
+  // The same 12 units of "Mouse X" (420 degrees: more than a turn), cut into movements of
+  // different sizes, with different numbers of physics steps between them.
+  struct Case {
+    float each;
+    int moves, stepsBetween;
+  } cases[] = {{4, 3, 0}, {4, 3, 1}, {1, 12, 0}, {0.5f, 24, 3}, {0.25f, 48, 1}};
+  for (auto c : cases) {
+    SCOPED_TRACE(std::to_string(c.each) + " x" + std::to_string(c.moves));
+    TestRun r;
+    r.Step();
+    r.gc->OnStart();
+    float unwrapped = 0, last = r.RigRoll();
+    auto step = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        r.Step();
+        float now = r.RigRoll();
+        unwrapped += std::fmod(now - last + 540.0f, 360.0f) - 180;
+        last = now;
+      }
+    };
+    for (int i = 0; i < c.moves; ++i) {
+      Drag(r, c.each);
+      step(c.stepsBetween);
+    }
+    step(400);
+    EXPECT_NEAR(unwrapped, 420, 0.5f);  // a whole turn and more, the way the finger went
+    EXPECT_NEAR(r.gc->rollToGo(), 0, 0.01f);
+  }
+}
+
+TEST(KRVGameController, AFramesMovementCountsOnceThoughTheDragStartAndMovementBothReadIt) {
+  TestRun r;
+  r.Step();
+  r.gc->OnStart();
+  r.world->input().SetSensitivity(1);
+  r.world->input().AddPointerDelta(2);
+  Korvanta::MoveController::Move.Invoke();  // drag start
+  Korvanta::MoveController::Move.Invoke();  // its first movement, in the same frame
+  r.world->input().AddPointerDelta(1);      // a release a little further on
+  Korvanta::MoveController::Move.Invoke();
+  r.world->input().EndFrame();
+  EXPECT_FLOAT_EQ(r.gc->rollToGo(), 105);
+  r.Step(400);
+  EXPECT_NEAR(r.RigRoll(), 105, 0.05f);
+}
+
+TEST(KRVGameController, ARevivedPlaneLevelsOutWithNothingOfTheOldDragToGo) {
+  TestRun r;
+  r.Step();
+  r.gc->OnStart();
+  Drag(r, 10);
+  Drag(r, 10);  // 300 degrees to go
+  r.Step(3);
+  r.rig->transform().SetRotation(Engine::Math::Identity());  // what a revive does
+  r.gc->target = Engine::Math::Identity();
+  r.Step(200);
+  EXPECT_NEAR(r.RigRoll(), 0, 1e-3);
+  EXPECT_NEAR(r.gc->rollToGo(), 0, 1e-3);
+  Drag(r, 1);
+  r.Step(400);
+  EXPECT_NEAR(r.RigRoll(), 35, 0.05f);
 }
 
 TEST(KRVGameController, LeavesTheCameraAloneWhenItMayRotate) {

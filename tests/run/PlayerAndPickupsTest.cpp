@@ -285,6 +285,54 @@ TEST(CoinCollecting, FlyingThroughTakesTheGem) {
   EXPECT_TRUE(coin->gameObject()->activeSelf());  // the pickup stays for its animation
 }
 
+// The wall that ends a run reaches the wider near-miss zone a few steps before the plane, and
+// may share the crash's step with a pickup: neither gives anything, whatever order the colliders
+// were made in.
+TEST(CrashStep, TheStepThatEndsTheRunGivesNoNearMissAndNoGem) {
+  struct Case {
+    const char* name;
+    bool wall;
+    bool wallFirst;
+    int gems;
+  } cases[] = {{"no wall: a near miss and a gem", false, false, 2},
+               {"crash, wall made first", true, true, 0},
+               {"crash, wall made last", true, false, 0}};
+  for (const Case& c : cases) {
+    Scene s(SeedDrawing(10));
+    s.w.random().Seed(SeedDrawing(10));
+    GameObject* hudLabel;
+    {
+      World::BuildScope scope(s.w);
+      hudLabel = s.w.CreateObject("NearMissLabel");
+      hudLabel->SetTag(Tags::CanvasNearMiss);
+      hudLabel->AddComponent<Animator>();
+      auto* zone = s.w.CreateObject("NearMiss", s.player);
+      auto* trigger = zone->AddComponent<SphereCollider>();
+      trigger->isTrigger = true;
+      trigger->radius = 1.0f;
+      zone->AddComponent<nearMissScript>();
+    }
+    auto piece = [&](Vec3 at) {
+      World::BuildScope scope(s.w);
+      auto* go = s.w.CreateObject("Piece");
+      go->SetTag(Tags::Piece);
+      go->AddComponent<BoxCollider>()->isTrigger = true;
+      go->transform().SetPosition(at);
+    };
+    if (c.wall && c.wallFirst) s.Wall(Vec3(0, 0, 5));
+    piece(c.wall ? Vec3(0, 0, 5) : Vec3(0.9f, 0, 5));  // the wall's own piece, or one beside the path
+    Pickup(s, Vec3(0, 0, 5));
+    if (c.wall && !c.wallFirst) s.Wall(Vec3(0, 0, 5));
+    for (int i = 0; i <= 40; ++i) {  // the zone meets the piece steps before the body meets the wall
+      s.player->transform().SetPosition(Vec3(0, 0, 3 + 0.1f * static_cast<float>(i)));
+      s.Step();
+    }
+    EXPECT_EQ(s.controller->gameOvers, c.wall ? 1 : 0) << c.name;
+    EXPECT_EQ(s.economy->GetGems(), c.gems) << c.name;
+    EXPECT_EQ(hudLabel->GetComponent<Animator>()->TriggerCount("NearMiss"), c.wall ? 0 : 1) << c.name;
+  }
+}
+
 TEST(RunFeeders, TiltFollowsTheRawAxisAndTheExitTriggerSeesOnlyThePlayer) {
   Scene s;
   Animator* tilt;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,8 +22,10 @@
 #include "platform/services/TestAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
+#include "run/KRVGameController.h"
 #include "scenery/KRVShakeCamera.h"
 #include "screens/MainMenu.h"
 
@@ -170,9 +173,9 @@ TEST(SettingsGroup, DragSensitivityStepsAreStoredAppliedAtOnceAndOnTheNextLoad) 
     bool lessOn, moreOn;
   } cases[] = {
       {"Drag/More", 1, "120%", 120, true, true},
-      {"Drag/More", 5, "170%", 170, true, false},  // stops at the top step
-      {"Drag/Less", 2, "120%", 120, true, true},
-      {"Drag/Less", 9, "60%", 60, false, true},  // stops at the bottom step
+      {"Drag/More", 5, "200%", 200, true, false},  // stops at the top step
+      {"Drag/Less", 2, "140%", 140, true, true},
+      {"Drag/Less", 9, "50%", 50, false, true},  // stops at the bottom step
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.presses));
@@ -187,8 +190,8 @@ TEST(SettingsGroup, DragSensitivityStepsAreStoredAppliedAtOnceAndOnTheNextLoad) 
   }
 
   s.Reload();
-  EXPECT_EQ(s.Caption("Drag/Value"), "60%");
-  EXPECT_FLOAT_EQ(s.w->input().sensitivity(), Tuning::kDragSensitivity * 0.6f);
+  EXPECT_EQ(s.Caption("Drag/Value"), "50%");
+  EXPECT_FLOAT_EQ(s.w->input().sensitivity(), Tuning::kDragSensitivity * 0.5f);
 
   // A value stored by hand between steps shows as the nearest step; a step moves from there.
   Settings::SetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity * 1.03f);
@@ -225,4 +228,49 @@ TEST(SettingsGroup, ReducedShakeWeakensEveryShakeAndHoldsOverReloads) {
   EXPECT_FLOAT_EQ(s.shake()->strengthDefault.x, full.x);
   s.shake()->StartShake();
   EXPECT_FLOAT_EQ(s.shake()->strength.x, full.x);
+}
+
+TEST(SettingsGroup, ADamagedDragSensitivityReadsAsTheNearestStepAndThePlaneStaysSteerable) {
+  struct Case {
+    float stored;
+    const char* shown;
+    int percent;
+  } cases[] = {
+      {INFINITY, "200%", 200},
+      {-INFINITY, "50%", 50},
+      {NAN, "100%", 100},
+      {0, "50%", 50},
+      {-3, "50%", 50},
+      {1e30f, "200%", 200},
+      {Tuning::kDragSensitivity * 1.9f, "200%", 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored));
+    EXPECT_EQ(Tuning::kDragSteps[static_cast<size_t>(Tuning::DragStepOf(c.stored))], c.percent);
+    MenuScene s;
+    Settings::SetFloat(Tuning::kDragSensitivityKey, c.stored);
+    s.Reload();
+    const float inUse = Tuning::kDragSensitivity * static_cast<float>(c.percent) / 100;
+    EXPECT_EQ(s.Caption("Drag/Value"), c.shown);  // the value in use, not the stored one
+    EXPECT_FLOAT_EQ(s.w->input().sensitivity(), inUse);
+
+    // A drag of 60 points rolls the plane by the step's amount.
+    auto* start = Engine::Ui::FindByPath(*s.w, "Canvas/MainMenu/Start/ButtonStart");
+    ASSERT_TRUE(start && Engine::Ui::EventSystem::PressCenterOf(start));
+    s.w->StepFrames(2, kFrame);
+    auto* gc = s.w->FindObjectOfType<Korvanta::KRVGameController>();
+    ASSERT_FALSE(Korvanta::KRVGameController::isPaused);
+    const float scale = Engine::Ui::Screen::scale();
+    Engine::Ui::EventSystem::PointerDown(100 * scale, 400 * scale);
+    s.w->Step(kFrame);
+    for (int i = 1; i <= 6; ++i) {
+      Engine::Ui::EventSystem::PointerMove((100 + 10 * i) * scale, 400 * scale);
+      s.w->Step(kFrame);
+    }
+    Engine::Ui::EventSystem::PointerUp(160 * scale, 400 * scale);
+    s.w->StepFrames(120, kFrame);
+    const float wanted = 60 * inUse * Korvanta::KRVGameController::kRollPerAxisUnit;
+    float roll = gc->playerController->transform().eulerAngles().z;
+    EXPECT_NEAR(roll > 180 ? roll - 360 : roll, wanted, 0.05f * wanted);
+  }
 }

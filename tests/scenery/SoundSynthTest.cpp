@@ -88,3 +88,26 @@ TEST(SoundSynth, NonsenseParametersGiveAShortClipNotACrash) {
   Pattern empty{.name = "empty", .stepsPerSecond = NAN, .tracks = {}};
   EXPECT_TRUE(Render(empty)->samples.empty());
 }
+
+TEST(SoundSynth, AClipThatAsksForAPeakIsScaledToIt) {
+  const Track loud{.wave = Wave::Square, .steps = "A4 - C5 -", .volume = 0.9f};
+  struct Case {
+    const char* what;
+    float peak;
+    int pattern, tone;  // peaks, of 32767
+  } cases[] = {
+      {"quieter", 0.25f, 8192, 8192},
+      {"louder than it was", 0.5f, 16384, 16384},
+      {"beyond full scale: limited", 3, 32112, 32112},
+      {"none or nonsense: as made, a sum over full scale limited", NAN, 32112, 6553},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pattern pattern{.name = "p", .tracks = {loud, loud}, .peak = c.peak};  // two tracks sum over full scale
+    pattern.tracks[1].volume = 0.1f;
+    auto clip = Render(pattern);
+    EXPECT_NEAR(Peak(*clip, 0, clip->samples.size()), c.pattern, 40);
+    auto tone = Render(Tone{.name = "t", .sustain = 1, .volume = 0.2f, .peak = c.peak});
+    EXPECT_NEAR(Peak(*tone, 0, tone->samples.size()), c.tone, 40);
+  }
+}

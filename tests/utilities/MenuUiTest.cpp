@@ -200,6 +200,23 @@ TEST_F(Selector, AStoredStageBeyondTheListLandsOnARealOne) {
   EXPECT_EQ(label->text, "STAGE 1");
 }
 
+TEST_F(Selector, DamagedStoredHighScoresShowAsTheNearestScore) {
+  struct Case {
+    float stored, read;
+  } cases[] = {{NAN, 0}, {-5, 0}, {-INFINITY, 0}, {INFINITY, 2147483520.0f}, {3e38f, 2147483520.0f}, {12.5f, 12.5f}};
+  for (const auto& c : cases) EXPECT_EQ(KRVStageSelector::StoredHighScore(c.stored), c.read) << c.stored;
+  // As the player sees it: a number, and the stage can be played.
+  Build({NAN, -5}, {0, 0});
+  world.Step(0.125f);
+  EXPECT_EQ(score->text, "0");
+  EXPECT_TRUE(start->interactable);
+  next->onClick.Invoke();
+  EXPECT_EQ(score->text, "0");
+  start->onClick.Invoke();
+  world.Step(0.125f);
+  EXPECT_EQ(world.activeSceneName(), "Level2");
+}
+
 TEST_F(Selector, WithoutStagesOrElementsNothingBreaks) {
   World::BuildScope scope(world);
   auto* bare = world.CreateObject("Selector")->AddComponent<KRVStageSelector>();

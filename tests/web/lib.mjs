@@ -41,7 +41,8 @@ export const PHONE = {
   hasTouch: true,
 };
 
-export async function launch() {
+// `gestureForSound`: sound waits for a tap, as on a phone (the other tests let it start at once).
+export async function launch({ gestureForSound = false } = {}) {
   if (!existsSync(path.join(siteDir, 'korvanta.wasm'))) {
     throw new Error(`No built page in ${siteDir}: run tests/web/run.sh, or set KRV_WEB_SITE`);
   }
@@ -58,7 +59,7 @@ export async function launch() {
     '--disable-sync',
     '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding',
-    '--autoplay-policy=no-user-gesture-required',
+    ...(gestureForSound ? [] : ['--autoplay-policy=no-user-gesture-required']),
     '--disable-dev-shm-usage',  // CI containers often have a tiny /dev/shm
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');

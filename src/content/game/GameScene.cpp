@@ -29,6 +29,7 @@
 #include "scenery/ColorManager.h"
 #include "scenery/InfinteStarfield.h"
 #include "scenery/KRVShakeCamera.h"
+#include "scenery/MenuIdle.h"
 #include "utilities/FPS_Controller.h"
 
 namespace Korvanta::Content {
@@ -144,7 +145,8 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
 }  // namespace
 
 void BuildGameScene(World& w) {
-  w.input().SetSensitivity(Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity));
+  const float storedSensitivity = Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity);
+  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::DragStepOf(storedSensitivity)));
   auto materials = GameMaterials::Make();
 
   CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves
@@ -189,6 +191,7 @@ void BuildGameScene(World& w) {
   gc->soundSource = sound;
   gc->soundStartGame = Sounds::StartGame();
   gc->soundPassWall = Sounds::PassWall();
+  controllerObject->AddComponent<EventSounds>();
   // The store flow picks the plane in use; until it has, the first plane flies.
   gc->planeObject = cards.empty() ? PlaneModel(0) : cards.front().item3D;
   gc->moveSpeed = Tuning::kMoveSpeed;
@@ -196,6 +199,20 @@ void BuildGameScene(World& w) {
   gc->colorChangeRate = Tuning::kColorChangeRate;
 
   AddSceneryToRig(w, rig.root);
+
+  auto* idle = w.CreateObject("MenuIdle")->AddComponent<MenuIdle>();
+  Engine::Weak<GameObject> menu(screens.canvas->Find("MainMenu"));
+  idle->idle = [menu] {
+    auto* m = menu.get();
+    return KRVGameController::isPaused && m && m->activeInHierarchy();
+  };
+  Engine::Weak<KRVGameController> controller(gc);
+  idle->findPlane = [controller]() -> GameObject* {
+    auto* c = controller.get();
+    return c ? c->planePrefab : nullptr;
+  };
+  idle->camera = rig.camera;
+  idle->shards = rig.sphere;
 }
 
 void RegisterGameScene(World& world) {

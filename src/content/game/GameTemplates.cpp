@@ -121,6 +121,7 @@ Engine::Prefab PlayerTemplate() {
             auto* player = w.CreateObject("Player");
             player->SetTag(Tags::Player);
             player->AddComponent<KRVPlayer>();
+            player->AddComponent<ReviveSound>();
             player->AddComponent<Engine::Rigidbody>();
             player->AddComponent<Engine::SphereCollider>()->radius = Tuning::kBodyRadius;
             auto* planes = w.CreateObject("Planes", player);

@@ -2,6 +2,11 @@
 // The numbers the Game scene is built from: pace, progression, geometry of the tunnel and the
 // plane, and the feel of the drag. Geometry is in world units; the tunnel axis is Z.
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
 namespace Korvanta::Content::Tuning {
 
 // Pace and progression. A run starts gently and eases up to the controller's target speed.
@@ -35,10 +40,33 @@ inline constexpr float kSectionCheckTime = 1;
 inline constexpr float kCameraBack = 7.5f;
 inline constexpr float kCameraFieldOfView = 70;
 
-// Roll feel: "Mouse X" is points times this; a brisk swipe across a third of a phone's width
-// (120 of 360 points in about 0.3 s) rolls the plane about half a turn. Stored setting
-// "dragSensitivity" overrides it.
-inline constexpr float kDragSensitivity = 0.35f;
+// Roll feel: "Mouse X" is points times this, and the controller rolls 35 degrees per unit, so a
+// drag across the whole width of a portrait screen (360 points) rolls the plane one turn and one
+// wall's width (30 degrees) takes 30 points, about 5 mm of finger travel on a phone. The stored
+// setting "dragSensitivity" holds the one chosen in the settings.
+inline constexpr float kDragSensitivity = 1.0f / 35;
+// The settings' steps, in percent of the default: half to twice the default's roll.
+inline constexpr std::array<int, 9> kDragSteps{50, 60, 70, 85, 100, 120, 140, 170, 200};
+inline constexpr int kDefaultDragStep = 4;
+
+inline float DragSensitivityOfStep(int step) {
+  step = std::clamp(step, 0, static_cast<int>(kDragSteps.size()) - 1);
+  return kDragSensitivity * static_cast<float>(kDragSteps[static_cast<size_t>(step)]) / 100;
+}
+
+// The step a stored sensitivity reads as: the nearest one, so whatever is stored the plane stays
+// steerable. Zero or less reads as the weakest step, an endless or huge value as the strongest,
+// and a value that is not a number as the default.
+inline int DragStepOf(float stored) {
+  const int last = static_cast<int>(kDragSteps.size()) - 1;
+  if (std::isnan(stored)) return kDefaultDragStep;
+  if (stored >= DragSensitivityOfStep(last)) return last;
+  int best = 0;
+  for (int i = 1; i <= last; ++i)
+    if (std::fabs(stored - DragSensitivityOfStep(i)) < std::fabs(stored - DragSensitivityOfStep(best))) best = i;
+  return best;
+}
+
 inline constexpr const char* kDragSensitivityKey = "dragSensitivity";
 
 }  // namespace Korvanta::Content::Tuning

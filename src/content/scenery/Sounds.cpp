@@ -1,5 +1,7 @@
 #include "content/scenery/Sounds.h"
 
+#include <string>
+
 #include "platform/scenery/SoundSynth.h"
 
 namespace Korvanta::Content::Sounds {
@@ -19,7 +21,7 @@ Engine::AudioClipPtr Pickup() {
                                                       .sustain = 0.5f,
                                                       .hold = 0.09f,
                                                       .release = 0.12f,
-                                                      .volume = 0.6f});
+                                                      .peak = 0.5f});
   return clip;
 }
 
@@ -36,30 +38,36 @@ Engine::AudioClipPtr LoadLevel() {
                                                       .noise = 0.1f,
                                                       .vibratoHz = 6,
                                                       .vibratoDepth = 0.01f,
-                                                      .volume = 0.6f});
+                                                      .peak = 0.5f});
   return clip;
 }
 
-// Eight bars of sixteen steps at 8 steps a second: a 16-second loop in A minor, lead over an
-// arpeggiated bass, a kick on the beat and a hat between.
-Engine::AudioClipPtr Music() {
-  static const auto clip = Engine::Synth::Render(Pattern{
+// Eight bars of sixteen steps at 8 steps a second: a 16-second loop in A minor. A soft lead
+// (triangle, with a thin square an octave below for its edge), an arpeggiated triangle bass, a
+// kick on the beat and a quiet hat between. Kept low so that every event sound rides over it.
+Pattern MusicPattern() {
+  const std::string lead =
+      "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
+      "A4 - - . C5 - E5 - G5 - - - E5 - - - "
+      "F5 - E5 - D5 - C5 - B4 - C5 - D5 - - - "
+      "E5 - - - C5 - A4 - B4 - G4 - A4 - - - "
+      "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
+      "A4 - - . C5 - E5 - A5 - - - G5 - E5 - "
+      "F5 - E5 - D5 - C5 - D5 - E5 - B4 - - - "
+      "A4 - - - - - - - . . . . . . . . ";
+  return Pattern{
       .name = "Music",
       .stepsPerSecond = 8,
       .tracks =
           {
+              Track{.wave = Wave::Triangle, .steps = lead, .volume = 0.34f, .decay = 0.1f, .release = 0.04f},
               Track{.wave = Wave::Square,
-                    .duty = 0.25f,
-                    .steps = "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
-                             "A4 - - . C5 - E5 - G5 - - - E5 - - - "
-                             "F5 - E5 - D5 - C5 - B4 - C5 - D5 - - - "
-                             "E5 - - - C5 - A4 - B4 - G4 - A4 - - - "
-                             "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
-                             "A4 - - . C5 - E5 - A5 - - - G5 - E5 - "
-                             "F5 - E5 - D5 - C5 - D5 - E5 - B4 - - - "
-                             "A4 - - - - - - - . . . . . . . . ",
-                    .volume = 0.22f,
-                    .decay = 0.12f},
+                    .duty = 0.5f,
+                    .steps = lead,
+                    .volume = 0.05f,
+                    .decay = 0.2f,
+                    .pitchDrop = 1,
+                    .release = 0.04f},
               Track{.wave = Wave::Triangle,
                     .steps = "A2 A3 E3 A3 A2 A3 E3 A3 F2 F3 C3 F3 G2 G3 D3 G3 "
                              "A2 A3 E3 A3 A2 A3 E3 A3 C3 C4 G3 C4 E2 E3 B2 E3 "
@@ -76,7 +84,7 @@ Engine::AudioClipPtr Music() {
                              "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
                              "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
                              "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . . . . . ",
-                    .volume = 0.45f,
+                    .volume = 0.4f,
                     .decay = 0.9f,
                     .pitchDrop = 0.35f},
               Track{.wave = Wave::Noise,
@@ -84,11 +92,16 @@ Engine::AudioClipPtr Music() {
                              ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
                              ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
                              ". . x . . . x . . . x . . . x x . . x . . . x . . . . . . . . . ",
-                    .volume = 0.08f,
+                    .volume = 0.05f,
                     .decay = 0.95f,
                     .release = 0.01f},
           },
-  });
+      .peak = 0.16f,
+  };
+}
+
+Engine::AudioClipPtr Music() {
+  static const auto clip = Engine::Synth::Render(MusicPattern());
   return clip;
 }
 

@@ -3,11 +3,13 @@
 // Sounds.cpp (the run's own effects are beside the Game scene). The game ships no audio files.
 
 #include "platform/Audio.h"
+#include "platform/scenery/SoundSynth.h"
 
 namespace Korvanta::Content::Sounds {
 
-Engine::AudioClipPtr Pickup();     // a pickup collected
-Engine::AudioClipPtr LoadLevel();  // a scene load begins (stage selector, scene loader)
-Engine::AudioClipPtr Music();      // the looping music, a short chiptune pattern
+Engine::AudioClipPtr Pickup();          // a pickup collected
+Engine::AudioClipPtr LoadLevel();       // a scene load begins (stage selector, scene loader)
+Engine::AudioClipPtr Music();           // the looping music, a short chiptune pattern
+Engine::Synth::Pattern MusicPattern();  // what Music() renders once
 
 }  // namespace Korvanta::Content::Sounds

@@ -1,4 +1,5 @@
 #include "content/ui/Bindings.h"
+#include "content/ui/Burst.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/Widgets.h"
 #include "platform/GameObject.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/Element.h"
 #include "screens/CanvasPicks.h"
 #include "screens/Pick.h"
+#include "screens/StoreItem.h"
 
 namespace Korvanta::Content {
 
@@ -25,14 +27,20 @@ void BuildPick(World& w, GameObject* picks, int index) {
   auto* button = Panel(w, go, "Button", {0.62f, 0.38f, 0.18f, 1}, "chest", true);
   button->AddComponent<Engine::Ui::Button>();
   FillParent(button);
-  auto* open = Panel(w, go, "Open", Palette::Gold, "rounded", true);
+  // The open look: the prize on a glowing tile, the gem it pays in, and a burst as it opens.
+  auto* open = Panel(w, go, "Open", Palette::Panel, "rounded", true);
   FillParent(open);
-  FillParent(Label(w, open, "Text", "0", 26, Palette::Backdrop, TextAlign::MiddleCenter, true));
+  FillParent(Panel(w, open, "Glow", {1.0f, 0.85f, 0.35f, 0.28f}, "circle"), 6, 6, 6, 6);
+  Top(Panel(w, open, "Icon", Palette::Gem, "gem"), 10, 34, 34);
+  Top(Label(w, open, "Text", "0", 28, Palette::Gold, TextAlign::MiddleCenter, true), 44, 90, 34);
+  Top(Label(w, open, "Caption", "GEMS", 12, Palette::SoftText), 76, 90, 14);
+  auto* burst = Burst::Add(w, go, 14, Palette::Gold, "star", 12, 80);
   auto* pick = go->AddComponent<Canvases::Pick>();
   Engine::Weak<GameObject> openWeak(open);
-  // The open look: the chest shows its prize.
-  Bind(pick->OnItemPicked, go, [openWeak] {
+  Engine::Weak<Burst> burstWeak(burst);
+  Bind(pick->OnItemPicked, go, [openWeak, burstWeak] {
     if (auto* o = openWeak.get()) o->SetActive(true);
+    if (auto* b = burstWeak.get()) b->Play();
   });
 }
 
@@ -79,6 +87,17 @@ ScreenObjects BuildScreens(World& w, const std::vector<StoreCardData>& cards) {
   s.store = BuildStoreScreen(w, cards);
   s.chestRoom = BuildChestRoom(w);
   BindStoreToMenu(s.canvas, s.store);
+  // A purchase bursts from the plane it bought.
+  auto* preview = s.store->Find("3DItem");
+  if (preview) {
+    Engine::Weak<Burst> burst(Burst::Add(w, preview, 28, {0.45f, 0.95f, 1.0f, 1}, "gem", 14, 160));
+    std::vector<Canvases::StoreItem*> cards;
+    s.store->GetComponentsInChildren<Canvases::StoreItem>(cards, true);
+    for (auto* card : cards)
+      Bind(card->OnBought, s.store, [burst] {
+        if (auto* b = burst.get()) b->Play();
+      });
+  }
   return s;
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "content/ui/Bindings.h"
+#include "content/ui/Burst.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/SettingsGroup.h"
 #include "content/ui/Widgets.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MainButton.h"
+#include "platform/ui/Text.h"
+#include "run/RollHint.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
 #include "screens/GameOver.h"
@@ -37,6 +41,12 @@ void ProgressBar(World& w, GameObject* parent, float y) {
   TopRight(Label(w, bg, "lvlNext", "2", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
 }
 
+// A text drawn over the scene itself gets a dark rim, so that it reads on the palest theme.
+GameObject* Rimmed(GameObject* label) {
+  if (auto* t = label->GetComponent<Engine::Ui::Text>()) t->outline = Palette::TextRim;
+  return label;
+}
+
 // A small badge image with a caption child "Text".
 GameObject* Badge(World& w, GameObject* parent, const std::string& name, const std::string& text, Engine::Color c) {
   auto* badge = Panel(w, parent, name, c, "rounded");
@@ -49,8 +59,19 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   FillParent(hud);
   auto* score = Group(w, hud, "Score");
   Top(score, 64, 240, 72);
-  FillParent(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true));
+  FillParent(Rimmed(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true)));
   ProgressBar(w, hud, 140);
+  // Until the player's first drag ever: a finger sliding sideways under the plane's path.
+  auto* hint = Group(w, hud, "RollHint");
+  Middle(hint, 150, 300, 110);
+  hint->AddComponent<Engine::Ui::CanvasGroup>()->blocksRaycasts = false;  // the drag goes to the touch zone
+  auto* finger = Panel(w, hint, "Finger", {1, 1, 1, 0.92f}, "finger");
+  Top(finger, 0, 56, 56);
+  auto* label =
+      Rimmed(Label(w, hint, "Text", "Drag sideways to roll", 20, Palette::Text, TextAlign::MiddleCenter, true));
+  Top(label, 66, 300, 36);
+  auto* rollHint = hint->AddComponent<RollHint>();
+  rollHint->finger = finger;
   return hud->AddComponent<Canvases::Game>();
 }
 
@@ -223,21 +244,49 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
 
   CtaButton(w, go, 400, "DOUBLE GEMS");
   ResultButtons(w, go, "ButtonContinue");
+  // Over everything while the gems are counted over: a tap anywhere finishes the count.
+  auto* skip = Panel(w, go, "SkipCount", Palette::Clear, "", true);
+  FillParent(skip);
+  skip->AddComponent<Engine::Ui::Button>();
+  skip->AddComponent<Engine::Ui::MainButton>();
+  Bottom(Label(w, skip, "Text", "Tap to skip", 16, Palette::SoftText), 104, 220, 28);  // above the buttons
+  skip->SetActive(false);
 
   Engine::Weak<Engine::Ui::CanvasGroup> lock;
   auto* screen = AddLockedScreen<Canvases::GameOver>(go, lock);
   Engine::Weak<Canvases::GameOver> weak(screen);
+  Engine::Weak<GameObject> skipWeak(skip);
+  auto showSkip = [skipWeak](bool shown) {
+    if (auto* k = skipWeak.get()) k->SetActive(shown);
+  };
+  Bind(skip->GetComponent<Engine::Ui::Button>()->onClick, skip, [weak] {
+    if (auto* s = weak.get()) s->FinishGivingGems();
+  });
+  Bind(screen->OnGivingGems, go, [showSkip](int) { showSkip(true); });
+  // A level-up: the full bar bursts and says so.
+  auto* levelUp = Rimmed(Label(w, go, "LevelUp", "LEVEL UP!", 24, Palette::Gold, TextAlign::MiddleCenter, true));
+  Top(levelUp, 300, 240, 32);
+  levelUp->SetActive(false);
+  auto* levelBurst = Burst::Add(w, go->Find("ProgressBar"), 28, Palette::Gold, "star", 16, 170);
+  levelBurst->duration = 1.4f;
+  Engine::Weak<GameObject> levelUpWeak(levelUp);
+  Engine::Weak<Burst> levelBurstWeak(levelBurst);
+  Bind(screen->OnProgressFull, go, [levelUpWeak, levelBurstWeak] {
+    if (auto* l = levelUpWeak.get()) l->SetActive(true);
+    if (auto* b = levelBurstWeak.get()) b->Play();
+  });
   // The last press closes the screen, or counts the gems over first and closes after that.
   auto closeAfter = [weak, lock](float delay) {
     SetInteractable(lock, false);
     if (auto* s = weak.get()) s->Deactivate(delay);
   };
-  auto lockOnly = [lock] { SetInteractable(lock, false); };
   Bind(screen->OnNoThanksButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
   Bind(screen->OnContinueButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
-  Bind(screen->OnNoThanksButtonWithGemsClicked, go, lockOnly);
-  Bind(screen->OnContinueButtonWithGemsClicked, go, lockOnly);
-  Bind(screen->OnGiveGemsEnded, go, [closeAfter] { closeAfter(Timing::AfterGemsClose); });
+  // While the gems are counted over the skip area covers every button, so none banks them again.
+  Bind(screen->OnGiveGemsEnded, go, [closeAfter, showSkip] {
+    showSkip(false);
+    closeAfter(Timing::AfterGemsClose);
+  });
   return go;
 }
 
@@ -271,7 +320,7 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   auto* group = flash->AddComponent<Engine::Ui::CanvasGroup>();
   group->alpha = 0;
   group->blocksRaycasts = false;
-  FillParent(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true));
+  FillParent(Rimmed(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true)));
   auto* anim = flash->AddComponent<Engine::Animator>();
   auto pose = [](GameObject& go, float alpha, float scale) {
     if (auto* g = go.GetComponent<Engine::Ui::CanvasGroup>()) g->alpha = alpha;

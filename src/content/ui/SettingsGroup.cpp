@@ -47,7 +47,7 @@ float StoredMusic(Engine::World& world) {
 }  // namespace
 
 const std::vector<int>& SettingsGroup::DragSteps() {
-  static const std::vector<int> steps{60, 70, 85, 100, 120, 140, 170};
+  static const std::vector<int> steps(Tuning::kDragSteps.begin(), Tuning::kDragSteps.end());
   return steps;
 }
 
@@ -120,25 +120,11 @@ void SettingsGroup::ShowAdsOff() {
 }
 
 int SettingsGroup::DragStep() const {
-  const float value = Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity);
-  const auto& steps = DragSteps();
-  int best = 3;
-  float bestDistance = INFINITY;
-  for (size_t i = 0; i < steps.size(); ++i) {
-    // A damaged value is as far from every step as can be: the default stays.
-    const float d = std::fabs(value - Tuning::kDragSensitivity * static_cast<float>(steps[i]) / 100);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
+  return Tuning::DragStepOf(Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity));
 }
 
 void SettingsGroup::SetDragStep(int step) {
-  const auto& steps = DragSteps();
-  step = std::clamp(step, 0, static_cast<int>(steps.size()) - 1);
-  const float value = Tuning::kDragSensitivity * static_cast<float>(steps[static_cast<size_t>(step)]) / 100;
+  const float value = Tuning::DragSensitivityOfStep(step);
   Settings::SetFloat(Tuning::kDragSensitivityKey, value);
   world().input().SetSensitivity(value);
   ShowDrag();

@@ -6,9 +6,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <stdlib.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(char*, krv_audio_context_state, (), {
+  var ctx = (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+  var v = ctx ? ctx.state : 'none';
+  var n = lengthBytesUTF8(v) + 1;
+  var p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+// clang-format on
 #endif
 
 namespace Engine {
@@ -193,6 +209,27 @@ void OpenAlBackend::SetPaused(bool paused) {
     pausedSources_.clear();
   }
 }
+
+int OpenAlBackend::PlayingVoices() const {
+  int n = 0;
+  for (auto& [id, s] : voices_) {
+    ALint state = 0;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    n += state == AL_PLAYING;
+  }
+  return n;
+}
+
+#ifdef __EMSCRIPTEN__
+std::string OpenAlBackend::ContextState() {
+  char* state = krv_audio_context_state();
+  std::string out = state ? state : "none";
+  free(state);
+  return out;
+}
+#else
+std::string OpenAlBackend::ContextState() { return "native"; }
+#endif
 
 int OpenAlBackend::PlayingSources() const {
   int n = 0;

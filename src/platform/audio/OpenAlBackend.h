@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,10 @@ class OpenAlBackend : public AudioBackend {
 
   [[nodiscard]] size_t BufferCount() const { return buffers_.size(); }
   [[nodiscard]] int PlayingSources() const;  // playing or paused
+  [[nodiscard]] int PlayingVoices() const;   // voices (the music) playing now, not paused
+  // The browser's AudioContext: "running", "suspended" (until the first tap), "closed"; "native"
+  // off the web.
+  [[nodiscard]] static std::string ContextState();
   [[nodiscard]] size_t PausedSources() const { return pausedSources_.size(); }
   [[nodiscard]] float masterVolume() const { return master_; }
 

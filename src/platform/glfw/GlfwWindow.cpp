@@ -114,6 +114,8 @@ void GlfwWindow::Pixels(double sx, double sy, float& px, float& py) const {
   py = static_cast<float>(sy * fbHeight_ / (wh > 0 ? wh : 1));
 }
 
+bool GlfwWindow::focused() const { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE; }
+
 bool GlfwWindow::ShouldClose() const { return glfwWindowShouldClose(window_); }
 void GlfwWindow::PollEvents() { glfwPollEvents(); }
 void GlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }

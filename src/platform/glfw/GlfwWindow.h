@@ -32,6 +32,7 @@ class GlfwWindow {
   [[nodiscard]] int framebufferWidth() const { return fbWidth_; }
   [[nodiscard]] int framebufferHeight() const { return fbHeight_; }
   [[nodiscard]] bool iconified() const { return iconified_; }
+  [[nodiscard]] bool focused() const;
   [[nodiscard]] static double Time();
 
   enum class Key { Escape, Space, Enter, Other };

@@ -30,9 +30,15 @@ void FrameLoop::UpdateAndDraw(double now) {
   double dt = last_ < 0 ? 1.0 / 60 : now - last_;
   last_ = now;
   lastDt_ = dt;
-  if (!paused_) {
-    if (beforeStep) beforeStep();
+  if (focusLost_) {
+    focusLost_ = false;
+    SetPaused(true);
+  }
+  if (!paused_ || !stepped_) {
+    // Before the first step no component has started: every screen of the scene is still shown.
+    if (!paused_ && beforeStep) beforeStep();
     world_.Step(static_cast<float>(std::max(0.0, dt)));
+    stepped_ = true;
   }
 
   const int target = world_.time().targetFrameRate;
@@ -57,6 +63,15 @@ void FrameLoop::SetPaused(bool paused) {
   }
   world_.SetPaused(paused);
   last_ = -1;  // the time spent paused is not game time
+}
+
+void FrameLoop::FocusChanged(bool focused) {
+  if (focused) {
+    hadFocus_ = true;
+    focusLost_ = false;
+  } else if (hadFocus_) {
+    focusLost_ = true;
+  }
 }
 
 void FrameLoop::PointerDown(float x, float y) {

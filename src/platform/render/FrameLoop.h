@@ -3,7 +3,8 @@
 // reads the real time, steps the world by it (the world caps the catch-up after a stall itself)
 // and draws. While the game is paused (Escape, the window losing focus, the page hidden) the
 // world is not stepped and the last picture stays under a "Paused" overlay; the next press
-// resumes it, without replaying the time spent paused.
+// resumes it, without replaying the time spent paused. The first frame is always played, so the
+// picture under "Paused" is a screen of the game, never the scene as it was built.
 
 #include <functional>
 #include <string>
@@ -29,6 +30,12 @@ class FrameLoop {
   // Pausing tells every component (OnApplicationPause), so the ad network hears of it too.
   void SetPaused(bool paused);
   void TogglePause() { SetPaused(!paused_); }
+  // The window's focus changed. Losing it pauses, but only once the window has had it: a window
+  // that opens without focus (no window manager, focus elsewhere) starts playing all the same.
+  // The loss counts at the next frame: X servers send a loss and a regain in one breath while a
+  // window is mapped or grabbed, and that is no reason to stop the game.
+  void FocusChanged(bool focused);
+  [[nodiscard]] bool hadFocus() const { return hadFocus_; }
   [[nodiscard]] bool paused() const { return paused_; }
 
   // Pointer input in pixels from the top-left corner. While paused a press only resumes.
@@ -61,6 +68,9 @@ class FrameLoop {
   Renderer* renderer_;
   int width_ = 0, height_ = 0;
   bool paused_ = false;
+  bool hadFocus_ = false;
+  bool focusLost_ = false;  // lost since the last frame and not regained
+  bool stepped_ = false;
   bool swallowRelease_ = false;
   bool pointerDown_ = false;
   double last_ = -1;

@@ -58,7 +58,9 @@ void UiPainter::PaintCanvases(const World& world) {
       HAlign h;
       VAlign va;
       Align(txt->alignment, h, va);
-      Text(rect, txt->text, txt->fontSize * scale, c, txt->bold, h, va);
+      Color rim = txt->outline;
+      rim.a *= v.groupAlpha;
+      Text(rect, txt->text, txt->fontSize * scale, c, txt->bold, h, va, rim);
     }
     for (GameObject* child : go->children())
       if (child->activeInHierarchy() && !child->IsDestroyed() && !child->GetComponent<Ui::RectTransform>())
@@ -263,7 +265,7 @@ void UiPainter::EmitRadial(const DrawCall& state, const Mapped& m, const uint8_t
 }
 
 void UiPainter::Text(const Ui::Rect& r, std::string_view text, float emPixels, const Color& c, bool bold, HAlign h,
-                     VAlign v) {
+                     VAlign v, const Color& outline) {
   if (text.empty() || emPixels <= 0 || c.a <= 0) return;
   TextStyle style;
   style.size = emPixels * font_.emToLineBox();
@@ -276,6 +278,22 @@ void UiPainter::Text(const Ui::Rect& r, std::string_view text, float emPixels, c
   uint8_t rgba[4];
   ToBytes(c, rgba);
   DrawCall state = OverlayState(kFontAtlas, true);
+  if (outline.a > 0.001f) {
+    // The same glyphs first, fatter (a lower threshold of the distance field) and dropped a
+    // little: in the same draw call as the text, so an outline costs vertices, not calls.
+    uint8_t rim[4];
+    ToBytes(outline, rim);
+    const float drop = std::max(1.0f, emPixels * 0.035f);
+    const float edge = std::max(0.05f, block_.edge - 0.2f);
+    for (const GlyphQuad& q : block_.quads) {
+      const Vec3 p[4] = {{r.x + q.x0, r.y + q.y0 + drop, 0},
+                         {r.x + q.x1, r.y + q.y0 + drop, 0},
+                         {r.x + q.x1, r.y + q.y1 + drop, 0},
+                         {r.x + q.x0, r.y + q.y1 + drop, 0}};
+      const Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+      out_.Quad(state, p, uv, rim, Vec3(edge, 0, 0));
+    }
+  }
   for (const GlyphQuad& q : block_.quads) {
     const Vec3 p[4] = {{r.x + q.x0, r.y + q.y0, 0},
                        {r.x + q.x1, r.y + q.y0, 0},

@@ -33,7 +33,7 @@ class UiPainter {
   void Image(const Ui::Rect& r, const Color& c, std::string_view sprite, Ui::FillMethod fill = Ui::FillMethod::None,
              float amount = 1);
   void Text(const Ui::Rect& r, std::string_view text, float emPixels, const Color& c, bool bold = false,
-            HAlign h = HAlign::Center, VAlign v = VAlign::Middle);
+            HAlign h = HAlign::Center, VAlign v = VAlign::Middle, const Color& outline = Color(0, 0, 0, 0));
   // The corner radius a rounded rectangle of this size is drawn with.
   [[nodiscard]] static float CornerRadius(const Ui::Rect& r);
 

@@ -162,6 +162,15 @@ const std::vector<std::pair<std::string, Sdf>>& Icons() {
                                   -(std::abs(p.x) - 0.55f));
          return Union({cup, handles, Box(p, {0, -0.45f}, {0.1f, 0.36f}), Box(p, {0, -0.84f}, {0.46f, 0.12f})});
        }},
+      {"finger",  // a hand pointing up: the finger of the drag hint
+       [](P p) {
+         float finger = Capsule(p, {-0.18f, 0.72f}, {-0.18f, -0.1f}, 0.17f);
+         float palm = Box(p, {0.1f, -0.45f}, {0.42f, 0.38f}) - 0.14f;
+         float knuckles = Union(
+             {Capsule(p, {0.12f, -0.05f}, {0.12f, -0.3f}, 0.15f), Capsule(p, {0.42f, -0.12f}, {0.42f, -0.35f}, 0.14f)});
+         float thumb = Capsule(p, {-0.42f, -0.42f}, {-0.62f, -0.12f}, 0.14f);
+         return Union({finger, palm, knuckles, thumb});
+       }},
       {"shield",
        [](P p) {
          return Polygon(p, {{0, 0.95f}, {0.8f, 0.7f}, {0.74f, -0.12f}, {0, -0.95f}, {-0.74f, -0.12f}, {-0.8f, 0.7f}});

@@ -43,10 +43,14 @@ float Oscillator(Wave wave, float phase, float duty, NoiseSource& noise) {
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-std::shared_ptr<AudioClip> Finish(std::string name, int sampleRate, std::vector<float>& mix) {
+// Levels are set by the clip's wanted peak when it has one; a sum louder than full scale is
+// brought down rather than clipped.
+std::shared_ptr<AudioClip> Finish(std::string name, int sampleRate, std::vector<float>& mix, float wanted) {
   float peak = 0;
   for (float v : mix) peak = std::max(peak, std::fabs(v));
-  const float gain = peak > 0.98f ? 0.98f / peak : 1.0f;
+  const float target = std::isfinite(wanted) && wanted > 0 ? std::min(wanted, 0.98f) : 0.0f;
+  float gain = target > 0 && peak > 0 ? target / peak : 1.0f;
+  if (peak * gain > 0.98f) gain = 0.98f / peak;
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = sampleRate;
@@ -91,7 +95,7 @@ AudioClipPtr Render(const Tone& tone, int sampleRate) {
     phase += hz / static_cast<float>(sampleRate);
     phase -= std::floor(phase);
   }
-  return Finish(tone.name, sampleRate, mix);
+  return Finish(tone.name, sampleRate, mix, tone.peak);
 }
 
 float NoteFrequency(std::string_view note) {
@@ -170,7 +174,7 @@ AudioClipPtr Render(const Pattern& pattern, int sampleRate) {
       }
     }
   }
-  return Finish(pattern.name, sampleRate, mix);
+  return Finish(pattern.name, sampleRate, mix, pattern.peak);
 }
 
 }  // namespace Engine::Synth

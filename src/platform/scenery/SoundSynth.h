@@ -29,6 +29,7 @@ struct Tone {
   float vibratoHz = 0;     // pitch wobble rate...
   float vibratoDepth = 0;  // ...and its depth, as a fraction of the pitch
   float volume = 0.8f;     // peak level, 0..1
+  float peak = 0;          // above 0: the clip is scaled so that its loudest sample is this
 };
 
 // One voice of a pattern: one token per step, separated by spaces. A note name ("C4", "F#3",
@@ -48,6 +49,7 @@ struct Pattern {
   std::string name;
   float stepsPerSecond = 8;
   std::vector<Track> tracks;  // mixed together; the clip's length is the longest track's
+  float peak = 0;             // above 0: the clip is scaled so that its loudest sample is this
 };
 
 inline constexpr int kSampleRate = 22050;

@@ -11,7 +11,13 @@ void AdNetwork::AttachTo(World& world) {
   World* w = &world;
   world.preUpdate.push_back([weak, w] {
     auto network = weak.lock();
-    if (!network) return;
+    if (!network) {
+      // A network that is gone shows nothing.
+      w->HoldTime(kTimeHold, false);
+      return;
+    }
+    // Follows the network into a world made after the advertisement opened.
+    w->HoldTime(kTimeHold, network->fullScreen_);
     // Attached twice to the same world (a second ad service after the first was destroyed):
     // still one update per frame.
     if (network->lastWorld_ == w && network->lastFrame_ == w->time().frameCount) return;
@@ -19,6 +25,11 @@ void AdNetwork::AttachTo(World& world) {
     network->lastFrame_ = w->time().frameCount;
     network->Update(w->time().unscaledDeltaTime);
   });
+}
+
+void AdNetwork::SetFullScreen(bool shown) {
+  fullScreen_ = shown;
+  if (World::HasCurrent()) World::Current().HoldTime(kTimeHold, shown);
 }
 
 void AdNetwork::Report(std::function<void()> raise) {

@@ -99,12 +99,21 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   AdNotifications notifications;
   [[nodiscard]] size_t pendingNotifications();
 
+  // Whether a full-screen advertisement or ad page is up. The game stands still behind it: the
+  // network holds the world's time under this reason until it closes.
+  [[nodiscard]] bool fullScreenShown() const { return fullScreen_; }
+  static constexpr const char* kTimeHold = "advertisement";
+
  protected:
   // Any thread.
   void Report(std::function<void()> raise);
   void DeliverReported();
+  // Main thread: a full-screen advertisement or page opened or closed. Takes effect at once, so
+  // not one more physics step runs behind an advertisement that has just opened.
+  void SetFullScreen(bool shown);
 
  private:
+  bool fullScreen_ = false;
   std::mutex mutex_;
   std::vector<std::function<void()>> reported_;
   const World* lastWorld_ = nullptr;

@@ -1,8 +1,15 @@
 #include "platform/services/EventLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
+#include "core/Printable.h"
 #include "core/RenderOptions.h"
 #include "platform/services/DebugLog.h"
 
@@ -85,11 +92,31 @@ EventLog::~EventLog() {
 }
 
 void EventLog::Open() {
-  file_ = std::fopen(path_.c_str(), "a");
+  // A symbolic link put in the log's place must not send the lines into some other file, and a
+  // FIFO there must not stop the game: only a plain file is written, opened without blocking.
+  std::string why;
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
+  } else {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      why = "it is not a regular file";
+      ::close(fd);
+    } else {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      file_ = ::fdopen(fd, "a");
+      if (!file_) {
+        why = std::strerror(errno);
+        ::close(fd);
+      }
+    }
+  }
   if (file_) std::fseek(file_, 0, SEEK_END);  // so that ftell sees the size for the rotation
   if (!file_ && !warned_) {
     warned_ = true;
-    Debug::Warning("cannot write the event log " + path_ + "; events are kept in memory only");
+    Debug::Warning("cannot write the event log " + Korvanta::Printable(path_) + " (" + why +
+                   "); events are kept in memory only");
   }
 }
 

@@ -19,4 +19,16 @@ void Haptics::LightImpact() {
 #endif
 }
 
+void Haptics::HeavyImpact() {
+  if (!enabled) return;
+  ++heavyPulses_;
+#ifdef __EMSCRIPTEN__
+  // clang-format off
+  EM_ASM({
+    if (navigator.vibrate) navigator.vibrate([70, 40, 50]);
+  });
+  // clang-format on
+#endif
+}
+
 }  // namespace Engine

@@ -1,17 +1,21 @@
 #pragma once
-// Haptic feedback: a light-impact pulse. The browser's vibration on the web; elsewhere there is
-// no motor, so the pulse is only counted.
+// Haptic feedback: a light-impact pulse, and a heavy one for a crash. The browser's vibration on the web; elsewhere
+// there is no motor, so the pulse is only counted.
 
 namespace Engine {
 
 class Haptics {
  public:
   void LightImpact();
+  // A crash: longer and stronger than a point's pulse, in two beats, so it is felt as different.
+  void HeavyImpact();
   [[nodiscard]] int pulses() const { return pulses_; }
+  [[nodiscard]] int heavyPulses() const { return heavyPulses_; }
   bool enabled = true;
 
  private:
   int pulses_ = 0;
+  int heavyPulses_ = 0;
 };
 
 }  // namespace Engine

@@ -1,9 +1,15 @@
 #include "platform/services/ServiceConfig.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Printable.h"
 #include "core/RenderOptions.h"
 
 namespace Engine {
@@ -53,17 +59,37 @@ bool ServiceConfig::IsValidKey(std::string_view key) {
 }
 
 bool ServiceConfig::LoadFile(const std::string& path, std::vector<std::string>* problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (problems) problems->push_back("cannot read the configuration file " + path);
+  const std::string shown = Korvanta::Printable(path);
+  auto fail = [&](const std::string& why) {
+    if (problems) problems->push_back("cannot read the configuration file " + shown + ": " + why);
     return false;
+  };
+  // Not blocking: a FIFO or a device put in the file's place must not hang the start. Only a
+  // plain file is read; a folder would read as empty and pass for a file without values.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
   }
-  std::string text;
-  text.resize(kMaxFileBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  std::string text(kMaxFileBytes + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail(std::strerror(error));
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
   if (text.size() > kMaxFileBytes) {
-    if (problems) problems->push_back("the configuration file " + path + " is larger than 1 MiB; not read");
+    if (problems) problems->push_back("the configuration file " + shown + " is larger than 1 MiB; not read");
     return false;
   }
   ParseText(text, path, problems);
@@ -85,7 +111,7 @@ void ServiceConfig::ParseText(std::string_view text, std::string_view origin, st
     if (auto kv = SplitAssignment(line, &why)) {
       values_[kv->first] = kv->second;
     } else if (problems) {
-      problems->push_back(std::string(origin) + ":" + std::to_string(lineNo) + ": " + why + "; line ignored");
+      problems->push_back(Korvanta::Printable(origin) + ":" + std::to_string(lineNo) + ": " + why + "; line ignored");
     }
   }
 }
@@ -94,7 +120,11 @@ bool ServiceConfig::Assign(std::string_view assignment, std::string* problem) {
   std::string why;
   auto kv = SplitAssignment(Trim(assignment), &why);
   if (!kv) {
-    if (problem) *problem = "--set " + std::string(assignment.substr(0, 64)) + ": " + why;
+    // The value may be a secret, and a malformed line may be all value: only a well-formed key
+    // is named.
+    const auto eq = assignment.find('=');
+    const auto key = eq == std::string_view::npos ? std::string_view{} : Trim(assignment.substr(0, eq));
+    if (problem) *problem = "--set" + (IsValidKey(key) ? " " + std::string(key) : std::string()) + ": " + why;
     return false;
   }
   values_[kv->first] = kv->second;
@@ -120,7 +150,7 @@ float ServiceConfig::GetFloat(std::string_view key, float fallback, std::vector<
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (auto v = Korvanta::RenderOptions::TryParseFloat(it->second)) return static_cast<float>(*v);
-  if (problems) problems->push_back(std::string(key) + " = \"" + it->second + "\" is not a number; using the default");
+  if (problems) problems->push_back(std::string(key) + " is not a number; using the default");
   return fallback;
 }
 
@@ -129,8 +159,7 @@ int ServiceConfig::GetInt(std::string_view key, int fallback, std::vector<std::s
   if (it == values_.end()) return fallback;
   if (auto v = Korvanta::RenderOptions::TryParseInt(it->second); v && *v >= INT32_MIN && *v <= INT32_MAX)
     return static_cast<int>(*v);
-  if (problems)
-    problems->push_back(std::string(key) + " = \"" + it->second + "\" is not a whole number; using the default");
+  if (problems) problems->push_back(std::string(key) + " is not a whole number; using the default");
   return fallback;
 }
 
@@ -140,7 +169,7 @@ bool ServiceConfig::GetBool(std::string_view key, bool fallback, std::vector<std
   const std::string& v = it->second;
   if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
   if (v == "0" || v == "false" || v == "no" || v == "off") return false;
-  if (problems) problems->push_back(std::string(key) + " = \"" + v + "\" is not a yes/no value; using the default");
+  if (problems) problems->push_back(std::string(key) + " is not a yes/no value; using the default");
   return fallback;
 }
 

@@ -67,7 +67,7 @@ TestAdSettings TestAdSettings::FromConfig(const ServiceConfig& config, std::vect
     Failure f;
     if (ParseFailure(*text, &f)) return f;
     if (problems)
-      problems->push_back(std::string(key) + " = \"" + *text + "\" is not none, nofill, showfail or noclose");
+      problems->push_back(std::string(key) + " is not none, nofill, showfail or noclose; using the default");
     return fallback;
   };
   Failure all = failure("ads.failure", Failure::None);
@@ -149,7 +149,7 @@ void TestAdNetwork::ShowInterstitial() {
   if (settings.interstitialFailure == TestAdSettings::Failure::ShowFailed)
     return fail({AdErrorCode::ShowFailed, "the interstitial failed to show (test failure)"});
   ++counters_.interstitialsShown;
-  screen_ = Screen::Interstitial;
+  ShowScreen(Screen::Interstitial);
   screenLength_ = settings.interstitialSeconds;
   screenElapsed_ = 0;
   neverCloses_ = settings.interstitialFailure == TestAdSettings::Failure::NeverCloses;
@@ -193,7 +193,7 @@ void TestAdNetwork::ShowRewardedVideo(const std::string& placementName) {
     return;
   }
   ++counters_.rewardedShown;
-  screen_ = Screen::RewardedVideo;
+  ShowScreen(Screen::RewardedVideo);
   screenLength_ = settings.rewardedSeconds;
   screenElapsed_ = 0;
   rewardEarned_ = false;
@@ -233,15 +233,20 @@ void TestAdNetwork::PressAd() {
 void TestAdNetwork::PressBanner() {
   if (!bannerShown() || screen_ != Screen::None) return;
   ++counters_.bannerClicks;
-  screen_ = Screen::BannerPage;
+  ShowScreen(Screen::BannerPage);
   neverCloses_ = false;
   Report([this] { notifications.bannerClicked.Invoke(); });
   Report([this] { notifications.bannerScreenPresented.Invoke(); });
 }
 
+void TestAdNetwork::ShowScreen(Screen screen) {
+  screen_ = screen;
+  SetFullScreen(screen != Screen::None);
+}
+
 void TestAdNetwork::EndScreen(bool reportClose) {
   Screen was = screen_;
-  screen_ = Screen::None;
+  ShowScreen(Screen::None);
   switch (was) {
     case Screen::Interstitial:
       ++counters_.interstitialsClosed;

@@ -12,6 +12,7 @@
 // - The banner is a strip at the bottom; tapping it opens a full-screen test page.
 // - Failure injection per format: no fill, show failed, or never reporting the close.
 // - While the app is paused the clocks stand still.
+// - While a full-screen advertisement or the banner's page is up, the game's time is held.
 
 #include <functional>
 #include <string>
@@ -99,6 +100,7 @@ class TestAdNetwork : public AdNetwork {
   };
   void StartLoad(Slot& slot, TestAdSettings::Failure failure);
   void SetRewardedAvailable(bool available);
+  void ShowScreen(Screen screen);  // the only way screen_ changes: it holds the game's time
   void EndScreen(bool reportClose);
   void Tick(float seconds);
   [[nodiscard]] bool KeyUsable() const { return initialized_ && keyValid_; }

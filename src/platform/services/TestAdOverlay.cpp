@@ -43,7 +43,9 @@ void TestAdOverlay::Attach(World& world, TestAdNetwork& network) {
 void TestAdOverlay::Build() {
   World& w = world();
   canvas_ = Ui::CreateElement(w, "Canvas", gameObject());
-  canvas_->AddComponent<Ui::Canvas>()->sortingOrder = kSortingOrder;
+  auto* canvas = canvas_->AddComponent<Ui::Canvas>();
+  canvas->sortingOrder = kSortingOrder;
+  canvas->coversBottomBand = true;  // the banner is what covers it
 
   advert_ = Ui::CreateElement(w, "Advert", canvas_);
   Ui::Rt(advert_)->Stretch();
@@ -94,11 +96,22 @@ void TestAdOverlay::Build() {
   canvas_->SetActive(false);
 }
 
+float TestAdOverlay::BannerHeight() {
+  // The banner size the network names "SMART": 50 points on a phone, 90 on a wide screen.
+  return Ui::Screen::widthPointsWithoutBand() >= 728 ? 90.0f : 50.0f;
+}
+
+void TestAdOverlay::OnDestroy() { Ui::Screen::SetBottomBand(0); }
+
 void TestAdOverlay::Update() {
   auto network = network_.lock();
   using S = TestAdNetwork::Screen;
   S screen = network ? network->screen() : S::None;
-  bool bannerOn = network && network->bannerShown() && screen == S::None;
+  bool bannerLoaded = network && network->bannerShown();
+  bool bannerOn = bannerLoaded && screen == S::None;
+  // The band stays clear behind the ad page too, so that the screens do not move under it.
+  // Set here, in the frame the banner appears, so the frame is drawn with both.
+  Ui::Screen::SetBottomBand(bannerLoaded ? BannerHeight() : 0);
   bool anything = screen != S::None || bannerOn;
   if (canvas_->activeSelf() != anything) canvas_->SetActive(anything);
   if (!anything) return;
@@ -107,11 +120,8 @@ void TestAdOverlay::Update() {
 
   advert_->SetActive(screen != S::None);
   banner_->SetActive(bannerOn);
-  if (bannerOn) {
-    // The banner size the network names "SMART": 50 points on a phone, 90 on a wide screen.
-    float height = Ui::Screen::widthPoints() >= 728 ? 90.0f : 50.0f;
-    Ui::Rt(banner_)->Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, 0}).Size({0, height});
-  }
+  if (bannerOn)
+    Ui::Rt(banner_)->Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, 0}).Size({0, Ui::Screen::bottomBand()});
   if (screen == S::None) return;
 
   float left = network->secondsLeft();

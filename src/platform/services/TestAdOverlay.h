@@ -11,6 +11,9 @@
 //   TestAds/Canvas/Advert/Countdown "Reward in 3", "Close in 2", "Reward earned"
 //   TestAds/Canvas/Advert/Close     the close button, pressable when the network allows
 //   TestAds/Canvas/Banner           the banner strip (pressable)
+//
+// While the banner is shown it keeps its band clear (Screen::SetBottomBand): the game's screens
+// lay out above it, so no button ever sits under the banner.
 
 #include <memory>
 
@@ -35,6 +38,10 @@ class TestAdOverlay : public Component {
   static void Attach(World& world, TestAdNetwork& network);
 
   void Update() override;
+  void OnDestroy() override;
+
+  // The banner's height in points on the screen as it is now.
+  [[nodiscard]] static float BannerHeight();
 
  private:
   void Build();

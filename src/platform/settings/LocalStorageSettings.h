@@ -2,7 +2,9 @@
 // Stored settings in the browser's localStorage, each write at once. Keys are prefixed with
 // "korvanta." and values carry their type (StoredText.h). Reads come from an
 // in-memory copy taken at start; a write the browser refuses (storage full or switched off)
-// keeps the value in memory and is tried again with the next write.
+// keeps the value in memory and is tried again with the next write. A storage that refused to
+// be read at start is not written until it has been read; each change is then merged with what
+// it holds by the key's rule, as the native store does (core/WriteThroughSettings.h).
 
 #include <set>
 #include <string>
@@ -13,12 +15,15 @@ namespace Engine {
 
 class LocalStorageSettings final : public Korvanta::WriteThroughSettings {
  public:
-  LocalStorageSettings();
+  explicit LocalStorageSettings(Korvanta::MergePolicy merge = {});
 
  private:
+  bool Read(bool atStart);
+  void ReadLate() override;
   void WriteUnsavedChanges() override;
 
   bool failing_ = false;
+  bool skippedReported_ = false;
 };
 
 }  // namespace Engine

@@ -10,12 +10,14 @@
 
 namespace Engine {
 
-std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path) {
+std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path, Korvanta::MergePolicy merge) {
   if (path == ":memory:") return std::make_unique<Korvanta::MemorySettings>();
 #ifdef __EMSCRIPTEN__
-  return std::make_unique<LocalStorageSettings>();
+  return std::make_unique<LocalStorageSettings>(std::move(merge));
 #else
-  return std::make_unique<SqliteSettings>(path.empty() ? SqliteSettings::DefaultPath() : path);
+  SqliteSettings::Options options;
+  options.merge = std::move(merge);
+  return std::make_unique<SqliteSettings>(path.empty() ? SqliteSettings::DefaultPath() : path, std::move(options));
 #endif
 }
 

@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace Engine {
 
@@ -51,22 +54,129 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// The size of a file, or -1 when there is none.
+long long SizeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// The -wal and -shm files SQLite keeps beside a database in WAL mode.
+struct Companions {
+  bool wal = false, shm = false;
+  static Companions Of(const std::string& path) { return {Exists(path + "-wal"), Exists(path + "-shm")}; }
+};
+
+// A failed open of a WAL database on a full disk or in an odd folder leaves an empty -wal and a
+// -shm of a few bytes that no connection ever set up (a working one is at least 32 KB). Those
+// made by this attempt are removed again, so that they do not stand in the way of other
+// programs; anything that was there before, or that a working connection uses, stays.
+void RemoveFailedCompanions(const std::string& path, const Companions& before) {
+  if (before.wal || before.shm) return;
+  long long wal = SizeOf(path + "-wal"), shm = SizeOf(path + "-shm");
+  if (wal > 0 || shm >= 32768) return;
+  if (shm >= 0) std::remove((path + "-shm").c_str());
+  if (wal == 0) std::remove((path + "-wal").c_str());
+}
+
+// `path` as an SQLite URI naming the same file.
+std::string FileUri(const std::string& path) {
+  std::string uri = path.empty() || path[0] != '/' ? "file:" : "file://";
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// Why a file cannot be written, where its folder or the file say so; empty otherwise.
+std::string WhyNotWritable(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  if (access(dir.c_str(), W_OK) != 0) return "its folder cannot be written: " + std::string(std::strerror(errno));
+  if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+    return "it cannot be written: " + std::string(std::strerror(errno));
+  return {};
+}
+
+// Errors that say another connection holds a lock: the file is there, just not now.
+bool IsBusy(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// Waiting for a lock while the game writes during play (another copy of the game committing).
+constexpr int kWriteBusyMs = 200;
+
 }  // namespace
 
 struct SqliteSettings::Db {
   sqlite3* handle = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  bool wal = false;  // the file is in WAL mode on this connection
   ~Db() {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(remove);
+    Finalize();
     sqlite3_close(handle);  // the last connection to close also checkpoints the WAL
   }
-  std::string Error() const { return handle ? sqlite3_errmsg(handle) : "cannot open"; }
+  void Finalize() {
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    upsert = remove = nullptr;
+  }
+  // SQLite's message, with the system's reason where there is one ("disk I/O error: No space
+  // left on device").
+  std::string Error() const {
+    if (!handle) return "cannot open";
+    std::string message = sqlite3_errmsg(handle);
+    const int code = sqlite3_errcode(handle) & 0xff, system = sqlite3_system_errno(handle);
+    // (A file that cannot be opened tells of the last one tried, often a -shm that is not there.)
+    if (system != 0 &&
+        (code == SQLITE_IOERR || code == SQLITE_READONLY || (code == SQLITE_CANTOPEN && system != ENOENT)))
+      message += std::string(": ") + std::strerror(system);
+    return message;
+  }
   int Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
+  // The journal mode after the pragma (empty when it failed, with the error in `rc`).
+  std::string JournalMode(const char* pragma, int* rc = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    std::string mode;
+    int step = sqlite3_prepare_v2(handle, pragma, -1, &st, nullptr);
+    if (step == SQLITE_OK) step = sqlite3_step(st);
+    if (step == SQLITE_ROW) {
+      auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      mode = text ? text : "";
+      step = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc) *rc = step;
+    return mode;
+  }
+  int SwitchToWal() {
+    int rc = SQLITE_OK;
+    wal = JournalMode("PRAGMA journal_mode=WAL", &rc) == "wal";
+    return rc;
+  }
+  // Back to a rollback journal, so that the file at rest needs no -wal or -shm to be read. Only
+  // the last connection can do that; with another one open it stays as it is.
+  void LeaveInRollbackMode() {
+    if (!handle || !wal) return;
+    Finalize();
+    sqlite3_busy_timeout(handle, 0);
+    JournalMode("PRAGMA journal_mode=DELETE");
+  }
 };
 
-SqliteSettings::SqliteSettings(std::string path, Reporter report) : path_(std::move(path)), report_(std::move(report)) {
+SqliteSettings::SqliteSettings(std::string path, Reporter report)
+    : SqliteSettings(std::move(path), Options{std::move(report), {}}) {}
+
+SqliteSettings::SqliteSettings(std::string path, Options options)
+    : path_(std::move(path)), options_(std::move(options)) {
   // The table's CHECK on the type is an IN list, which SQLite evaluates with a small temporary
   // b-tree on every write. By default each one starts with a bulk page-cache allocation of
   // some 80 KB that the allocator hands back to the system at once, and the page faults of
@@ -74,10 +184,26 @@ SqliteSettings::SqliteSettings(std::string path, Reporter report) : path_(std::m
   // from ordinary heap blocks. Only possible before SQLite's first use in the process.
   static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
   (void)configured;
+  SetMergePolicy(options_.merge);
   Open(true);
+  if (!unsaved_.empty()) Flush();  // what was salvaged from a damaged file goes into the new one
 }
 
-SqliteSettings::~SqliteSettings() = default;
+SqliteSettings::~SqliteSettings() {
+  if (!unsaved_.empty()) {
+    // A last try, waiting for a lock as at start: what is not written now is lost.
+    closing_ = true;
+    if (!db_) Open(false);
+    std::string why = openWhy_;
+    if (!WriteNow(why)) {
+      Report(std::to_string(unsaved_.size()) + " settings changed in this session could not be saved to " + path_ +
+             " (" + why + ")" + (hasRead() ? "" : "; the file was left as it was"));
+    } else if (failing_) {
+      Report("settings are saved again to " + path_);
+    }
+  }
+  if (db_) db_->LeaveInRollbackMode();
+}
 
 std::string SqliteSettings::DefaultPath() {
   // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
@@ -91,66 +217,103 @@ std::string SqliteSettings::DefaultPath() {
 }
 
 void SqliteSettings::Report(const std::string& line) const {
-  if (report_)
-    report_(line);
+  if (options_.report)
+    options_.report(line);
   else
     std::fprintf(stderr, "korvanta: %s\n", line.c_str());
 }
 
 bool SqliteSettings::saving() const { return db_ && db_->upsert && unsaved_.empty(); }
 
-void SqliteSettings::Open(bool initial) {
+void SqliteSettings::Open(bool atStart) {
   db_.reset();
   if (!MakeFolders(path_)) {
+    openWhy_ = std::string("cannot create its folder: ") + std::strerror(errno);
     if (!openReported_)
       Report("cannot create the folder for the settings file " + path_ + " (" + std::strerror(errno) +
              "); settings are kept in memory only");
     openReported_ = true;
     return;
   }
+  const int busyMs = atStart || closing_ ? options_.startBusyMs : options_.playBusyMs;
   Korvanta::MemorySettings salvaged;  // what could still be read from a damaged file
+  bool replaced = false;              // the damaged file was moved aside: a new, empty one
   for (int attempt = 0; attempt < 2; ++attempt) {
+    Companions before = Companions::Of(path_);
     auto db = std::make_unique<Db>();
     int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string why;
     Korvanta::MemorySettings rows;
-    Verdict verdict = rc == SQLITE_OK ? Prepare(*db, rows, why) : (IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable);
-    if (rc != SQLITE_OK) why = db->Error();
+    Verdict verdict = Verdict::Unusable;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db->handle, busyMs);  // before the first read: another program's lock
+      verdict = Prepare(*db, rows, why);
+    } else {
+      why = db->Error();
+      verdict = IsDamage(rc) ? Verdict::Damaged : (IsBusy(rc) ? Verdict::Busy : Verdict::Unusable);
+    }
     if (verdict == Verdict::Ok) {
+      sqlite3_busy_timeout(db->handle, kWriteBusyMs);
+      // Rows salvaged from a damaged file go into the new one.
+      for (auto& [key, value] : salvaged.Values())
+        if (!rows.Find(key)) rows.Put(key, &value);
+      const bool lateFirstRead = !atStart && !hasRead();
+      Loaded(rows, atStart);
+      if (replaced) RewriteAll();
       db_ = std::move(db);
-      // Opened late (it failed before): what the game changed since wins over the file.
-      auto take = [&](const Korvanta::MemorySettings& from, bool unsaved) {
-        for (auto& [key, value] : from.Values()) {
-          if (!initial && (memory_.TypeOf(key) != Type::None || unsaved_.count(key))) continue;
-          if (auto* i = std::get_if<int>(&value))
-            memory_.SetInt(key, *i);
-          else if (auto* f = std::get_if<float>(&value))
-            memory_.SetFloat(key, *f);
-          else
-            memory_.SetString(key, std::get<std::string>(value));
-          if (unsaved) unsaved_.insert(key);
-        }
-      };
-      take(rows, false);
-      take(salvaged, true);  // into the new file
-      if (!unsaved_.empty()) Flush();
+      openWhy_.clear();
+      if (lateFirstRead)
+        Report("the settings file " + path_ +
+               " can be read now; what this session changed is merged into what it holds, so that no stored "
+               "progress is lowered");
       return;
     }
     db.reset();
     if (verdict == Verdict::Damaged && attempt == 0) {
       salvaged = std::move(rows);
-      if (MoveAside(why, salvaged.Values().size())) continue;
+      if (MoveAside(why, salvaged.Values().size())) {
+        replaced = true;
+        continue;
+      }
       salvaged.Clear();
     }
-    if (!openReported_)
-      Report("cannot use the settings file " + path_ + " (" + why + "); settings are kept in memory only");
+    if (verdict != Verdict::Busy) RemoveFailedCompanions(path_, before);
+    if (verdict == Verdict::Unusable)
+      if (std::string notWritable = WhyNotWritable(path_); !notWritable.empty()) why += "; " + notWritable;
+    openWhy_ = why;
+    if (atStart && verdict == Verdict::Unusable) {
+      // It may still be read as it is, without writing anything beside it.
+      std::string readWhy;
+      if (ReadUnwritable(rows, readWhy)) {
+        Loaded(rows, true);
+        Report("the settings file " + path_ + " can be read but not written (" + why +
+               "); the game goes on with what it holds, keeps changes in memory and saves them once it can");
+        openReported_ = true;
+        return;
+      }
+      if (!readWhy.empty()) why += "; " + readWhy;
+      openWhy_ = why;
+    }
+    // During play a failed open is told by the failed write it was for.
+    if (atStart && !openReported_) {
+      if (verdict == Verdict::Busy)
+        Report("the settings file " + path_ + " is locked by another program (" + why +
+               "); the game starts from default settings, keeps this session's changes in memory and merges "
+               "them into the file once it can be read, so that no stored progress is lowered");
+      else if (!Exists(path_))
+        Report("cannot create the settings file " + path_ + " (" + why +
+               "); the game starts from default settings and keeps changes in memory until it can be created");
+      else
+        Report("cannot read the settings file " + path_ + " (" + why +
+               "); the game starts from default settings, keeps this session's changes in memory and merges "
+               "them into the file once it can be read, so that no stored progress is lowered");
+    }
     openReported_ = true;
     return;
   }
 }
 
-SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
-  sqlite3_busy_timeout(db.handle, 200);  // another copy of the game writing at this moment
+SqliteSettings::Verdict SqliteSettings::Check(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
   // A quick check reads every page: garbage, truncation and broken pages show here, before any
   // of it is believed.
   sqlite3_stmt* check = nullptr;
@@ -172,22 +335,45 @@ SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings
   sqlite3_finalize(check);
   if (rc != SQLITE_OK && rc != SQLITE_DONE) {
     why = db.Error();
+    if (IsBusy(rc)) return Verdict::Busy;
     if (!IsDamage(rc)) return Verdict::Unusable;
     std::string ignored;
     LoadRows(db, rows, ignored);
     return Verdict::Damaged;
   }
   // Read before anything is changed, so that a file that is not ours is moved aside untouched.
-  Verdict loaded = LoadRows(db, rows, why);
-  if (loaded != Verdict::Ok) return loaded;
-  // A read-only file can still be read: these may fail, and then writes report it.
-  rc = db.Exec("PRAGMA journal_mode=WAL");
-  if (IsDamage(rc)) return why = db.Error(), Verdict::Damaged;
+  return LoadRows(db, rows, why);
+}
+
+SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
+  Verdict read = Check(db, rows, why);
+  if (read != Verdict::Ok) return read;
+  // A file that can be read but not written is still read: these may fail, and then writes
+  // report it. Without a WAL (read-only folder, full disk) the file stays in rollback mode.
+  if (IsDamage(db.SwitchToWal())) return why = db.Error(), Verdict::Damaged;
   db.Exec("PRAGMA synchronous=NORMAL");
   db.Exec(kSchema);
   sqlite3_prepare_v2(db.handle, kUpsert, -1, &db.upsert, nullptr);
   sqlite3_prepare_v2(db.handle, kDelete, -1, &db.remove, nullptr);
   return Verdict::Ok;
+}
+
+bool SqliteSettings::ReadUnwritable(Korvanta::MemorySettings& rows, std::string& why) const {
+  if (!Exists(path_)) return false;
+  // Read as an unchanging file: no lock, no -shm. Only complete when no log holds changes that
+  // are not in the file yet, and right only when no journal of an unfinished write is there.
+  for (const char* log : {"-wal", "-journal"}) {
+    if (SizeOf(path_ + log) > 0) {
+      why = "its log " + path_ + log + " cannot be read";
+      return false;
+    }
+  }
+  Db db;
+  if (sqlite3_open_v2((FileUri(path_) + "?immutable=1").c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                      nullptr) != SQLITE_OK)
+    return false;
+  rows.Clear();
+  return Check(db, rows, why) == Verdict::Ok;
 }
 
 SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
@@ -196,9 +382,11 @@ SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySetting
   if (rc != SQLITE_OK) {
     why = db.Error();
     sqlite3_finalize(select);
+    if (IsBusy(rc)) return Verdict::Busy;
     // No table at all (a new file that could not be written) is an empty store; a table of
     // another shape is not our file.
     if (why.find("no such table") != std::string::npos) return Verdict::Ok;
+    if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) return Verdict::Unusable;
     why = "not a settings file: " + why;
     return Verdict::Damaged;
   }
@@ -220,6 +408,7 @@ SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySetting
   sqlite3_finalize(select);
   if (rc == SQLITE_DONE) return Verdict::Ok;
   why = db.Error();
+  if (IsBusy(rc)) return Verdict::Busy;
   return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
 }
 
@@ -228,8 +417,9 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   for (int n = 1; Exists(aside); ++n)
     aside = path_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(n);
   if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
-  // The log that belonged to the bad file must not be replayed into the new one.
+  // The logs that belonged to the bad file must not be replayed into the new one.
   std::rename((path_ + "-wal").c_str(), (aside + "-wal").c_str());
+  std::rename((path_ + "-journal").c_str(), (aside + "-journal").c_str());
   std::remove((path_ + "-shm").c_str());
   movedAside_ = aside;
   Report("the settings file " + path_ + " could not be read (" + why + "); it was moved to " + aside +
@@ -238,59 +428,87 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   return true;
 }
 
+void SqliteSettings::ReadLate() { Open(false); }
+
 void SqliteSettings::WriteUnsavedChanges() {
-  if (!db_) Open(false);  // it could not be opened before: try again
+  if (!db_ && hasRead()) Open(false);  // it failed before: open (and read) it again
   Flush();
 }
 
 void SqliteSettings::Flush() {
   std::string why;
-  if (db_ && db_->upsert && db_->remove && WriteUnsaved(why)) {
-    unsaved_.clear();
+  if (WriteNow(why)) {
     if (failing_) Report("settings are saved again to " + path_);
     failing_ = false;
     return;
   }
-  if (!failing_)
-    Report("could not save settings to " + path_ + " (" + (why.empty() ? "not open" : why) +
-           "); the game goes on with the changes in memory and tries again at the next change");
+  if (!failing_) {
+    if (!hasRead())
+      Report("could not save settings to " + path_ + " (it could not be read yet: " + why +
+             "); the game goes on with the changes in memory and merges them into the file once it can be read");
+    else
+      Report("could not save settings to " + path_ + " (" + why +
+             "); the game goes on with the changes in memory and tries again at the next change");
+  }
   failing_ = true;
 }
 
-bool SqliteSettings::WriteUnsaved(std::string& why) {
+bool SqliteSettings::WriteNow(std::string& why) {
+  if (!hasRead() || !db_) {  // never written before it is read
+    why = openWhy_.empty() ? "not open" : openWhy_;
+    return false;
+  }
+  if (!db_->wal) db_->SwitchToWal();  // it could not be switched at open (full disk, read-only)
+  int rc = SQLITE_OK;
+  if (db_->upsert && db_->remove && WriteUnsaved(why, rc)) return true;
+  if ((rc & 0xff) == SQLITE_FULL && db_->wal) {
+    // The log itself may be what fills the disk: moved into the file and emptied, it gives its
+    // space back.
+    if (sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK &&
+        WriteUnsaved(why, rc))
+      return true;
+  }
+  if (!db_->upsert || !db_->remove) {
+    why = db_->Error();
+    rc = SQLITE_CANTOPEN;
+  }
+  // A full disk is tried again on this connection. Anything else (read-only, a lock, a broken
+  // log) is opened and read again before the next write, as the file may have changed.
+  if ((rc & 0xff) != SQLITE_FULL) {
+    openWhy_ = why;
+    db_.reset();
+  }
+  return false;
+}
+
+bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
   // One key: one statement, its own transaction. Several (earlier failures): one transaction.
-  bool batch = unsaved_.size() > 1;
-  if (batch && db_->Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+  const bool batch = unsaved_.size() > 1;
+  if (batch && (rc = db_->Exec("BEGIN IMMEDIATE")) != SQLITE_OK) {
     why = db_->Error();
     return false;
   }
+  std::vector<std::pair<const std::string*, Korvanta::StoredValue>> written;
+  written.reserve(unsaved_.size());
   bool ok = true;
   for (auto& key : unsaved_) {
-    sqlite3_stmt* st;
-    switch (memory_.TypeOf(key)) {
-      case Type::None:
-        st = db_->remove;
-        break;
-      case Type::Int:
-        st = db_->upsert;
-        sqlite3_bind_text(st, 2, "int", 3, SQLITE_STATIC);
-        sqlite3_bind_int64(st, 3, memory_.GetInt(key, 0));
-        break;
-      case Type::Float:
-        st = db_->upsert;
-        sqlite3_bind_text(st, 2, "float", 5, SQLITE_STATIC);
-        sqlite3_bind_double(st, 3, static_cast<double>(memory_.GetFloat(key, 0)));
-        break;
-      default: {
-        st = db_->upsert;
-        sqlite3_bind_text(st, 2, "string", 6, SQLITE_STATIC);
-        std::string value = memory_.GetString(key, "");
-        sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        break;
-      }
+    Korvanta::StoredValue value = ToStore(key);
+    sqlite3_stmt* st = db_->upsert;
+    if (!value) {
+      st = db_->remove;
+    } else if (auto* i = std::get_if<int>(&*value)) {
+      sqlite3_bind_text(st, 2, "int", 3, SQLITE_STATIC);
+      sqlite3_bind_int64(st, 3, *i);
+    } else if (auto* f = std::get_if<float>(&*value)) {
+      sqlite3_bind_text(st, 2, "float", 5, SQLITE_STATIC);
+      sqlite3_bind_double(st, 3, static_cast<double>(*f));
+    } else {
+      const auto& text = std::get<std::string>(*value);
+      sqlite3_bind_text(st, 2, "string", 6, SQLITE_STATIC);
+      sqlite3_bind_text(st, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(st);
+    rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) why = db_->Error();
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -298,15 +516,20 @@ bool SqliteSettings::WriteUnsaved(std::string& why) {
       ok = false;
       break;
     }
+    rc = SQLITE_OK;
+    written.emplace_back(&key, std::move(value));
   }
   if (batch) {
-    if (ok && db_->Exec("COMMIT") != SQLITE_OK) {
+    if (ok && (rc = db_->Exec("COMMIT")) != SQLITE_OK) {
       why = db_->Error();
       ok = false;
     }
     if (!ok) db_->Exec("ROLLBACK");
   }
-  return ok;
+  if (!ok) return false;
+  for (auto& [key, value] : written) Stored(*key, value);
+  unsaved_.clear();
+  return true;
 }
 
 }  // namespace Engine

@@ -3,10 +3,18 @@
 //   settings(key TEXT PRIMARY KEY, type 'int'|'float'|'string', value)
 // Reads come from an in-memory copy. Every write is its own transaction, committed before the
 // call returns (WAL, synchronous=NORMAL: a killed process loses nothing it was told was saved).
-// Nothing here stops the game: a file that is not a settings database, or is damaged, is moved
-// aside and the game starts from what could still be read of it (often nothing: the defaults);
-// a write that fails (disk full, read-only) keeps the value in memory and is tried again with the
-// next write.
+// Nothing here stops the game, and nothing here lowers what the file holds:
+// - a file that is not a settings database, or is damaged, is moved aside and the game starts
+//   from what could still be read of it (often nothing: the defaults);
+// - a file that can be read but not written (read-only file or folder, full disk) is read, and
+//   its values are what the game shows; writes that fail are kept in memory and tried again with
+//   the next write;
+// - a file that cannot be read at all at start (locked by another program, unreadable) is not
+//   written until it has been read; the game plays from the defaults, and once the file can be
+//   read each change is merged with what it holds by the key's rule (SetMergePolicy).
+// While the game runs the file is in WAL mode; a clean close leaves it in rollback-journal mode,
+// with no -wal or -shm beside it, so that any tool reads it, even on a full disk or in a
+// read-only folder.
 
 #include <functional>
 #include <memory>
@@ -22,8 +30,19 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
   // Where each problem is told, one line each; stderr unless a test listens.
   using Reporter = std::function<void(const std::string& line)>;
 
+  struct Options {
+    Reporter report;
+    Korvanta::MergePolicy merge;
+    // How long to wait for another program's lock on the file: at start and at the last save
+    // before closing, and when it is opened again during play (never stalling a frame).
+    int startBusyMs = 1000;
+    int playBusyMs = 0;
+  };
+
   // Opens or creates the file, creating missing folders.
   explicit SqliteSettings(std::string path, Reporter report = {});
+  SqliteSettings(std::string path, Options options);
+  // Tries once more to save what is unsaved, then closes the file.
   ~SqliteSettings() override;
   SqliteSettings(const SqliteSettings&) = delete;
   SqliteSettings& operator=(const SqliteSettings&) = delete;
@@ -39,21 +58,27 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
 
  private:
   struct Db;
-  enum class Verdict { Ok, Damaged, Unusable };
-  void Open(bool initial);
+  enum class Verdict { Ok, Damaged, Busy, Unusable };
+  void Open(bool atStart);
   Verdict Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why);
+  static Verdict Check(Db& db, Korvanta::MemorySettings& rows, std::string& why);
   static Verdict LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why);
+  bool ReadUnwritable(Korvanta::MemorySettings& rows, std::string& why) const;
   bool MoveAside(const std::string& why, size_t readable);
+  void ReadLate() override;
   void WriteUnsavedChanges() override;
   void Flush();
-  bool WriteUnsaved(std::string& why);
+  bool WriteNow(std::string& why);
+  bool WriteUnsaved(std::string& why, int& rc);
   void Report(const std::string& line) const;
 
   std::string path_;
-  Reporter report_;
+  Options options_;
   std::unique_ptr<Db> db_;
+  std::string openWhy_;        // why the file is not open, for the failed-write line
   bool failing_ = false;       // a failed write was told; told again only after a success
   bool openReported_ = false;  // a file that cannot be opened is told once
+  bool closing_ = false;
   std::string movedAside_;
 };
 

@@ -7,24 +7,21 @@
 
 namespace Engine::StoredText {
 
-using Type = Korvanta::SettingsStore::Type;
-
 std::string Encode(const Korvanta::MemorySettings& from, std::string_view key) {
-  switch (from.TypeOf(key)) {
-    case Type::Int:
-      return "i:" + std::to_string(from.GetInt(key, 0));
-    case Type::Float: {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(from.GetFloat(key, 0)));
-      for (char* p = buf; *p; ++p)
-        if (*p == ',') *p = '.';
-      return std::string("f:") + buf;
-    }
-    case Type::String:
-      return "s:" + from.GetString(key, "");
-    default:
-      return {};
+  const auto* value = from.Find(key);
+  return value ? Encode(*value) : std::string();
+}
+
+std::string Encode(const Korvanta::MemorySettings::Value& value) {
+  if (auto* i = std::get_if<int>(&value)) return "i:" + std::to_string(*i);
+  if (auto* f = std::get_if<float>(&value)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
+    for (char* p = buf; *p; ++p)
+      if (*p == ',') *p = '.';
+    return std::string("f:") + buf;
   }
+  return "s:" + std::get<std::string>(value);
 }
 
 bool Decode(std::string_view stored, std::string_view key, Korvanta::MemorySettings& into) {

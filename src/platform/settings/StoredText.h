@@ -11,6 +11,8 @@
 namespace Engine::StoredText {
 // The stored form of `key` in `from`; empty when the key is absent.
 std::string Encode(const Korvanta::MemorySettings& from, std::string_view key);
+// The stored form of one value.
+std::string Encode(const Korvanta::MemorySettings::Value& value);
 // Sets `key` in `into` from its stored form; false (and nothing set) for a text that is not one.
 bool Decode(std::string_view stored, std::string_view key, Korvanta::MemorySettings& into);
 }  // namespace Engine::StoredText

@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/ui/Screen.h"
 
 namespace Engine::Ui {
 
@@ -17,6 +18,11 @@ void Collect(GameObject* go, std::vector<Canvas*>& out) {
   for (auto* ch : go->children()) Collect(ch, out);
 }
 }  // namespace
+
+Rect Canvas::area() const {
+  const float band = coversBottomBand ? 0.0f : Screen::bottomBand();
+  return {0, 0, Screen::widthPoints(), Screen::heightPoints() - band};
+}
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
   std::vector<Canvas*> out;

@@ -30,7 +30,7 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 Rect RectTransform::rect() const {
   const Rect screen{0, 0, Screen::widthPoints(), Screen::heightPoints()};
   const GameObject* go = gameObject();
-  if (go->GetComponent<Canvas>()) return screen;
+  if (auto* c = go->GetComponent<Canvas>()) return c->area();
   for (GameObject* p = go->parent(); p; p = p->parent())
     if (auto* prt = p->GetComponent<RectTransform>()) return RectIn(prt->rect());
   return RectIn(screen);

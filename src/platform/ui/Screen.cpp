@@ -6,6 +6,7 @@ namespace Engine::Ui {
 
 int Screen::width_ = 360;
 int Screen::height_ = 640;
+float Screen::band_ = 0;
 
 void Screen::SetSize(int widthPixels, int heightPixels) {
   // A minimised window reports 0; keep a usable layout rather than dividing by zero.
@@ -14,7 +15,18 @@ void Screen::SetSize(int widthPixels, int heightPixels) {
 }
 
 float Screen::scale() {
-  return std::min(static_cast<float>(width_) / kReferenceWidth, static_cast<float>(height_) / kReferenceHeight);
+  return std::min(static_cast<float>(width_) / kReferenceWidth,
+                  static_cast<float>(height_) / (kReferenceHeight + band_));
+}
+
+float Screen::widthPointsWithoutBand() {
+  float s = std::min(static_cast<float>(width_) / kReferenceWidth, static_cast<float>(height_) / kReferenceHeight);
+  return static_cast<float>(width_) / s;
+}
+
+void Screen::SetBottomBand(float points) {
+  // NaN and negative sizes keep nothing clear.
+  band_ = points > 0 ? std::min(points, kMaxBand) : 0.0f;
 }
 
 }  // namespace Engine::Ui

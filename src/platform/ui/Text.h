@@ -30,6 +30,9 @@ class Text : public Graphic {
   float fontSize = 18;  // points
   TextAlign alignment = TextAlign::MiddleCenter;
   bool bold = false;
+  // A dark rim around the glyphs, a little heavier below, so that light text reads on a pale
+  // backdrop; none while its alpha is 0.
+  Color outline{0, 0, 0, 0};
 
   // Width of the longest line of `text` at `fontSize`, in points. A renderer with real font metrics
   // installs its measure; the default is an estimate of DejaVu Sans (about 0.6 em per glyph).

@@ -69,13 +69,12 @@ std::string Escape(const std::string& s) {
 
 std::vector<ElementVisit> VisitShownElements(const World& world) {
   std::vector<ElementVisit> out;
-  const Rect screen{0, 0, Screen::widthPoints(), Screen::heightPoints()};
   auto canvases = Canvas::RootCanvases(world);
   for (size_t i = 0; i < canvases.size(); ++i) {
     // Groups above the canvas still count.
     GroupState groups;
     for (auto* p = canvases[i]->gameObject()->parent(); p; p = p->parent()) groups = Apply(groups, p);
-    Visit(canvases[i]->gameObject(), screen, groups, static_cast<int>(i), true, out);
+    Visit(canvases[i]->gameObject(), canvases[i]->area(), groups, static_cast<int>(i), true, out);
   }
   return out;
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/services/DebugLog.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/Services.h"
+#include "platform/services/TestAdNetwork.h"
 
 using namespace Engine;
 
@@ -127,4 +131,83 @@ TEST(EventLog, AnalyticsAndAttributionWriteJsonLines) {
 
   EXPECT_EQ(JsonLine().Add("s", "a\"b\\c\n\x01").Add("f", 0.5).Add("b", false).str(),
             R"({"s":"a\"b\\c\n\u0001","f":0.5,"b":false})");
+}
+
+TEST(EventLog, ALinkOrAFifoInTheLogsPlaceIsNotFollowed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "korvanta-eventlog-link";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path target = dir / "elsewhere.txt";
+  { std::ofstream(target) << "keep\n"; }
+  const fs::path link = dir / "k.events.jsonl";
+  fs::create_symlink(target, link);
+  const fs::path fifo = dir / "fifo.events.jsonl";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {link, fifo}) {
+    SCOPED_TRACE(path);
+    Debug::Capture capture;
+    auto log = EventLog::ToFile(path.string());  // the FIFO has no reader: opening must not wait
+    log->Write(JsonLine().Add("event", "initialize"));
+    log->Write(JsonLine().Add("event", "track"));
+    EXPECT_EQ(log->recent().size(), 2u);  // kept in memory
+    ASSERT_EQ(capture.warnings.size(), 1u) << "said once";
+    // A FIFO with no reader cannot be opened for writing without waiting (ENXIO), one with a
+    // reader is not a regular file: either way the log says why and keeps to memory.
+    EXPECT_NE(capture.warnings[0].find(path == link ? "(it is a symbolic link, which is not followed)" : path.string()),
+              std::string::npos)
+        << capture.warnings[0];
+  }
+  std::ifstream in(target);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "keep\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+  fs::remove_all(dir);
+}
+
+TEST(ServiceConfig, OnlyAPlainFileIsReadAndNoProblemRepeatsAValue) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "korvanta-config-kinds";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path fifo = dir / "fifo.conf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path, why;
+  } cases[] = {{dir.string(), "it is a folder"},
+               {fifo.string(), "not a regular file"},
+               {"/dev/zero", "not a regular file"},
+               {(dir / "missing.conf").string(), "No such file"}};
+  for (const Case& c : cases) {
+    ServiceConfig config;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(config.LoadFile(c.path, &problems)) << c.path;  // returns, rather than waiting on the FIFO
+    ASSERT_EQ(problems.size(), 1u) << c.path;
+    EXPECT_NE(problems[0].find(c.why), std::string::npos) << problems[0];
+  }
+  fs::remove_all(dir);
+
+  // A value may be a secret: what is wrong is said by key, or by nothing of the line at all.
+  ServiceConfig c;
+  std::string problem;
+  for (const char* assignment : {"ads.android AppKey=Secret4567", "Secret4567", "ads.iosAppKey=Secret\x1b[31m"}) {
+    EXPECT_FALSE(c.Assign(assignment, &problem));
+    EXPECT_EQ(problem.find("Secret"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\x1b'), std::string::npos) << problem;
+  }
+  EXPECT_EQ(problem, "--set ads.iosAppKey: the value is too long or holds control characters");
+  std::vector<std::string> problems;
+  c.ParseText("ads.fillRate = Secret1\nads.loadSeconds = Secret2\nhaptics.enabled = Secret3\nads.failure = Secret4\n",
+              "\x1b[2Jodd.conf", &problems);
+  (void)c.GetFloat("ads.fillRate", 1, &problems);
+  (void)c.GetInt("ads.loadSeconds", 1, &problems);
+  (void)c.GetBool("haptics.enabled", true, &problems);
+  (void)TestAdSettings::FromConfig(c, &problems);
+  EXPECT_GE(problems.size(), 4u);
+  for (const auto& p : problems) EXPECT_EQ(p.find("Secret"), std::string::npos) << p;
+  problems.clear();
+  c.ParseText("no equals\n", "\x1b[2Jodd.conf", &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].find('\x1b'), std::string::npos) << problems[0];
 }

@@ -6,6 +6,7 @@
 #include "platform/services/TestAdNetwork.h"
 #include "platform/services/TestAdOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -92,11 +93,39 @@ TEST_F(TestAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
   Ui::Rect r = Ui::Rt(At("TestAds/Canvas/Banner"))->pixelRect();
   EXPECT_FLOAT_EQ(r.yMax(), 1920.0f);
   EXPECT_FLOAT_EQ(r.width, 1080.0f);
-  EXPECT_FLOAT_EQ(r.height, 150.0f);  // 50 points at 3 pixels a point
+  // 50 points; the screen keeps the reference height above it, so a point is 1920 / 690 pixels.
+  EXPECT_FLOAT_EQ(r.height, 50 * 1920.0f / 690);
+  EXPECT_FLOAT_EQ(Ui::Screen::bottomBand(), 50.0f);
   Press("TestAds/Canvas/Banner");
   EXPECT_TRUE(Shown("TestAds/Canvas/Advert"));
   EXPECT_FALSE(Shown("TestAds/Canvas/Banner"));
   Press("TestAds/Canvas/Advert/Close");
   EXPECT_TRUE(Shown("TestAds/Canvas/Banner"));
   EXPECT_EQ(recorder->Take(), "rAvailable bLoaded bClicked bPresented bDismissed");
+}
+
+TEST_F(TestAdOverlayTest, TheBannerKeepsItsBandClearOfTheOtherCanvasesWhileItIsShown) {
+  auto* game = Ui::CreateCanvas(world, "Game", 0);
+  auto area = [&] { return game->GetComponent<Ui::Canvas>()->area(); };
+  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f);
+  EXPECT_FLOAT_EQ(area().yMax(), 640.0f) << "no banner: the whole screen";
+
+  network->LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
+  world.StepSeconds(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f);
+  EXPECT_FLOAT_EQ(area().yMax(), Ui::Screen::heightPoints() - 50);
+  EXPECT_GE(area().height, Ui::Screen::kReferenceHeight) << "the reference height is left above the banner";
+  Press("TestAds/Canvas/Banner");
+  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f) << "behind the banner's page nothing moves";
+  Press("TestAds/Canvas/Advert/Close");
+
+  network->HideBanner();
+  world.StepFrames(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f);
+  network->DisplayBanner();
+  world.StepFrames(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f);
+  world.Destroy(world.Find("TestAds"));
+  world.StepFrames(1);
+  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f) << "a band with no banner in it is not kept";
 }

@@ -12,10 +12,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/settings/SqliteSettings.h"
+#include "platform/settings/StorageFaults.h"
 
 using Engine::SqliteSettings;
 namespace fs = std::filesystem;
@@ -287,4 +289,342 @@ TEST(SqliteSettings, AKilledProcessLosesNoWriteItWasToldWasDone) {
       EXPECT_GE(std::stoi(s.GetString("key" + std::to_string(i % 500), "-1")), i) << i;
     EXPECT_TRUE(s.movedAsidePath().empty());
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A file that could not be read or written at start, becoming usable during the session. The
+// store never writes what it has not read, shows what a readable file holds, and once it can
+// write, nothing that was stored is lowered.
+
+namespace {
+
+using StorageFaults::FaultMount;
+using StorageFaults::LockHolder;
+using StorageFaults::StoredInts;
+
+// A player's progress as stored before the session.
+const std::map<std::string, int> kProgress = {{"_highScore", 393},   {"_level", 2},     {"_totalGems", 87},
+                                              {"_totalMiles", 1200}, {"5-isBought", 1}, {"noAds", 1}};
+
+// The rules a game gives the store (the game's own table: progress/StoredKeys.h).
+Korvanta::MergeRule Rules(std::string_view key) {
+  if (key == "_totalGems") return Korvanta::MergeRule::AddChange(0);
+  if (key == "_highScore" || key == "_level" || key == "_totalMiles" || key == "noAds" ||
+      (key.size() > 9 && key.substr(key.size() - 9) == "-isBought"))
+    return Korvanta::MergeRule::Larger();
+  return Korvanta::MergeRule::Latest();
+}
+
+// Writes the progress as the game's file, left in WAL mode (as older versions left it) or in
+// rollback mode (as a clean close leaves it now).
+void WriteProgress(const std::string& path, bool walAtRest) {
+  std::string sql = std::string(walAtRest ? "PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=DELETE;") +
+                    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
+                    " type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL);"
+                    "INSERT INTO settings VALUES ('SoundVolume', 'float', 0.0);";
+  for (auto& [key, value] : kProgress)
+    sql += "INSERT INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");";
+  Query(path, sql);
+}
+
+// Every stored value is at least what it was before.
+void ExpectNothingLowered(const std::map<std::string, int>& after, const std::string& what) {
+  for (auto& [key, value] : kProgress) {
+    ASSERT_TRUE(after.count(key)) << what << ": " << key << " is gone";
+    EXPECT_GE(after.at(key), value) << what << ": " << key;
+  }
+}
+
+// A session as the game plays it, from what the store shows: a run of 50 points, 30 gems
+// earned one by one and 10 spent, a level up, a plane bought, the sound switched on.
+struct Session {
+  int highScore, gems, level;
+  explicit Session(const SqliteSettings& s)
+      : highScore(s.GetInt("_highScore", 0)), gems(s.GetInt("_totalGems", 0)), level(s.GetInt("_level", 1)) {}
+  void PlayPart(SqliteSettings& s, int from, int to) {
+    for (int i = from; i < to; ++i) {
+      if (i + 1 > highScore) s.SetInt("_highScore", highScore = i + 1);
+      if (i % 5 == 0) s.SetInt("_totalGems", ++gems);
+    }
+  }
+  void Spend(SqliteSettings& s, int price, const std::string& plane) {
+    s.SetInt("_totalGems", gems -= price);
+    s.SetInt(plane + "-isBought", 1);
+  }
+};
+
+SqliteSettings::Options Quiet(Lines& report) {
+  SqliteSettings::Options o;
+  o.report = report.Reporter();
+  o.merge = Rules;
+  o.startBusyMs = 100;  // the lock stays for longer: not worth the wait in a test
+  return o;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (auto& l : lines) all += l + "\n";
+  return all;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& part) {
+  for (auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEarnedIsMerged) {
+  for (bool walAtRest : {false, true}) {
+    SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
+    TempDir dir;
+    std::string path = dir.File("s.db");
+    WriteProgress(path, walAtRest);
+    std::string bytes = ReadAll(path);
+    LockHolder lock(path);
+    ASSERT_TRUE(lock.locked());
+    Lines report;
+    {
+      SqliteSettings s(path, Quiet(report));
+      EXPECT_FALSE(s.hasRead());
+      ASSERT_EQ(report.lines.size(), 1u);
+      EXPECT_NE(report.lines[0].find("locked by another program"), std::string::npos) << report.lines[0];
+      EXPECT_NE(report.lines[0].find("merges them into the file once it can be read"), std::string::npos);
+      // The session plays from the defaults.
+      Session play(s);
+      EXPECT_EQ(play.highScore, 0);
+      EXPECT_EQ(play.gems, 0);
+      play.PlayPart(s, 0, 20);  // 20 points, 4 gems
+      EXPECT_FALSE(s.saving());
+      EXPECT_GT(s.unsavedChanges(), 0u);
+      EXPECT_EQ(report.lines.size(), 2u) << "one line for the first write that had to wait";
+      lock.Release();
+      EXPECT_EQ(ReadAll(path), bytes) << "nothing was written while it could not be read";
+
+      play.PlayPart(s, 20, 50);  // the next write reads the file first, then merges
+      EXPECT_TRUE(s.hasRead());
+      EXPECT_TRUE(s.saving());
+      EXPECT_TRUE(Contains(report.lines, "can be read now"));
+      EXPECT_TRUE(Contains(report.lines, "saved again"));
+      // The session still sees its own values; the file has both.
+      EXPECT_EQ(s.GetInt("_highScore", 0), 50);
+      EXPECT_EQ(s.GetInt("_totalGems", 0), 10);
+      auto stored = StoredInts(path);
+      EXPECT_EQ(stored["_highScore"], 393);
+      EXPECT_EQ(stored["_totalGems"], 87 + 10);
+      EXPECT_EQ(stored["_level"], 2);
+      // Later writes go on merging: what was spent comes off what the file holds.
+      s.SetInt("_level", play.level + 2);  // 1 -> 3
+      play.Spend(s, 4, "3");
+      stored = StoredInts(path);
+      EXPECT_EQ(stored["_totalGems"], 87 + 10 - 4);
+      EXPECT_EQ(stored["_level"], 3);
+      EXPECT_EQ(stored["3-isBought"], 1);
+      EXPECT_EQ(stored["5-isBought"], 1);
+      EXPECT_EQ(Query(path, "SELECT value FROM settings WHERE key = 'SoundVolume'"), "0.0\n") << "left alone";
+    }
+    auto stored = StoredInts(path);
+    ExpectNothingLowered(stored, "after the session");
+    EXPECT_EQ(stored["_totalGems"], 93);
+    SqliteSettings next(path);
+    EXPECT_EQ(next.GetInt("_highScore", 0), 393);
+    EXPECT_EQ(next.GetInt("_totalGems", 0), 93);
+  }
+}
+
+TEST(SqliteSettingsFaults, AFileLockedForTheWholeSessionIsLeftAsItWas) {
+  TempDir dir;
+  std::string path = dir.File("s.db");
+  WriteProgress(path, false);
+  std::string bytes = ReadAll(path);
+  LockHolder lock(path);
+  ASSERT_TRUE(lock.locked());
+  Lines report;
+  {
+    SqliteSettings s(path, Quiet(report));
+    Session play(s);
+    play.PlayPart(s, 0, 50);
+    EXPECT_FALSE(s.hasRead());
+  }
+  ASSERT_FALSE(report.lines.empty());
+  EXPECT_NE(report.lines.back().find("could not be saved"), std::string::npos) << report.lines.back();
+  EXPECT_NE(report.lines.back().find("the file was left as it was"), std::string::npos) << report.lines.back();
+  lock.Release();
+  EXPECT_EQ(ReadAll(path), bytes);
+  ExpectNothingLowered(StoredInts(path), "after the session");
+}
+
+TEST(SqliteSettingsFaults, AReadOnlyFolderIsReadAndShownThenSavedOnceItIsWritable) {
+  // As root, permission bits do not stop writes: the folder is a read-only mount.
+  struct Case {
+    const char* what;
+    bool walAtRest;
+    bool logWithChanges;  // a -wal holding the last changes (the high score), as a killed game leaves it
+    bool withShm;         // and the -shm beside it
+  } cases[] = {{"rollback at rest", false, false, false},
+               {"WAL at rest", true, false, false},
+               {"a log with changes and its -shm", true, true, true},
+               {"a log with changes and no -shm", true, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string folder = dir.File("data");
+    fs::create_directory(folder);
+    std::string path = folder + "/s.db";
+    if (c.logWithChanges) {
+      // The file as a killed game leaves it: the high score is only in the log.
+      std::string live = dir.File("live.db");
+      WriteProgress(live, true);
+      Query(live, "UPDATE settings SET value = 300 WHERE key = '_highScore'");
+      sqlite3* writer = nullptr;
+      sqlite3_open(live.c_str(), &writer);
+      sqlite3_exec(writer, "PRAGMA wal_autocheckpoint=0; UPDATE settings SET value = 393 WHERE key = '_highScore'",
+                   nullptr, nullptr, nullptr);
+      fs::copy_file(live, path);
+      fs::copy_file(live + "-wal", path + "-wal");
+      if (c.withShm) fs::copy_file(live + "-shm", path + "-shm");
+      sqlite3_close(writer);
+      ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    } else {
+      WriteProgress(path, c.walAtRest);
+    }
+    std::string bytes = ReadAll(path);
+    FaultMount readOnly = FaultMount::ReadOnly(folder);
+    if (!readOnly.unavailable().empty()) GTEST_SKIP() << readOnly.unavailable();
+    Lines report;
+    {
+      SqliteSettings s(path, Quiet(report));
+      Session play(s);
+      if (c.logWithChanges && !c.withShm) {
+        // A log cannot be read without a -shm, and one cannot be made: the game plays from the
+        // defaults and merges into the file later.
+        EXPECT_FALSE(s.hasRead());
+        EXPECT_EQ(play.highScore, 0);
+        EXPECT_TRUE(Contains(report.lines, "cannot read the settings file")) << Joined(report.lines);
+      } else {
+        EXPECT_TRUE(s.hasRead());
+        EXPECT_EQ(play.highScore, 393) << "the game shows what the file holds, its log included";
+        EXPECT_EQ(play.level, 2);
+        EXPECT_EQ(play.gems, 87);
+      }
+      // A file in WAL mode with an empty log is read as it is, without a -shm; one in rollback
+      // mode, or with its -shm, opens as usual. The first write tells that it failed.
+      if (c.walAtRest && !c.logWithChanges) {
+        EXPECT_TRUE(Contains(report.lines, "can be read but not written")) << Joined(report.lines);
+      }
+      play.PlayPart(s, 0, 400);
+      EXPECT_FALSE(s.saving());
+      EXPECT_TRUE(Contains(report.lines, "could not save settings")) << Joined(report.lines);
+      EXPECT_EQ(ReadAll(path), bytes);
+      ASSERT_TRUE(readOnly.SetReadOnly(false));
+      play.Spend(s, 5, "3");
+      EXPECT_TRUE(s.saving()) << Joined(report.lines);
+      EXPECT_TRUE(Contains(report.lines, "saved again"));
+    }
+    auto stored = StoredInts(path);
+    ExpectNothingLowered(stored, c.what);
+    EXPECT_EQ(stored["_highScore"], 400);
+    EXPECT_EQ(stored["_totalGems"], 87 + 80 - 5);
+    EXPECT_EQ(stored["3-isBought"], 1);
+    EXPECT_FALSE(fs::exists(path + "-wal")) << "a clean close leaves no log";
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+  }
+}
+
+TEST(SqliteSettingsFaults, AFullDiskAtStartIsReadAndShownThenSavedOnceThereIsSpace) {
+  for (bool walAtRest : {false, true}) {
+    SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
+    TempDir dir;
+    std::string folder = dir.File("disk");
+    fs::create_directory(folder);
+    FaultMount disk = FaultMount::Tmpfs(folder, 512 * 1024);
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    std::string path = folder + "/s.db";
+    WriteProgress(path, walAtRest);
+    auto before = StoredInts(path);
+    ASSERT_TRUE(disk.Fill());
+    Lines report;
+    {
+      SqliteSettings s(path, Quiet(report));
+      EXPECT_TRUE(s.hasRead());
+      Session play(s);
+      EXPECT_EQ(play.highScore, 393) << "the game shows what the file holds";
+      EXPECT_EQ(play.gems, 87);
+      play.PlayPart(s, 0, 400);
+      EXPECT_FALSE(s.saving());
+      // Nothing left beside the file that would stop another program reading it.
+      EXPECT_FALSE(fs::exists(path + "-shm"));
+      EXPECT_FALSE(fs::exists(path + "-wal"));
+      if (!walAtRest) {
+        bool readable = false;
+        EXPECT_EQ(StoredInts(path, &readable), before);
+        EXPECT_TRUE(readable) << "a file in rollback mode is readable on a full disk";
+      }
+      disk.Free();
+      play.Spend(s, 5, "3");
+      EXPECT_TRUE(s.saving()) << Joined(report.lines);
+    }
+    auto stored = StoredInts(path);
+    ExpectNothingLowered(stored, "after the session");
+    EXPECT_EQ(stored["_highScore"], 400);
+    EXPECT_EQ(stored["_totalGems"], 87 + 80 - 5);
+    // Closed cleanly, the file is readable by any program even when the disk is full again.
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+    ASSERT_TRUE(disk.Fill());
+    bool readable = false;
+    EXPECT_EQ(StoredInts(path, &readable), stored);
+    EXPECT_TRUE(readable);
+    SqliteSettings next(path, Quiet(report));
+    EXPECT_EQ(next.GetInt("_highScore", 0), 400);
+  }
+}
+
+TEST(SqliteSettingsFaults, AFullDiskAtStartByAFileSizeLimitIsReadThenSavedOnceLifted) {
+  // The same without mounting anything: a file size limit refuses every file that would grow, as
+  // a full disk does (the -shm, the log, the journal). Set in a child, so nothing else is limited.
+  for (bool walAtRest : {false, true}) {
+    SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
+    TempDir dir;
+    std::string path = dir.File("s.db");
+    WriteProgress(path, walAtRest);
+    int status = InChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{0, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      Lines report;
+      SqliteSettings s(path, Quiet(report));
+      if (!s.hasRead()) return 1;
+      Session play(s);
+      if (play.highScore != 393 || play.gems != 87) return 2;
+      play.PlayPart(s, 0, 400);
+      if (s.saving()) return 3;
+      if (fs::exists(path + "-shm") || fs::exists(path + "-wal")) return 4;
+      limit.rlim_cur = RLIM_INFINITY;
+      setrlimit(RLIMIT_FSIZE, &limit);
+      play.Spend(s, 5, "3");
+      return s.saving() ? 0 : 5;
+    });
+    ASSERT_EQ(status, 0);
+    auto stored = StoredInts(path);
+    ExpectNothingLowered(stored, "after the session");
+    EXPECT_EQ(stored["_highScore"], 400);
+    EXPECT_EQ(stored["_totalGems"], 87 + 80 - 5);
+  }
+}
+
+TEST(SqliteSettingsFaults, ACleanCloseLeavesTheFileInRollbackModeWithNothingBesideIt) {
+  TempDir dir;
+  std::string path = dir.File("s.db");
+  {
+    SqliteSettings s(path);
+    s.SetInt("_level", 3);
+    EXPECT_EQ(Query(path, "PRAGMA journal_mode"), "wal\n") << "WAL while the game runs";
+  }
+  EXPECT_EQ(Query(path, "PRAGMA journal_mode"), "delete\n");
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_FALSE(fs::exists(path + "-shm"));
+  SqliteSettings again(path);
+  EXPECT_EQ(again.GetInt("_level", 1), 3);
 }

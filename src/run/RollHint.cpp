@@ -1,0 +1,44 @@
+#include "run/RollHint.h"
+
+#include <cmath>
+
+#include "core/Settings.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/ui/RectTransform.h"
+#include "run/MoveController.h"
+
+namespace Korvanta {
+
+bool RollHint::PlayerHasRolled() { return Settings::Current().GetInt(kRolledKey, 0) == 1; }
+
+void RollHint::Start() {
+  if (PlayerHasRolled()) gameObject()->SetActive(false);
+}
+
+void RollHint::OnEnable() {
+  if (PlayerHasRolled()) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  t_ = 0;
+  MoveController::Move.AddListener(this, &RollHint::Rolled);
+}
+
+void RollHint::OnDisable() { MoveController::Move.RemoveListener(this, &RollHint::Rolled); }
+void RollHint::OnDestroy() { MoveController::Move.RemoveListener(this, &RollHint::Rolled); }
+
+void RollHint::Update() {
+  t_ += world().time().unscaledDeltaTime;  // moves while the run waits too
+  if (!finger || period <= 0) return;
+  if (auto* rt = finger->GetComponent<Engine::Ui::RectTransform>()) {
+    rt->anchoredPosition.x = swing * std::sin(6.2831853f * t_ / period);
+  }
+}
+
+void RollHint::Rolled() {
+  Settings::Current().SetInt(kRolledKey, 1);
+  gameObject()->SetActive(false);
+}
+
+}  // namespace Korvanta

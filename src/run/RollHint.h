@@ -1,0 +1,34 @@
+#pragma once
+// The first-run hint over the HUD: a finger sliding sideways until the player's first drag. Once
+// the player has rolled, that is stored and the hint never shows again, on any later run.
+
+#include "core/Event.h"
+#include "platform/Component.h"
+
+namespace Korvanta {
+
+class RollHint : public Engine::Component {
+ public:
+  RollHint() : Component(Engine::kUpdate) {}
+
+  // Stored setting: 1 once the player has rolled.
+  static constexpr const char* kRolledKey = "hasRolled";
+  // The finger that slides (a child of the hint) and how far it goes to each side, in points.
+  Engine::GameObject* finger = nullptr;
+  float swing = 70;
+  float period = 1.4f;  // seconds for one slide there and back
+
+  [[nodiscard]] static bool PlayerHasRolled();
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  void Rolled();
+  float t_ = 0;
+};
+
+}  // namespace Korvanta

@@ -1,0 +1,183 @@
+// The merge of a stored value that both this session and the store changed, and the write-through
+// base that applies it: a store not read at start is never written until it is read, and then
+// gets the merge of every change, for the rest of the session.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "core/SettingsMerge.h"
+#include "core/WriteThroughSettings.h"
+
+using Korvanta::MemorySettings;
+using Korvanta::Merge;
+using Korvanta::MergeRule;
+using Korvanta::StoredValue;
+using Value = MemorySettings::Value;
+
+namespace {
+
+StoredValue M(MergeRule rule, StoredValue base, StoredValue stored, StoredValue session) {
+  return Merge(rule, base ? &*base : nullptr, stored ? &*stored : nullptr, session ? &*session : nullptr);
+}
+const StoredValue kAbsent;
+StoredValue I(int v) { return Value(v); }
+StoredValue F(float v) { return Value(v); }
+StoredValue S(const char* v) { return Value(std::string(v)); }
+
+}  // namespace
+
+TEST(SettingsMerge, WhereOnlyOneSideChangedThatSideWinsWhateverTheRule) {
+  for (MergeRule rule : {MergeRule::Latest(), MergeRule::Larger(), MergeRule::AddChange()}) {
+    EXPECT_EQ(M(rule, I(5), I(5), I(3)), I(3)) << "the session lowered it, the store did not change";
+    EXPECT_EQ(M(rule, I(5), I(9), I(5)), I(9)) << "only the store changed";
+    EXPECT_EQ(M(rule, I(5), I(5), kAbsent), kAbsent) << "the session removed it";
+    EXPECT_EQ(M(rule, kAbsent, kAbsent, I(2)), I(2));
+    EXPECT_EQ(M(rule, kAbsent, I(7), kAbsent), I(7)) << "never read, never set: the store's";
+    EXPECT_EQ(M(rule, I(1), I(4), I(4)), I(4)) << "both made the same change";
+  }
+}
+
+TEST(SettingsMerge, LatestKeepsTheSessionsValue) {
+  EXPECT_EQ(M(MergeRule::Latest(), kAbsent, F(0), F(1)), F(1));
+  EXPECT_EQ(M(MergeRule::Latest(), kAbsent, I(9), I(2)), I(2));
+  EXPECT_EQ(M(MergeRule::Latest(), I(1), S("x"), kAbsent), kAbsent);
+}
+
+TEST(SettingsMerge, LargerKeepsTheLargerOfTheTwo) {
+  const MergeRule larger = MergeRule::Larger();
+  EXPECT_EQ(M(larger, kAbsent, I(393), I(50)), I(393)) << "high score: a session from the defaults";
+  EXPECT_EQ(M(larger, kAbsent, I(393), I(400)), I(400));
+  EXPECT_EQ(M(larger, kAbsent, I(1), I(0)), I(1)) << "a plane bought in either stays bought";
+  EXPECT_EQ(M(larger, I(1), I(1), kAbsent), kAbsent) << "only the session removed it";
+  EXPECT_EQ(M(larger, I(3), I(5), kAbsent), I(5)) << "removed here, raised there: kept";
+  EXPECT_EQ(M(larger, kAbsent, F(12.5f), F(3)), F(12.5f));
+  EXPECT_EQ(M(larger, kAbsent, F(std::nanf("")), F(3)), F(3)) << "a NaN loses to any number";
+  EXPECT_EQ(M(larger, kAbsent, F(3), F(std::nanf(""))), F(3));
+  EXPECT_EQ(M(larger, kAbsent, I(3), F(2.5f)), I(3)) << "numbers of two types compare as numbers";
+  EXPECT_EQ(M(larger, kAbsent, S("b"), S("a")), S("a")) << "not numbers: the session's";
+}
+
+TEST(SettingsMerge, AddChangeAddsWhatTheSessionEarnedAndSpentToWhatIsStored) {
+  const MergeRule balance = MergeRule::AddChange(0);
+  EXPECT_EQ(M(balance, kAbsent, I(87), I(30)), I(117)) << "30 earned from the default of 0";
+  EXPECT_EQ(M(balance, I(30), I(117), I(20)), I(107)) << "then 10 spent";
+  EXPECT_EQ(M(balance, I(100), I(40), I(70)), I(10)) << "spent 30 here, 60 elsewhere";
+  EXPECT_EQ(M(balance, I(100), I(10), I(30)), I(0)) << "never negative";
+  EXPECT_EQ(M(balance, kAbsent, I(INT_MAX - 5), I(100)), I(INT_MAX)) << "saturates at the 32-bit limit";
+  EXPECT_EQ(M(balance, I(INT_MIN), I(INT_MAX), I(INT_MAX)), I(INT_MAX));
+  EXPECT_EQ(M(balance, I(INT_MAX), I(INT_MIN), I(INT_MIN)), I(INT_MIN)) << "both agree: as it is";
+  EXPECT_EQ(M(balance, I(INT_MAX), I(5), I(INT_MIN)), I(0));
+  EXPECT_EQ(M(balance, I(10), I(87), kAbsent), I(77)) << "a balance removed here counts as its start";
+  EXPECT_EQ(M(MergeRule::AddChange(100), kAbsent, I(150), I(130)), I(180)) << "counted from its own start";
+  EXPECT_EQ(M(balance, kAbsent, F(1.5f), I(3)), I(3)) << "not an integer: the session's";
+}
+
+namespace {
+
+// A write-through store over a backend held in memory that a test can make unreadable or
+// unwritable, and then usable again.
+class TestStore final : public Korvanta::WriteThroughSettings {
+ public:
+  MemorySettings backend;
+  bool readable = true, writable = true;
+  int writes = 0;
+  // As a store that was opened again after a failure: it reads what is there now.
+  void Reread() { Loaded(backend, false); }
+
+  explicit TestStore(MemorySettings initial, bool readableAtStart, Korvanta::MergePolicy policy)
+      : backend(std::move(initial)), readable(readableAtStart) {
+    SetMergePolicy(std::move(policy));
+    if (readable) Loaded(backend, true);
+  }
+
+ private:
+  void ReadLate() override {
+    if (readable) Loaded(backend, false);
+  }
+  void WriteUnsavedChanges() override {
+    if (!hasRead() || !writable) return;
+    for (auto& key : unsaved_) {
+      auto value = ToStore(key);
+      backend.Put(key, value ? &*value : nullptr);
+      Stored(key, value);
+      ++writes;
+    }
+    unsaved_.clear();
+  }
+};
+
+MergeRule Rules(std::string_view key) {
+  if (key == "gems") return MergeRule::AddChange(0);
+  if (key == "best" || key == "level" || key == "plane") return MergeRule::Larger();
+  return MergeRule::Latest();
+}
+
+MemorySettings Progress() {
+  MemorySettings m;
+  m.SetInt("best", 393);
+  m.SetInt("level", 2);
+  m.SetInt("gems", 87);
+  m.SetFloat("volume", 0);
+  return m;
+}
+
+}  // namespace
+
+TEST(WriteThroughSettings, AStoreNotReadAtStartIsWrittenOnlyAfterItIsReadAndThenGetsTheMerge) {
+  TestStore s(Progress(), false, Rules);
+  EXPECT_FALSE(s.hasRead());
+  EXPECT_EQ(s.GetInt("best", 0), 0) << "the session plays from the defaults";
+  s.SetInt("best", 50);
+  s.SetInt("gems", 30);
+  s.SetFloat("volume", 1);
+  EXPECT_EQ(s.writes, 0);
+  EXPECT_EQ(s.unsavedChanges(), 3u);
+  EXPECT_EQ(s.backend.GetInt("best", 0), 393);
+
+  s.readable = true;
+  s.SetInt("level", 2);  // 1 -> 2 this session
+  EXPECT_TRUE(s.hasRead());
+  EXPECT_EQ(s.unsavedChanges(), 0u);
+  EXPECT_EQ(s.backend.GetInt("best", 0), 393);
+  EXPECT_EQ(s.backend.GetInt("gems", 0), 117);
+  EXPECT_EQ(s.backend.GetInt("level", 0), 2);
+  EXPECT_EQ(s.backend.GetFloat("volume", -1), 1) << "a preference the session set";
+  // The session still sees what it played with; every later change is merged the same way.
+  EXPECT_EQ(s.GetInt("gems", 0), 30);
+  s.SetInt("gems", 5);  // 25 spent
+  EXPECT_EQ(s.backend.GetInt("gems", 0), 92);
+  s.SetInt("gems", 105);  // 100 earned
+  EXPECT_EQ(s.backend.GetInt("gems", 0), 192);
+  s.SetInt("best", 400);
+  EXPECT_EQ(s.backend.GetInt("best", 0), 400);
+  s.SetInt("best", 60);  // lowered by the session alone after the file agreed on 400: as set
+  EXPECT_EQ(s.backend.GetInt("best", 0), 60);
+}
+
+TEST(WriteThroughSettings, AStoreReadAtStartWritesTheSessionsValuesAsTheyAre) {
+  TestStore s(Progress(), true, Rules);
+  EXPECT_EQ(s.GetInt("best", 0), 393);
+  s.SetInt("gems", 10);  // spent 77
+  s.SetInt("level", 1);
+  EXPECT_EQ(s.backend.GetInt("gems", 0), 10);
+  EXPECT_EQ(s.backend.GetInt("level", 0), 1) << "the session changed what it had read: its value";
+}
+
+TEST(WriteThroughSettings, ChangesMadeElsewhereWhileWritesFailedAreMergedNotOverwritten) {
+  TestStore s(Progress(), true, Rules);
+  s.writable = false;
+  s.SetInt("gems", 97);  // 10 earned here
+  s.SetInt("best", 395);
+  // Meanwhile another copy of the game earns 20 gems and a better score.
+  s.backend.SetInt("gems", 107);
+  s.backend.SetInt("best", 410);
+  s.writable = true;
+  // Opened again after the failure, the store reads what is there now.
+  s.Reread();
+  s.SetFloat("volume", 1);
+  EXPECT_EQ(s.backend.GetInt("gems", 0), 117);
+  EXPECT_EQ(s.backend.GetInt("best", 0), 410);
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/Audio.h"
+#include "platform/AudioMix.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+using namespace Engine;
+
+namespace {
+
+// A clip holding one value for `seconds`.
+AudioClipPtr Flat(const char* name, float value, float seconds, int rate = NullAudioBackend::kRate) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = name;
+  c->sampleRate = rate;
+  c->samples.assign(static_cast<size_t>(seconds * static_cast<float>(rate)),
+                    static_cast<int16_t>(std::lround(value * 32767)));
+  return c;
+}
+
+struct Mixer : testing::Test {
+  World world;
+  std::shared_ptr<NullAudioBackend> mixer = std::make_shared<NullAudioBackend>();
+  void SetUp() override { world.audio().SetBackend(mixer); }
+  AudioSource* Music(AudioClipPtr clip, float volume = 1) {
+    World::BuildScope scope(world);
+    auto* s = world.CreateObject("Music")->AddComponent<AudioSource>();
+    s->clip = std::move(clip);
+    s->loop = true;
+    s->volume = volume;
+    s->playOnAwake = true;
+    return s;
+  }
+};
+
+}  // namespace
+
+// The scene (and its music) is built before the sound device opens; the music must then play on
+// the device, not on the silent backend it started on.
+TEST(AudioSystem, AVoicePlayingBeforeTheDeviceOpensPlaysOnTheDevice) {
+  World world;
+  AudioSource* music = nullptr;
+  {
+    World::BuildScope scope(world);
+    music = world.CreateObject("Music")->AddComponent<AudioSource>();
+    music->clip = Flat("loop", 0.5f, 0.2f);
+    music->loop = true;
+    music->playOnAwake = true;
+  }
+  world.Step(1.0f / 60);
+  ASSERT_TRUE(music->isPlaying());
+
+  auto device = std::make_shared<NullAudioBackend>();
+  world.audio().SetBackend(device);
+  EXPECT_EQ(device->voices, 1);
+  EXPECT_NEAR(AudioMix::Measure(device->Render(0.5f), NullAudioBackend::kRate).rms, 0.5f, 0.01f);
+
+  music->SetVolume(0);  // the toggle reaches the voice on the new device
+  EXPECT_EQ(AudioMix::Measure(device->Render(0.1f), NullAudioBackend::kRate).peak, 0);
+  music->SetVolume(1);
+  EXPECT_GT(AudioMix::Measure(device->Render(0.1f), NullAudioBackend::kRate).peak, 0.49f);
+  music->Stop();
+  EXPECT_EQ(device->PlayingCount(), 0u);
+}
+
+TEST_F(Mixer, SumsSourcesWithTheirVolumesAndTheOverallVolume) {
+  Music(Flat("loop", 0.5f, 0.1f), 0.5f);  // 0.25
+  world.Step(1.0f / 60);
+  struct Case {
+    const char* what;
+    float oneShot, scale, master, expected;
+  } cases[] = {
+      {"music alone", 0, 1, 1, 0.25f},
+      {"one-shot over it", 0.5f, 1, 1, 0.75f},
+      {"one-shot at a tenth", 0.5f, 0.1f, 1, 0.30f},
+      {"overall at half", 0.5f, 1, 0.5f, 0.375f},
+      {"overall off", 0.5f, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.audio().SetVolume(c.master);
+    if (c.oneShot > 0) world.audio().PlayOneShot(Flat("hit", c.oneShot, 0.05f), c.scale);
+    const auto out = mixer->Render(0.02f);
+    EXPECT_NEAR(out.front(), c.expected, 0.002f);
+    mixer->Render(0.1f);  // the one-shot ends
+  }
+}
+
+TEST_F(Mixer, OneShotsEndLoopsWrapAndAnotherRateIsResampled) {
+  world.audio().PlayOneShot(Flat("short", 0.5f, 0.1f, 11025), 1);
+  auto out = mixer->Render(0.2f);
+  EXPECT_NEAR(out[static_cast<size_t>(0.09f * NullAudioBackend::kRate)], 0.5f, 0.002f);
+  EXPECT_EQ(out[static_cast<size_t>(0.12f * NullAudioBackend::kRate)], 0);
+  EXPECT_EQ(mixer->PlayingCount(), 0u);
+
+  Music(Flat("loop", 0.3f, 0.05f));
+  world.Step(1.0f / 60);
+  const auto level = AudioMix::Measure(mixer->Render(1.0f), NullAudioBackend::kRate);
+  EXPECT_NEAR(level.rms, 0.3f, 0.005f);  // no gap where it wraps
+}
+
+TEST_F(Mixer, PausedHoldsEverySoundUntilTheLastHolderLetsGo) {
+  Music(Flat("loop", 0.5f, 0.1f));
+  world.Step(1.0f / 60);
+  const int ad = 0;
+  world.SetPaused(true);               // the app lost focus
+  world.audio().SetPaused(true, &ad);  // and an advertisement covers the game
+  EXPECT_EQ(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0);
+  world.SetPaused(false);
+  EXPECT_EQ(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0);
+  world.audio().SetPaused(false, &ad);
+  EXPECT_GT(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0.49f);
+
+  // Game time held (a full-screen advertisement) holds the sound with it.
+  world.HoldTime("ad", true);
+  EXPECT_EQ(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0);
+  world.HoldTime("ad", false);
+  EXPECT_GT(AudioMix::Measure(mixer->Render(0.1f), NullAudioBackend::kRate).peak, 0.49f);
+
+  // A device opened while paused starts paused.
+  world.audio().SetPaused(true, &ad);
+  auto device = std::make_shared<NullAudioBackend>();
+  world.audio().SetBackend(device);
+  EXPECT_TRUE(device->paused());
+}
+
+TEST_F(Mixer, BadClipsAndVolumesPlayNothingAndNeverFail) {
+  auto empty = std::make_shared<AudioClip>();
+  auto noRate = Flat("x", 0.5f, 0.1f);
+  std::const_pointer_cast<AudioClip>(noRate)->sampleRate = 0;
+  world.audio().PlayOneShot(nullptr, 1);
+  world.audio().PlayOneShot(empty, 1);
+  world.audio().PlayOneShot(noRate, 1);
+  world.audio().PlayOneShot(Flat("nan", 0.5f, 0.1f), NAN);
+  world.audio().PlayOneShot(Flat("neg", 0.5f, 0.1f), -3);
+  world.audio().SetVolume(NAN);
+  EXPECT_EQ(AudioMix::Measure(mixer->Render(0.2f), NullAudioBackend::kRate).peak, 0);
+  EXPECT_EQ(mixer->Render(-1.0f).size(), 0u);
+  EXPECT_EQ(mixer->Render(NAN).size(), 0u);
+}
+
+TEST(AudioMix, MeasuresInDecibelsAndWritesAWave) {
+  std::vector<float> tone(22050);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
+  const auto level = AudioMix::Measure(tone, 22050);
+  EXPECT_NEAR(AudioMix::Dbfs(level.peak), -6.02f, 0.05f);
+  EXPECT_NEAR(AudioMix::Dbfs(level.rms), -9.03f, 0.05f);
+  EXPECT_NEAR(level.loudest, level.rms, 0.01f);
+  EXPECT_EQ(AudioMix::Dbfs(0), -120);
+
+  const std::string path = testing::TempDir() + "krv_mix.wav";
+  std::string error;
+  ASSERT_TRUE(AudioMix::WriteWav(path, {0.5f, -2.0f, 0}, 22050, error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(bytes.size(), 44u + 6u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(static_cast<int16_t>(static_cast<uint8_t>(bytes[46]) | (static_cast<uint8_t>(bytes[47]) << 8)), -32767);
+  std::remove(path.c_str());
+  EXPECT_FALSE(AudioMix::WriteWav("/nonexistent-dir/x.wav", {0}, 22050, error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos);
+}
+
+// Two walls brushed in one physics step ask for the same clip twice; stacked, it clipped the mix.
+TEST_F(Mixer, TheSameClipTwiceInOneFramePlaysOnce) {
+  const auto hit = Flat("hit", 0.6f, 0.1f);
+  world.Step(1.0f / 60);
+  world.audio().PlayOneShot(hit, 1);
+  world.audio().PlayOneShot(hit, 1);
+  world.audio().PlayOneShot(Flat("other", 0.3f, 0.1f), 1);
+  EXPECT_NEAR(mixer->Render(0.01f).front(), 0.9f, 0.002f);
+  world.Step(1.0f / 60);
+  mixer->Render(0.2f);
+  world.audio().PlayOneShot(hit, 1);  // a later frame plays it again
+  EXPECT_NEAR(mixer->Render(0.01f).front(), 0.6f, 0.002f);
+}

@@ -1,0 +1,56 @@
+// What a player with sound on hears in the Game scene, rendered offscreen through the silent
+// backend's mixer: the music on the menu (also after switching it off and on), and a sound for
+// every event the player causes, each loud enough over the music, with no clipping in the mix.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "SoundSession.h"
+#include "core/Settings.h"
+#include "platform/services/DebugLog.h"
+
+using Engine::AudioMix::Dbfs;
+using Engine::AudioMix::Measure;
+using SoundTest::kRate;
+
+TEST(GameSounds, WithSoundOnTheMusicPlaysAndEveryEventIsHeardOverIt) {
+  Engine::Debug::Capture adLines;  // the ad service's notices stay out of the output
+  SoundTest::Session s;
+  ASSERT_NE(s.w, nullptr);
+  s.Frames(30);
+  // A fresh install starts with the sound off: nothing is heard.
+  EXPECT_EQ(Measure(s.mix, kRate).peak, 0);
+  const size_t soundOn = s.mix.size();
+  ASSERT_TRUE(s.PressSetting("Audio"));
+  s.Frames(120);
+  EXPECT_GT(Dbfs(Measure(s.Since(soundOn), kRate).rms), -40) << "the menu's music is silent";
+
+  // The music button off and on again: silent, then the music again.
+  ASSERT_TRUE(s.PressSetting("Music"));
+  s.Frames(10);  // the press's own click
+  const size_t musicOff = s.mix.size();
+  s.Frames(60);
+  EXPECT_EQ(Measure(s.Since(musicOff), kRate).peak, 0);
+  ASSERT_TRUE(s.PressSetting("Music"));
+  const size_t musicOn = s.mix.size();
+  s.Frames(60);
+  EXPECT_GT(Dbfs(Measure(s.Since(musicOn), kRate).rms), -40) << "the music did not come back";
+
+  Korvanta::Settings::SetInt("_totalGems", 100000);
+  s.w->LoadScene("Game");
+  s.Frames(5);
+  const auto heard = s.PlayUntilEverythingIsHeard(1200);
+
+  const auto music = SoundTest::MusicAlone();
+  for (const auto& [name, clip] : SoundTest::Effects()) {
+    SCOPED_TRACE(name);
+    auto it = heard.find(name);
+    ASSERT_NE(it, heard.end()) << "never played";
+    const auto level = SoundTest::Alone(clip, it->second);
+    // Its loudest 50 ms stand clear of the music's average and over the music's loudest.
+    EXPECT_GT(Dbfs(level.loudest), Dbfs(music.rms) + 6);
+    EXPECT_GT(Dbfs(level.loudest), Dbfs(music.loudest));
+  }
+  EXPECT_LT(Measure(s.mix, kRate).peak, 1.0f) << "the mix clips";
+}
