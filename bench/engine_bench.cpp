@@ -1,8 +1,9 @@
 // The engine's hot paths: one frame over many components with a per-frame operation, resuming
-// routines, and sending a named message.
+// routines, sending a named message, and raising an event.
 
 #include <benchmark/benchmark.h>
 
+#include "core/Event.h"
 #include "core/Routine.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -85,6 +86,19 @@ void BM_SendMessageById(benchmark::State& state) {
   benchmark::DoNotOptimize(go->GetComponent<Controller>()->score);
 }
 BENCHMARK(BM_SendMessageById);
+
+// Raising an event with `n` component listeners (a button's click has one, a screen's close a few).
+void BM_RaiseEvent(benchmark::State& state) {
+  World w;
+  auto* go = MakeController(w);
+  auto* c = go->GetComponent<Controller>();
+  Korvanta::Event e;
+  for (int i = 0; i < state.range(0); ++i) e.AddListener(c, &Controller::AddScore);
+  for (auto _ : state) e.Invoke();
+  benchmark::DoNotOptimize(c->score);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaiseEvent)->Arg(1)->Arg(4);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the native build with its unit and
 # end-to-end tests, the web build (the second toolchain must compile the same code), and the
-# browser tests of the web page.
+# browser tests of the web page; then the sanitizer build with the whole suite and the autopilot
+# under every injected ad failure (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
@@ -15,4 +16,5 @@ emcmake cmake --preset web >/dev/null
 cmake --build build/web -j "$jobs"
 tests/platform/settings/web/run.sh  # the browser's settings store, under node
 if [ -x tests/web/run.sh ]; then tests/web/run.sh; fi
+scripts/sanitize.sh
 echo "All tests passed."

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Message.h"
 #include "core/Routine.h"
 
@@ -32,7 +33,8 @@ using MessageTable = std::vector<MessageEntry>;
 
 using RoutineId = uint64_t;
 
-class Component {
+// A component owns the listeners it adds to events (see core/Event.h): they go when it does.
+class Component : public Korvanta::ListenerOwner {
  public:
   virtual ~Component();
   Component(const Component&) = delete;

@@ -15,7 +15,8 @@ namespace Engine {
 
 class World;
 
-class GameObject {
+// An object owns the listeners added in its name (the layout's wiring); they go when it does.
+class GameObject : public Korvanta::ListenerOwner {
  public:
   GameObject(World& world, std::string name);
   ~GameObject();

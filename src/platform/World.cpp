@@ -393,6 +393,7 @@ void World::DestroyNow(Component* c) {
     c->OnDisable();
   }
   if (c->awoken_) c->OnDestroy();
+  c->DisconnectListeners();  // from here on nothing raised reaches it
   Unregister(c);
   auto& list = go->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
@@ -429,8 +430,10 @@ void World::DestroyNow(GameObject* go) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->awoken_) c->OnDestroy();
+      c->DisconnectListeners();  // from here on nothing raised reaches it
       Unregister(c);
     }
+    g->DisconnectListeners();
   }
   // Detach and free.
   auto& siblings = go->parent_ ? go->parent_->children_ : roots_;

@@ -192,6 +192,8 @@ class KRVGameController : public Engine::Component {
   void ShowChestRoom();
   void RequestMorePicks();        // the more-picks listener
   void OnMorePicksVideoClosed();  // the more-picks result
+  Routine AwaitMorePicksVideo();  // the way out when the video never reports its end
+  Engine::RoutineId morePicksWait = 0;
 
   // ---- Store flow.
   void SetUpStore();

@@ -33,6 +33,9 @@ constexpr const char* kCrashedTitle = "Crashed!";
 constexpr const char* kRevivedTitle = "Revived!";
 constexpr int kFirstPicks = 3;
 constexpr int kPicksPerVideo = 3;
+// Real seconds a more-picks video may take to report its end (a test video runs 5, a network's
+// at most 30); after that the room offers its way out again.
+constexpr double kMorePicksVideoPatience = 40;
 const std::vector<int> kChestPrizes{20, 20, 20, 20, 20, 20, 20, 50, 250};
 // Tag of the controller's listeners that are not member operations (the picks, the failed video).
 const char kPickListener = 0;
@@ -244,19 +247,33 @@ void KRVGameController::ShowChestRoom() {
 }
 
 void KRVGameController::RequestMorePicks() {
-  // Pressing for more picks took the room's no-thanks away; a video that fails to show reports
-  // no close, so the room would keep the player with no way out. Offer the way out again.
+  // Pressing for more picks took the room's no-thanks away; a video that fails to show, or
+  // never reports its end, would keep the player with no way out. Offer the way out again.
   if (AdsManager* ads = AdsManager::adsManager.get()) {
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
-    ads->OnRewardedFailed.AddListener(this, &kPickListener, [this] {
-      if (chestRoom) chestRoom->ShowDouble();
-    });
+    ads->OnRewardedFailed.AddListener(this, &kPickListener, [this] { OnMorePicksVideoClosed(); });
   }
+  if (morePicksWait) StopCoroutine(morePicksWait);
+  morePicksWait = StartCoroutine(AwaitMorePicksVideo());
   ShowRewardedFor(this, &KRVGameController::OnMorePicksVideoClosed);
+}
+
+Routine KRVGameController::AwaitMorePicksVideo() {
+  // Real time: the game may stand still while the video shows.
+  const double until = world().time().unscaledTime + kMorePicksVideoPatience;
+  while (world().time().unscaledTime < until) co_await WaitForNextFrame{};
+  morePicksWait = 0;
+  if (AdsManager* ads = AdsManager::adsManager.get()) {
+    ads->OnRewardedClosed.RemoveListener(this, &KRVGameController::OnMorePicksVideoClosed);
+    ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
+  }
+  if (chestRoom) chestRoom->ShowDouble();
 }
 
 void KRVGameController::OnMorePicksVideoClosed() {
   if (AdsManager* ads = AdsManager::adsManager.get()) ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
+  if (morePicksWait) StopCoroutine(morePicksWait);
+  morePicksWait = 0;
   if (!chestRoom) return;
   if (WasRewarded())
     chestRoom->GivePicks(kPicksPerVideo);

@@ -90,12 +90,13 @@ void CanvasPicks::SetPrizes(std::vector<int>& pickOptions, const std::vector<Pic
 }
 
 void CanvasPicks::MorePicksPressed() {
+  if (closing()) return;
   SetShown(noThanksButton, false);
   OnMorePicksRequested.Invoke();
 }
 
 void CanvasPicks::PickRequested(Pick* pick) {
-  if (picksCounter >= 1) pick->Picked();
+  if (picksCounter >= 1 && !closing()) pick->Picked();
 }
 
 void CanvasPicks::PickOpened() {

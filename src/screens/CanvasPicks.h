@@ -51,8 +51,14 @@ class CanvasPicks : public ScreenBase {
   void Create() override;
 
  private:
-  void ContinuePressed() { OnContinueButtonClicked.Invoke(); }
-  void NoThanksPressed() { OnNoThanksButtonClicked.Invoke(); }
+  // A room that is closing takes no more presses: a video started now would end after the
+  // scene it was started for.
+  void ContinuePressed() {
+    if (!closing()) OnContinueButtonClicked.Invoke();
+  }
+  void NoThanksPressed() {
+    if (!closing()) OnNoThanksButtonClicked.Invoke();
+  }
   void MorePicksPressed();
   void PickRequested(Pick* pick);
   void PickOpened();

@@ -12,11 +12,15 @@ void ScreenBase::EnsureCreated() {
 }
 
 void ScreenBase::Show() {
+  closing_ = false;
   gameObject()->SetActive(true);
   EnsureCreated();
 }
 
-void ScreenBase::Deactivate(float delay) { StartCoroutine(deactivate(delay)); }
+void ScreenBase::Deactivate(float delay) {
+  closing_ = true;
+  StartCoroutine(deactivate(delay));
+}
 
 Korvanta::Routine ScreenBase::deactivate(float delay) {
   co_await Korvanta::WaitForSeconds{delay};

@@ -26,6 +26,8 @@ class ScreenBase : public Engine::Component {
   void Deactivate(float delay);
   void Awake() override { EnsureCreated(); }
   [[nodiscard]] bool created() const { return created_; }
+  // Between Deactivate and the next Show: the screen's buttons must not act any more.
+  [[nodiscard]] bool closing() const { return closing_; }
 
  protected:
   explicit ScreenBase(uint8_t updateMask = Engine::kNoUpdate) : Component(updateMask) {}
@@ -45,6 +47,7 @@ class ScreenBase : public Engine::Component {
  private:
   Korvanta::Routine deactivate(float delay);
   bool created_ = false;
+  bool closing_ = false;
 };
 
 // Null-safe edits of parts.

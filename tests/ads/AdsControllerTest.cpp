@@ -84,7 +84,7 @@ TEST_F(AdsControllerTest, TheRewardedLogLineTellsTheRewardReportedBeforeTheClose
     const char* line;
   };
   for (const Case& c : {Case{true, "Was rewarded"}, Case{false, "Was not rewarded"}}) {
-    AdsManager::adsManager->OnRewardedClosed.AddListener([] {});  // the panel clears every listener first
+    AdsManager::adsManager->OnRewardedClosed.AddUnownedListener([] {});  // the panel clears every listener first
     AdsController* panel = world.FindObjectOfType<AdsController>();
     panel->OnShowRewardedPressed();
     EXPECT_EQ(AdsManager::adsManager->OnRewardedClosed.ListenerCount(), 1u);

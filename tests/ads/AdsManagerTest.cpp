@@ -153,8 +153,8 @@ TEST_F(AdsManagerTest, EveryNotificationWritesItsLines) {
 TEST_F(AdsManagerTest, CloseAndFailureEventsAreRaisedBeforeTheirLogLine) {
   auto* ads = AdsManager::adsManager.get();
   size_t linesAtClose = 99, linesAtFailure = 99;
-  ads->OnRewardedClosed.AddListener([&] { linesAtClose = log.logs.size(); });
-  ads->OnRewardedFailed.AddListener([&] { linesAtFailure = log.logs.size(); });
+  ads->OnRewardedClosed.AddUnownedListener([&] { linesAtClose = log.logs.size(); });
+  ads->OnRewardedFailed.AddUnownedListener([&] { linesAtFailure = log.logs.size(); });
   log.logs.clear();
   fake->notifications.rewardedClosed.Invoke();
   fake->notifications.rewardedShowFailed.Invoke({1, "x"});
@@ -168,7 +168,7 @@ TEST_F(AdsManagerTest, RewardedProtocolSeesOnlyARewardReportedBeforeTheClose) {
   std::vector<bool> seen;
   auto offer = [&] {
     ads->OnRewardedClosed.RemoveAllListeners();
-    ads->OnRewardedClosed.AddListener([&] { seen.push_back(ads->WasRewarded()); });
+    ads->OnRewardedClosed.AddUnownedListener([&] { seen.push_back(ads->WasRewarded()); });
     ads->ShowRewardedVideo(AdsManager::kDefaultRewardedPlacement);
   };
   offer();
@@ -185,9 +185,9 @@ TEST_F(AdsManagerTest, RewardedProtocolSeesOnlyARewardReportedBeforeTheClose) {
   // Only the listener of the offer that showed the video runs.
   int earlier = 0, later = 0;
   ads->OnRewardedClosed.RemoveAllListeners();
-  ads->OnRewardedClosed.AddListener([&] { ++earlier; });
+  ads->OnRewardedClosed.AddUnownedListener([&] { ++earlier; });
   ads->OnRewardedClosed.RemoveAllListeners();
-  ads->OnRewardedClosed.AddListener([&] { ++later; });
+  ads->OnRewardedClosed.AddUnownedListener([&] { ++later; });
   n.rewardedClosed.Invoke();
   EXPECT_EQ(earlier, 0);
   EXPECT_EQ(later, 1);
@@ -215,7 +215,7 @@ TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
     bool rewarded = false;
     int closes = 0;
     ads->OnRewardedClosed.RemoveAllListeners();
-    ads->OnRewardedClosed.AddListener([&] {
+    ads->OnRewardedClosed.AddUnownedListener([&] {
       ++closes;
       rewarded = ads->WasRewarded();
     });

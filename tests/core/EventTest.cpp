@@ -1,14 +1,17 @@
-#include "core/Event.h"
-
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "core/Event.h"
 
 using Korvanta::Event;
 using Korvanta::IntEvent;
+using Korvanta::ListenerOwner;
 
 namespace {
-struct Listener {
+struct Listener : ListenerOwner {
+  Listener(std::string* l, char i) : log(l), id(i) {}
   std::string* log;
   char id;
   void On() { log->push_back(id); }
@@ -39,7 +42,8 @@ TEST(Event, ChangesDuringARaiseOnlyAffectLaterRaises) {
   Event e;
   Listener late{&log, 'l'};
   Listener victim{&log, 'v'};
-  e.AddListener(nullptr, "adder", [&] {
+  ListenerOwner adder;
+  e.AddListener(&adder, "adder", [&] {
     log += '+';
     e.AddListener(&late, &Listener::On);
     e.RemoveListener(&victim, &Listener::On);
@@ -55,8 +59,8 @@ TEST(Event, ChangesDuringARaiseOnlyAffectLaterRaises) {
 TEST(Event, IntEventPassesItsArgumentAndRemoveAllEmptiesIt) {
   IntEvent e;
   int sum = 0;
-  e.AddListener([&](int v) { sum += v; });
-  e.AddListener([&](int v) { sum += 10 * v; });
+  e.AddUnownedListener([&](int v) { sum += v; });
+  e.AddUnownedListener([&](int v) { sum += 10 * v; });
   e.Invoke(3);
   EXPECT_EQ(sum, 33);
   e.RemoveAllListeners();
@@ -69,21 +73,23 @@ TEST(Event, AListenerMayRemoveItselfOrEveryoneWhileRunning) {
   Event e;
   std::string log;
   const char tag = 0;
-  e.AddListener(&log, &tag, [&] {
-    e.RemoveListener(&log, &tag);
+  ListenerOwner owner;
+  e.AddListener(&owner, &tag, [&] {
+    e.RemoveListener(&owner, &tag);
     std::string big(64, 'x');  // enough work to touch freed memory if the callable were gone
     log += big.substr(0, 1);
   });
   e.Invoke();
   e.Invoke();
   EXPECT_EQ(log, "x");
+  EXPECT_EQ(owner.ConnectedEvents(), 0u);  // nothing of the event is left with the owner
   // Several listeners, the first clears the list: this raise still reaches all of them.
   int calls = 0;
-  e.AddListener([&] {
+  e.AddUnownedListener([&] {
     ++calls;
     e.RemoveAllListeners();
   });
-  e.AddListener([&] { ++calls; });
+  e.AddUnownedListener([&] { ++calls; });
   e.Invoke();
   e.Invoke();
   EXPECT_EQ(calls, 2);
@@ -93,12 +99,67 @@ TEST(Event, TaggedListenersAreRemovedByTargetAndTag) {
   Korvanta::EventOf<int, float> e;
   int a = 0, b = 0;
   const char tagA = 0, tagB = 0;
-  e.AddListener(&a, &tagA, [&](int i, float f) { a += i * static_cast<int>(f); });
-  e.AddListener(&a, &tagB, [&](int, float) { ++b; });
+  ListenerOwner owner;
+  e.AddListener(&owner, &tagA, [&](int i, float f) { a += i * static_cast<int>(f); });
+  e.AddListener(&owner, &tagB, [&](int, float) { ++b; });
   e.Invoke(2, 3.0f);
-  e.RemoveListener(&a, &tagA);
+  e.RemoveListener(&owner, &tagA);
   e.Invoke(2, 3.0f);
   EXPECT_EQ(a, 6);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+// Every form of listener goes with its owner, wherever the event lives; others stay in order.
+TEST(Event, AnOwnersListenersGoWhenItIsDestroyed) {
+  std::string log;
+  Event e;
+  Listener before{&log, 'b'};
+  const char tag = 0;
+  {
+    Listener gone{&log, 'g'};
+    e.AddListener(&gone, &Listener::On);
+    e.AddListener(&gone, &tag, [&gone] { gone.Other(); });
+    e.AddListener(&gone, [&gone] { gone.On(); });
+    e.AddListener(&before, &Listener::On);
+    e.Invoke();
+    EXPECT_EQ(log, "gGgb");
+  }
+  log.clear();
+  e.Invoke();
+  EXPECT_EQ(log, "b");
+  EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+// An earlier listener destroys a later one's owner: the raise under way skips it, where an
+// explicit removal (above) would not.
+TEST(Event, AnOwnerDestroyedDuringARaiseIsNotCalled) {
+  std::string log;
+  Event e;
+  Listener killer{&log, 'k'};
+  auto victim = std::make_unique<Listener>(&log, 'v');
+  e.AddListener(&killer, [&] {
+    log += 'k';
+    victim.reset();
+  });
+  e.AddListener(victim.get(), &Listener::On);
+  e.Invoke();
+  EXPECT_EQ(log, "k");
+}
+
+// An event that goes first leaves nothing behind in its listeners' owners.
+TEST(Event, AnEventDestroyedFirstLeavesItsOwnersClean) {
+  std::string log;
+  Listener owner{&log, 'o'};
+  Event kept;
+  kept.AddListener(&owner, &Listener::On);
+  {
+    auto e = std::make_unique<Korvanta::EventOf<int>>();
+    e->AddListener(&owner, [&](int) { log += 'x'; });
+    EXPECT_EQ(owner.ConnectedEvents(), 2u);
+  }
+  EXPECT_EQ(owner.ConnectedEvents(), 1u);
+  owner.DisconnectListeners();
+  EXPECT_EQ(kept.ListenerCount(), 0u);
+  EXPECT_EQ(owner.ConnectedEvents(), 0u);
 }

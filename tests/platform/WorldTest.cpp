@@ -251,6 +251,49 @@ TEST(Scenes, AReloadRebuildsTheSceneAndKeepsOnlyTheObjectsMarkedToSurvive) {
   EXPECT_FALSE(w.loadPending());
 }
 
+namespace {
+// A service that outlives scene loads, with an event of its own (like the ad service).
+struct Service : Component {
+  Korvanta::Event OnDone;
+};
+// A scene's component listening to the service in every form game code uses.
+struct SceneListener : Component {
+  static inline int calls = 0;
+  Service* service = nullptr;
+  void Heard() { ++calls; }
+  void Awake() override {
+    static const char tag = 0;
+    service->OnDone.AddListener(this, &SceneListener::Heard);
+    service->OnDone.AddListener(this, &tag, [this] { Heard(); });
+    service->OnDone.AddListener(this, [this] { Heard(); });
+    service->OnDone.AddListener(gameObject(), [this] { Heard(); });  // the layout's form
+  }
+};
+}  // namespace
+
+// Nobody removes these listeners; the scene load that frees their components must.
+TEST(Scenes, ListenersOfAFreedSceneNeverRunFromAnEventThatSurvivesTheLoad) {
+  World w;
+  auto* keep = w.CreateObject("Service");
+  auto* service = keep->AddComponent<Service>();
+  w.DontDestroyOnLoad(keep);
+  w.RegisterScene("Game", [service](World& world) {
+    world.CreateObject("Listener")->AddComponent<SceneListener>()->service = service;
+  });
+  ASSERT_TRUE(w.LoadSceneNow("Game"));
+  SceneListener::calls = 0;
+  service->OnDone.Invoke();
+  EXPECT_EQ(SceneListener::calls, 4);
+  ASSERT_TRUE(w.LoadSceneNow("Game"));
+  EXPECT_EQ(service->OnDone.ListenerCount(), 4u) << "only the new scene's listeners";
+  SceneListener::calls = 0;
+  service->OnDone.Invoke();
+  EXPECT_EQ(SceneListener::calls, 4);
+  w.Destroy(w.FindObjectOfType<SceneListener>());  // one component alone goes the same way
+  w.Step(0.01f);
+  EXPECT_EQ(service->OnDone.ListenerCount(), 1u) << "the object's own listener stays with it";
+}
+
 // ---------------------------------------------------------------- timed calls
 
 TEST(Timers, InvokeAndInvokeRepeatingRunInGameTime) {

@@ -24,8 +24,8 @@ class ChallengeManagerTest : public ::testing::Test {
     challenges = go->AddComponent<ChallengeManager>();
     challenges->scoreChallenges = {{"score", 30}, {"both", 50}};
     challenges->levelChallenges = {{"level", 3}, {"both", 5}, {"missing", 1}};
-    store->OnItemUnlocked.AddListener([this](StoreItem* i) { raised.push_back("unlocked:" + i->name); });
-    store->OnItemBought.AddListener([this](StoreItem* i) { raised.push_back("bought:" + i->name); });
+    store->OnItemUnlocked.AddUnownedListener([this](StoreItem* i) { raised.push_back("unlocked:" + i->name); });
+    store->OnItemBought.AddUnownedListener([this](StoreItem* i) { raised.push_back("bought:" + i->name); });
   }
   void TearDown() override {
     world.reset();

@@ -28,7 +28,7 @@ class StoreManagerTest : public ::testing::Test {
   void Record(StoreManager* store) {
     std::vector<std::string>* log = &raised;
     auto on = [log](StoreItemEvent& e, const char* what) {
-      e.AddListener([log, what](StoreItem* item) { log->push_back(std::string(what) + ":" + item->name); });
+      e.AddUnownedListener([log, what](StoreItem* item) { log->push_back(std::string(what) + ":" + item->name); });
     };
     on(store->OnItemBought, "bought");
     on(store->OnItemInUse, "inUse");

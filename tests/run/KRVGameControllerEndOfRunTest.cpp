@@ -324,9 +324,11 @@ TEST_F(EndOfRun, ChestsPayAtOnceAndARewardedVideoGivesThreeMorePicksEachTime) {
 TEST_F(EndOfRun, AMorePicksVideoThatGivesNothingLeavesAWayOut) {
   struct Case {
     const char* failure;
-    bool watch;  // closed early otherwise
+    bool watch;           // closed early otherwise
+    float waitAfter = 0;  // seconds before the way out must be there
   };
-  for (const Case& c : {Case{"none", false}, Case{"showfail", true}}) {
+  // A video that never reports its end has paid nothing once its time is up.
+  for (const Case& c : {Case{"none", false}, Case{"showfail", true}, Case{"noclose", true, 41}}) {
     SCOPED_TRACE(c.failure);
     settings.SetInt("_currentLevelMiles", 9);
     config.push_back(std::string("ads.rewarded.failure=") + c.failure);
@@ -342,6 +344,7 @@ TEST_F(EndOfRun, AMorePicksVideoThatGivesNothingLeavesAWayOut) {
     EXPECT_FALSE(Shown("ChestRoom/Panel/Buttons/NoThanks")) << "pressing more picks hid it";
     FinishVideo(c.watch);
     Frames(2);
+    Seconds(c.waitAfter);
     EXPECT_EQ(gc()->chestRoom->picksCounter, 0);
     // No picks given, and the room can be left: no thanks beside the offer, or continue.
     bool wayOut = Shown("ChestRoom/Panel/Buttons/NoThanks") || Shown("ChestRoom/Panel/Buttons/Continue");
@@ -443,5 +446,60 @@ TEST_F(EndOfRun, ALevelUpAndAnOpenedChestBurst) {
     }
     TearDown();
     settings.Clear();
+  }
+}
+
+// The controller of the run before a reload must never hear the ad service again, however its
+// last video ended; and a room that is closing starts no video under the reload.
+TEST_F(EndOfRun, NothingOfAReloadedRunHearsTheAdServiceAgain) {
+  auto toTheChestRoomOffer = [&] {
+    gc()->secondChanceCounter = 1;
+    Run(1, 0);
+    LeaveGameOver();
+    for (int pick = 1; pick <= 3; ++pick)
+      ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button"));
+    WaitForVideo();
+    Frames(1);
+    ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));
+  };
+  {
+    SCOPED_TRACE("a more-picks video that failed to show, then a failed revive video");
+    settings.SetInt("_currentLevelMiles", 9);
+    config.push_back("ads.rewarded.failure=showfail");
+    Launch();
+    toTheChestRoomOffer();
+    ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double"));
+    Frames(2);
+    int loadsBefore = loads();
+    ASSERT_TRUE(Press(Shown("ChestRoom/Panel/Buttons/Continue") ? "ChestRoom/Panel/Buttons/Continue/Button"
+                                                                : "ChestRoom/Panel/Buttons/NoThanks/Button"));
+    Seconds(0.5f);
+    ASSERT_EQ(loads(), loadsBefore + 1);
+    EXPECT_EQ(ads()->OnRewardedFailed.ListenerCount(), 0u);
+    EXPECT_EQ(ads()->OnRewardedClosed.ListenerCount(), 0u);
+    // The next run's revive fails to show as well: only the new controller hears it.
+    ASSERT_TRUE(Press("Canvas/MainMenu/Start/ButtonStart"));
+    WaitForVideo();
+    Die();
+    ASSERT_TRUE(Press("Canvas/GameOver/Revive/ButtonRevive"));
+    Frames(2);
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+  {
+    SCOPED_TRACE("more picks pressed while the room closes after no thanks");
+    settings.SetInt("_currentLevelMiles", 9);
+    Launch();
+    toTheChestRoomOffer();
+    ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/NoThanks"));
+    int loadsBefore = loads();
+    ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/NoThanks/Button", 1));
+    ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double", 1));
+    EXPECT_EQ(network->screen(), TestAdNetwork::Screen::None) << "the closing room started a video";
+    Seconds(0.5f);
+    ASSERT_EQ(loads(), loadsBefore + 1);
+    FinishVideo(true);  // had one started, its close would reach the freed controller
+    EXPECT_EQ(ads()->OnRewardedClosed.ListenerCount(), 0u);
   }
 }

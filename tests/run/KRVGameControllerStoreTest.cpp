@@ -98,11 +98,12 @@ TEST_F(StoreFlow, TheWatchAdPlaneIsGrantedOnRequestAndNoOtherIs) {
 TEST_F(StoreFlow, ClosingWithoutAChangeFliesTheSamePlaneAfresh) {
   Launch();
   OpenStore();
-  Engine::GameObject* before = gc()->currentPlane;
+  Engine::Weak<Engine::GameObject> before(gc()->currentPlane);  // the old plane may be freed by now
+  ASSERT_TRUE(before);
   ASSERT_TRUE(Press("Store/CloseButton"));
-  EXPECT_NE(gc()->currentPlane, before);
+  EXPECT_TRUE(!before || before->IsDestroyed() || Engine::Ui::FindByPath(*world, before->Path()) != before.get());
+  EXPECT_NE(gc()->currentPlane, before.get());
   EXPECT_EQ(gc()->currentPlane->name(), "Plane0(Clone)");
-  EXPECT_TRUE(before->IsDestroyed() || Engine::Ui::FindByPath(*world, before->Path()) != before);
 }
 
 TEST_F(StoreFlow, SelectingAPlaneGivenByAChallengeClearsItsBadge) {

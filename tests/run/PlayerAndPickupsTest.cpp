@@ -403,7 +403,8 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   s.w.input().SetSensitivity(1);
   std::vector<float> axes;
   int tag = 0;
-  MoveController::Move.AddListener(&s, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
+  Korvanta::ListenerOwner listener;
+  MoveController::Move.AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
   float scale = Ui::Screen::scale();
   s.Step();
   Ui::EventSystem::PointerDown(100 * scale, 300 * scale);
@@ -416,7 +417,7 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   s.Step();
   Ui::EventSystem::PointerUp(130 * scale, 300 * scale);  // the end raises nothing
   s.Step();
-  MoveController::Move.RemoveListener(&s, &tag);
+  MoveController::Move.RemoveListener(&listener, &tag);
   ASSERT_EQ(axes.size(), 3u);  // begin and drag in one frame, then one drag
   EXPECT_NEAR(axes[0], 8, 1e-3);
   EXPECT_NEAR(axes[1], 8, 1e-3);

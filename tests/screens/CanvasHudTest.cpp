@@ -34,7 +34,7 @@ TEST_F(ScreensFixture, TheNearMissFlashIsBriefAndGoesOutWhenTheHudCloses) {
 
   // A near miss just before a crash: the result screen comes up as the HUD closes, without it.
   float alphaAtResult = -1;
-  hud->OnDeactivated.AddListener([&] {
+  hud->OnDeactivated.AddUnownedListener([&] {
     canvas->gameOver->Render({{"ReviveButtonTime", "10"}});
     alphaAtResult = group->alpha;
   });
@@ -152,7 +152,7 @@ TEST_F(ScreensFixture, DeactivateRaisesInTheNextFrameWhileStillShownThenHides) {
     bool shownWhenRaised = false;
     s.screen->Deactivate(0);
     s.screen->Deactivate(0.5f);                // a second close never raises twice
-    s.screen->OnDeactivated.AddListener([&] {  // added after the call, still in time
+    s.screen->OnDeactivated.AddUnownedListener([&] {  // added after the call, still in time
       ++raised;
       shownWhenRaised = Shown(s.path);
     });
@@ -171,7 +171,7 @@ TEST_F(ScreensFixture, DeactivateWaitsItsDelayInGameTime) {
   auto* hud = canvas->game;
   hud->Render({});
   int raised = 0;
-  hud->OnDeactivated.AddListener([&] { ++raised; });
+  hud->OnDeactivated.AddUnownedListener([&] { ++raised; });
   hud->Deactivate(0.5f);
   Seconds(0.45f);
   EXPECT_EQ(raised, 0);

@@ -15,7 +15,7 @@ class ChestRoomTest : public ScreensFixture {
   void SetUp() override {
     ScreensFixture::SetUp();
     for (auto* pick : chestRoom->GetPicks())
-      pick->OnItemPicked.AddListener([this, pick] { opened.push_back(pick->prize); });
+      pick->OnItemPicked.AddUnownedListener([this, pick] { opened.push_back(pick->prize); });
     log.Watch(chestRoom->OnMorePicksRequested, "MorePicks");
     log.Watch(chestRoom->OnContinueButtonClicked, "Continue");
     log.Watch(chestRoom->OnNoThanksButtonClicked, "NoThanks");

@@ -31,7 +31,7 @@ class GameOverTest : public ScreensFixture {
              {&screen->OnNoThanksButtonWithGemsClicked, "NoThanksWithGems"},
              {&screen->OnDeactivated, "Deactivated"}})
       log.Watch(*event, name);
-    screen->OnGivingGems.AddListener([this](int n) {
+    screen->OnGivingGems.AddUnownedListener([this](int n) {
       givingGems.push_back(n);
       log.entries.push_back("GivingGems");
     });
@@ -243,7 +243,7 @@ TEST_F(GameOverTest, APlainPressClosesTheScreenAfterAShortDelay) {
 
 TEST_F(GameOverTest, AfterARevivedRunContinueClosesOnceWithTheControllersOwnClose) {
   Render({});
-  screen->OnContinueButtonClicked.AddListener([this] { screen->Deactivate(0); });
+  screen->OnContinueButtonClicked.AddUnownedListener([this] { screen->Deactivate(0); });
   Tap(kRoot + "Continue/ButtonContinue");
   Seconds(1);
   EXPECT_EQ(log.Count("Deactivated"), 1);

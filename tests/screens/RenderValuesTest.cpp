@@ -42,8 +42,8 @@ TEST_F(ScreensFixture, ValuesThatDoNotParseShowADefinedResult) {
 TEST_F(ScreensFixture, UnparsableTimesAndFractionsStillRunToTheirEnd) {
   auto* screen = canvas->gameOver;
   int timeOuts = 0, animationEnds = 0;
-  screen->OnCtaButtonTimeEnd.AddListener([&] { ++timeOuts; });
-  screen->OnProgressAnimationEnd.AddListener([&] { ++animationEnds; });
+  screen->OnCtaButtonTimeEnd.AddUnownedListener([&] { ++timeOuts; });
+  screen->OnProgressAnimationEnd.AddUnownedListener([&] { ++animationEnds; });
   // A countdown that reads as 0 seconds empties its ring in the first frame and ends in the next.
   screen->Render({{"CtaButtonTime", "ten"},
                   {"progressStart", "half"},

@@ -34,7 +34,7 @@ struct EventLog {
   std::vector<std::string> entries;
   template <class E>
   void Watch(E& event, const std::string& name) {
-    event.AddListener([this, name](auto&&...) { entries.push_back(name); });
+    event.AddUnownedListener([this, name](auto&&...) { entries.push_back(name); });
   }
   void Clear() { entries.clear(); }
   [[nodiscard]] int Count(const std::string& name) const {

@@ -16,18 +16,18 @@ class StoreTest : public ScreensFixture {
   void SetUp() override {
     ScreensFixture::SetUp();
     cards = store->GetItems();
-    store->OnItemBoughtRequest.AddListener(
+    store->OnItemBoughtRequest.AddUnownedListener(
         [this](Canvases::StoreItem* c) { requests.push_back("buy " + c->itemName); });
-    store->OnItemWatchAdRequest.AddListener(
+    store->OnItemWatchAdRequest.AddUnownedListener(
         [this](Canvases::StoreItem* c) { requests.push_back("ad " + c->itemName); });
-    store->OnItemUnlocked.AddListener(
+    store->OnItemUnlocked.AddUnownedListener(
         [this](Canvases::StoreItem* c) { requests.push_back("unlocked " + c->itemName); });
     for (auto* c : cards) {
       std::string n = c->itemName;
-      c->OnItemSelected.AddListener([this, n] { log.entries.push_back("selected " + n); });
-      c->OnItemDeselected.AddListener([this, n] { log.entries.push_back("deselected " + n); });
-      c->OnItemFocused.AddListener([this, n] { log.entries.push_back("focused " + n); });
-      c->OnItemUnFocused.AddListener([this, n] { log.entries.push_back("unfocused " + n); });
+      c->OnItemSelected.AddUnownedListener([this, n] { log.entries.push_back("selected " + n); });
+      c->OnItemDeselected.AddUnownedListener([this, n] { log.entries.push_back("deselected " + n); });
+      c->OnItemFocused.AddUnownedListener([this, n] { log.entries.push_back("focused " + n); });
+      c->OnItemUnFocused.AddUnownedListener([this, n] { log.entries.push_back("unfocused " + n); });
     }
   }
   // The controller's maps: plane 0 owned and flown, 1..3 owned, the rest not, 7 given by a challenge.
@@ -137,7 +137,7 @@ TEST_F(StoreTest, RenderingSelectedAndBoughtFollowTheirOwnRules) {
   log.Clear();
   auto* card = cards[1];
   int clicks = 0;
-  card->OnItemClick.AddListener([&] { ++clicks; });
+  card->OnItemClick.AddUnownedListener([&] { ++clicks; });
   card->Render({{"isSelected", "true"}});
   card->Render({{"isSelected", "true"}});
   EXPECT_EQ(clicks, 2);
@@ -173,7 +173,7 @@ TEST_F(StoreTest, CloseClosesTheStoreAndBringsTheMenuBack) {
   canvas->mainMenu->gameObject()->SetActive(false);
   Open();
   int closes = 0;
-  store->OnCloseButtonClicked.AddListener([&] { ++closes; });
+  store->OnCloseButtonClicked.AddUnownedListener([&] { ++closes; });
   Tap("Store/CloseButton");
   EXPECT_EQ(closes, 1);
   Frames(1);

@@ -157,7 +157,7 @@ void BuildStageSelectScene(Engine::World& w) {
   selector->starBar = Ui::Rt(bar);
 
   // Starting plays the load sound on the music's source, the one that outlives the load.
-  start->onClick.AddListener([&w] {
+  start->onClick.AddListener(start, [&w] {
     if (GameObject* music = w.FindWithTag(Tags::Music))
       if (auto* source = music->GetComponent<Engine::AudioSource>()) source->PlayOneShot(Sounds::LoadLevel(), 1);
   });

@@ -38,15 +38,12 @@ void BuildDemoScene(World& w) {
   constexpr float kWidth = 58, kGap = 2;
   const float total = 6 * kWidth + 5 * kGap;
   float x = -total / 2 + kWidth / 2;
-  Engine::Weak<Canvases::GameManager> weak(driver);
   for (const auto& e : entries) {
     auto* b = MakeButton(w, buttons, e.name, e.caption, 12, {0.15f, 0.18f, 0.32f, 0.9f});
     Bottom(b, 4, kWidth, 32, x);
     x += kWidth + kGap;
     auto op = e.operation;
-    b->GetComponent<Engine::Ui::Button>()->onClick.AddListener([weak, op] {
-      if (auto* d = weak.get()) (d->*op)();
-    });
+    b->GetComponent<Engine::Ui::Button>()->onClick.AddListener(driver, [driver, op] { (driver->*op)(); });
   }
 }
 

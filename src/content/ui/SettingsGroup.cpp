@@ -33,7 +33,7 @@ void SetCaption(Engine::GameObject* button, const std::string& text) {
 }
 
 template <class Fn>
-void Listen(Engine::GameObject* button, const void* owner, Fn fn) {
+void Listen(Engine::GameObject* button, Korvanta::ListenerOwner* owner, Fn fn) {
   static const char tag = 0;
   if (auto* b = ButtonOf(button)) b->onClick.AddListener(owner, &tag, fn);
 }

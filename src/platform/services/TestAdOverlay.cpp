@@ -58,7 +58,7 @@ void TestAdOverlay::Build() {
   auto* body = Ui::CreateElement(w, "Body", advert_);
   Ui::Rt(body)->Anchor({0.5f, 0.5f}).Size({260, 200});
   body->AddComponent<Ui::Image>()->color = Color(0.25f, 0.45f, 0.85f);
-  body->AddComponent<Ui::Button>()->onClick.AddListener([this] {
+  body->AddComponent<Ui::Button>()->onClick.AddListener(this, [this] {
     if (auto n = network_.lock()) n->PressAd();
   });
   AddText(Ui::CreateElement(w, "Text", body), "This is a test ad", 20);
@@ -78,14 +78,14 @@ void TestAdOverlay::Build() {
   Ui::Rt(close)->Anchor({1, 0}).Pivot({1, 0}).Position({-12, 36}).Size({48, 48});
   close->AddComponent<Ui::Image>()->color = Color(1, 1, 1, 0.9f);
   close_ = close->AddComponent<Ui::Button>();
-  close_->onClick.AddListener([this] {
+  close_->onClick.AddListener(this, [this] {
     if (auto n = network_.lock()) n->PressClose();
   });
   AddText(Ui::CreateElement(w, "Text", close), "X", 22, true)->color = Color(0.1f, 0.1f, 0.1f);
 
   banner_ = Ui::CreateElement(w, "Banner", canvas_);
   banner_->AddComponent<Ui::Image>()->color = Color(0.15f, 0.15f, 0.18f, 0.95f);
-  banner_->AddComponent<Ui::Button>()->onClick.AddListener([this] {
+  banner_->AddComponent<Ui::Button>()->onClick.AddListener(this, [this] {
     if (auto n = network_.lock()) n->PressBanner();
   });
   AddText(Ui::CreateElement(w, "Text", banner_), "Test banner - tap to open", 14)->color = Color(0.9f, 0.9f, 0.5f);

@@ -208,12 +208,12 @@ TEST(TestAdNetwork, DeliversOnTheWorldsFramesInReportedOrder) {
   net->Init("test-app-key");  // attaches to the current world
   net->Init("test-app-key");  // twice: still one update per frame
   std::vector<std::string> order;
-  net->notifications.rewardedAvailabilityChanged.AddListener([&](bool available) {
+  net->notifications.rewardedAvailabilityChanged.AddUnownedListener([&](bool available) {
     order.push_back(available ? "available" : "unavailable");
     // A show asked for inside a handler reports in a later frame, after this batch.
     if (available) net->ShowRewardedVideo("P");
   });
-  net->notifications.rewardedOpened.AddListener([&] { order.push_back("opened"); });
+  net->notifications.rewardedOpened.AddUnownedListener([&] { order.push_back("opened"); });
   for (int frame = 0; frame < 200 && order.empty(); ++frame) world.StepFrames(1);
   ASSERT_EQ(order, (std::vector<std::string>{"available"}));
   EXPECT_NEAR(world.time().unscaledTime, 1.0, 0.05);

@@ -47,7 +47,7 @@ struct UiFixture : ::testing::Test {
   Button* ButtonAt(const std::string& name, GameObject* parent, Rect r, int* clicks) {
     auto* go = Box(name, parent, r);
     auto* b = go->AddComponent<Button>();
-    b->onClick.AddListener([clicks] { ++*clicks; });
+    b->onClick.AddUnownedListener([clicks] { ++*clicks; });
     return b;
   }
   void Tap(float x, float y) {
@@ -366,7 +366,7 @@ TEST(UiEventSystem, EachWorldDispatchesOnlyItsOwnPointerEvents) {
       canvas = CreateCanvas(world, "Canvas");
       auto* b = CreateElement(world, "B", canvas);
       b->AddComponent<Image>();
-      b->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+      b->AddComponent<Button>()->onClick.AddUnownedListener([&clicks] { ++clicks; });
     }
     EXPECT_EQ(world.preUpdate.size(), 1u);
     EventSystem::PointerDown(180, 320);
