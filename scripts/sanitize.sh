@@ -26,7 +26,9 @@ else
 fi
 tested=$SECONDS
 
-# One autopilot session of two runs per injected failure; "none" once for all three.
+# One autopilot session of two runs per injected failure; "none" once for all three. A half-skilled
+# pilot crashes within a minute of game time, so every session goes through the end of a run, the
+# revive offer, the gems and the chest room rather than flying on for minutes.
 cases=("ads.failure=none")
 for kind in rewarded interstitial banner; do
   for failure in nofill showfail noclose; do cases+=("ads.$kind.failure=$failure"); done
@@ -34,7 +36,7 @@ done
 logs=build/asan/autopilot
 rm -rf "$logs" && mkdir -p "$logs"
 printf '%s\n' "${cases[@]}" | xargs -P "$jobs" -I{} sh -c \
-  'build/asan/src/app/korvanta --headless --autopilot --runs 2 --seed 11 --set "$1" >"$2/$1.log" 2>&1 \
+  'build/asan/src/app/korvanta --headless --autopilot --runs 2 --seed 11 --skill 0.5 --set "$1" >"$2/$1.log" 2>&1 \
      || { echo "sanitize.sh: the autopilot with $1 failed:"; tail -n 40 "$2/$1.log"; exit 1; }' _ {} "$logs"
 echo "Sanitizers: clean; ${#cases[@]} autopilot sessions; build $((built - start)) s," \
      "tests $((tested - built)) s, autopilot $((SECONDS - tested)) s."
