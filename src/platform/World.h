@@ -28,16 +28,16 @@ class RenderSettings;
 class AudioSystem;
 
 struct TimeState {
-  float deltaTime = 0;           // scaled frame time
+  float deltaTime = 0;  // scaled frame time
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;  // game time of one physics step
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;  // cap on the game time one frame may catch up
-  double time = 0;               // scaled time at the start of this frame
+  double time = 0;                       // scaled time at the start of this frame
   double unscaledTime = 0;
   double fixedTime = 0;
   int64_t frameCount = 0;
-  int targetFrameRate = -1;      // -1: as fast as the platform goes
+  int targetFrameRate = -1;  // -1: as fast as the platform goes
   int vSyncCount = 1;
   bool inFixedStep = false;
 };
@@ -66,8 +66,8 @@ class World {
   GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
   GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                           GameObject* parent = nullptr);
-  void Destroy(GameObject* object);      // at the end of the frame
-  void Destroy(Component* component);    // at the end of the frame
+  void Destroy(GameObject* object);    // at the end of the frame
+  void Destroy(Component* component);  // at the end of the frame
   void Destroy(GameObject* object, float delay);
   void DontDestroyOnLoad(GameObject* object);
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
@@ -168,6 +168,11 @@ class World {
   void OnActivated(GameObject* go);    // became active in hierarchy
   void OnDeactivated(GameObject* go);  // became inactive in hierarchy
   void SetComponentEnabled(Component* c, bool enabled);
+  // OnEnable, and the component's Start queued if it has not had it yet.
+  void NotifyEnabled(Component* c);
+  void NotifyDisabled(Component* c);
+  // Whether a component in an update list gets this step's or frame's call.
+  static bool MayRun(const Component* c);
   void RunStarts();
   void FixedStep();
   void ResumeRoutines();
