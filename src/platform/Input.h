@@ -11,7 +11,7 @@ class Input {
  public:
   [[nodiscard]] float GetAxis(std::string_view name) const;
   // Backends and the pointer system add the pointer's horizontal movement as it happens;
-  // the frame loop clears it when a frame ends.
+  // the world clears it at the end of each of its frames.
   void AddPointerDelta(float dxPoints) { frameDx_ += dxPoints; }
   void EndFrame() {
     frameDx_ = 0;
