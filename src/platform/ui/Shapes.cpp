@@ -22,12 +22,6 @@ const ShapeOutline* Shapes::Find(std::string_view name) {
   return nullptr;
 }
 
-std::vector<std::string> Shapes::Names() {
-  std::vector<std::string> names;
-  for (auto& entry : Table()) names.push_back(entry.first);
-  return names;
-}
-
 namespace Outline {
 
 float Polygon(ShapePoint p, const std::vector<ShapePoint>& v) {

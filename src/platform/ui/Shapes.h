@@ -27,7 +27,6 @@ class Shapes {
   static void Register(std::string name, ShapeOutline outline);
   // The registered outline of this name, or null.
   [[nodiscard]] static const ShapeOutline* Find(std::string_view name);
-  [[nodiscard]] static std::vector<std::string> Names();
 
  private:
   static std::vector<std::pair<std::string, ShapeOutline>>& Table();
