@@ -150,6 +150,15 @@ void Frame(double now) {
   if (g.firstFrameMs < 0) {
     g.firstFrameMs = end;
     Web::WebPage::FirstFrameDrawn();
+    // Making the AudioContext takes as long as a frame, and it cannot play before the first tap
+    // anyway: made once the menu is on screen, it is ready (suspended, resumed by the page on the
+    // tap) long before a finger gets there. Voices asked for meanwhile start with it.
+    emscripten_async_call(
+        [](void*) {
+          app->sound = Engine::OpenAlBackend::Open();
+          if (app->sound) app->game->world->audio().SetBackend(app->sound);
+        },
+        nullptr, 0);
   }
 }
 
@@ -182,9 +191,6 @@ int main() {
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
-  // The AudioContext is made now and starts on the first tap (the page resumes it).
-  app->sound = Engine::OpenAlBackend::Open();
-  if (app->sound) world.audio().SetBackend(app->sound);
 
   app->renderer = std::make_unique<Gfx::Renderer>();
   if (!app->renderer->Init()) {
