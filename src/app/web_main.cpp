@@ -25,6 +25,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/UiTree.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebGlyphStore.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebMainLoop.h"
 #include "platform/web/WebPage.h"
@@ -157,6 +158,7 @@ void Frame(double now) {
         [](void*) {
           app->sound = Engine::OpenAlBackend::Open();
           if (app->sound) app->game->world->audio().SetBackend(app->sound);
+          Web::WebGlyphStore::Keep(app->renderer->builder().font());
         },
         nullptr, 0);
   }
@@ -198,6 +200,7 @@ int main() {
     krv_show_failure("webgl2");
     return 1;
   }
+  Web::WebGlyphStore::Restore(app->renderer->builder().font());
   app->loop = std::make_unique<Gfx::FrameLoop>(world, app->renderer.get());
   app->loop->resumeHint = "Tap to resume";
   app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {

@@ -118,7 +118,8 @@ std::vector<Font::Field> Font::Fields() const {
     f.pixels.resize(static_cast<size_t>(f.w * f.h));
     for (int y = 0; y < f.h; ++y)
       std::memcpy(&f.pixels[static_cast<size_t>(y * f.w)],
-                  atlas_.pixels() + static_cast<size_t>((m.region.y + y) * size + m.region.x), static_cast<size_t>(f.w));
+                  atlas_.pixels() + static_cast<size_t>((m.region.y + y) * size + m.region.x),
+                  static_cast<size_t>(f.w));
     out.push_back(std::move(f));
   }
   return out;
