@@ -7,4 +7,14 @@ float Input::GetAxis(std::string_view name) const {
   return 0;
 }
 
+void Input::DispatchPointerEvents() {
+  if (!receiver_ || !receiver_->receivesPointer()) {
+    queue_.clear();
+    return;
+  }
+  std::vector<PointerEvent> events;
+  events.swap(queue_);
+  receiver_->ReceivePointerEvents(events);
+}
+
 }  // namespace Engine

@@ -26,7 +26,6 @@ class MainActionTest : public ::testing::Test {
     start = Button("Start", "ButtonStart", {0, -100});
     store = Button("Store", "ButtonStore", {0, 100});
   }
-  void TearDown() override { Ui::EventSystem::ClearPendingPointerEvents(); }
   GameObject* Button(const char* group, const char* name, Vec2 at, GameObject* parent = nullptr) {
     auto* g = Ui::CreateElement(world, group, parent ? parent : canvas);
     Ui::Rt(g)->Position(at).Size({160, 60});
@@ -45,7 +44,7 @@ class MainActionTest : public ::testing::Test {
 TEST_F(MainActionTest, TheStartButtonIsTheMenusMainAction) {
   EXPECT_EQ(Gfx::FindMainButton(world), start);
   EXPECT_TRUE(Gfx::PressMainButton(world));
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 2u);  // a press and a release, as a click
+  EXPECT_EQ(world.input().PendingPointerEvents(), 2u);  // a press and a release, as a click
 }
 
 TEST_F(MainActionTest, AMarkedButtonWinsOverNamesAndTheTopmostNameWins) {
@@ -69,7 +68,7 @@ TEST_F(MainActionTest, ButtonsThatCannotBeReachedAreNotPressed) {
   ad->AddComponent<Ui::Image>();
   EXPECT_EQ(Gfx::FindMainButton(world), nullptr);
   EXPECT_FALSE(Gfx::PressMainButton(world));
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 0u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 0u);
 }
 
 }  // namespace

@@ -407,15 +407,15 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   MoveController::Move.AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
   float scale = Ui::Screen::scale();
   s.Step();
-  Ui::EventSystem::PointerDown(100 * scale, 300 * scale);
+  s.w.input().PointerDown(100 * scale, 300 * scale);
   s.Step();
-  Ui::EventSystem::PointerMove(102 * scale, 300 * scale);  // within the drag threshold: no drag yet
+  s.w.input().PointerMove(102 * scale, 300 * scale);  // within the drag threshold: no drag yet
   s.Step();
-  Ui::EventSystem::PointerMove(110 * scale, 300 * scale);  // the drag starts and moves
+  s.w.input().PointerMove(110 * scale, 300 * scale);  // the drag starts and moves
   s.Step();
-  Ui::EventSystem::PointerMove(130 * scale, 300 * scale);
+  s.w.input().PointerMove(130 * scale, 300 * scale);
   s.Step();
-  Ui::EventSystem::PointerUp(130 * scale, 300 * scale);  // the end raises nothing
+  s.w.input().PointerUp(130 * scale, 300 * scale);  // the end raises nothing
   s.Step();
   MoveController::Move.RemoveListener(&listener, &tag);
   ASSERT_EQ(axes.size(), 3u);  // begin and drag in one frame, then one drag

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/EventSystem.h"
+#include "platform/Input.h"
 #include "platform/ui/Screen.h"
 
 namespace Engine::Gfx {
@@ -58,7 +58,7 @@ void FrameLoop::SetPaused(bool paused) {
   if (paused_ && pointerDown_) {
     // A drag cut off by the pause ends where it was: no button sees half a click later, and the
     // plane does not see a movement to wherever the release would have been.
-    Ui::EventSystem::PointerCancel();
+    world_.input().PointerCancel();
     pointerDown_ = false;
   }
   world_.SetPaused(paused);
@@ -81,11 +81,11 @@ void FrameLoop::PointerDown(float x, float y) {
     return;
   }
   pointerDown_ = true;
-  Ui::EventSystem::PointerDown(x, y);
+  world_.input().PointerDown(x, y);
 }
 
 void FrameLoop::PointerMove(float x, float y) {
-  if (pointerDown_) Ui::EventSystem::PointerMove(x, y);
+  if (pointerDown_) world_.input().PointerMove(x, y);
 }
 
 void FrameLoop::PointerUp(float x, float y) {
@@ -95,14 +95,14 @@ void FrameLoop::PointerUp(float x, float y) {
   }
   if (!pointerDown_) return;
   pointerDown_ = false;
-  Ui::EventSystem::PointerUp(x, y);
+  world_.input().PointerUp(x, y);
 }
 
 void FrameLoop::PointerCancel() {
   swallowRelease_ = false;
   if (!pointerDown_) return;
   pointerDown_ = false;
-  Ui::EventSystem::PointerCancel();
+  world_.input().PointerCancel();
 }
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {

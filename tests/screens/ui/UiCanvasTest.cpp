@@ -51,8 +51,8 @@ struct UiFixture : ::testing::Test {
     return b;
   }
   void Tap(float x, float y) {
-    EventSystem::PointerDown(x, y);
-    EventSystem::PointerUp(x, y);
+    world.input().PointerDown(x, y);
+    world.input().PointerUp(x, y);
     world.Step(1.0f / 60);
   }
 };
@@ -211,9 +211,9 @@ TEST_F(UiFixture, ClicksNeedAnInteractableButtonAndAReleaseOverIt) {
   group->blocksRaycasts = true;
 
   // Pressed on the button, released elsewhere: no click.
-  EventSystem::PointerDown(50, 50);
+  world.input().PointerDown(50, 50);
   world.Step(1.0f / 60);
-  EventSystem::PointerUp(200, 200);
+  world.input().PointerUp(200, 200);
   world.Step(1.0f / 60);
   EXPECT_EQ(clicks, 1);
 
@@ -225,7 +225,7 @@ TEST_F(UiFixture, ClicksNeedAnInteractableButtonAndAReleaseOverIt) {
 
   b->gameObject()->SetActive(false);
   EXPECT_FALSE(EventSystem::PressCenterOf(b->gameObject()));
-  EXPECT_EQ(EventSystem::PendingPointerEvents(), 0u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 0u);
 }
 
 TEST_F(UiFixture, GroupAlphasMultiplyIntoWhatIsDrawn) {
@@ -285,17 +285,17 @@ TEST_F(UiFixture, DragsRunBeginDragEndAndFeedTheFramesMovementToMouseX) {
   int clicks = 0;
   ButtonAt("Btn", zone, {0, 0, 50, 50}, &clicks);  // a button inside the drag area
 
-  EventSystem::PointerDown(20, 20);  // on the button
+  world.input().PointerDown(20, 20);  // on the button
   world.Step(1.0f / 60);
   EXPECT_EQ(world.input().GetAxis("Mouse X"), 0);  // cleared at the end of the frame
-  EventSystem::PointerMove(24, 20);                // 2 points: below the threshold
+  world.input().PointerMove(24, 20);               // 2 points: below the threshold
   world.Step(1.0f / 60);
-  EventSystem::PointerMove(40, 20);  // two movements in one frame are one
-  EventSystem::PointerMove(60, 20);
+  world.input().PointerMove(40, 20);  // two movements in one frame are one
+  world.input().PointerMove(60, 20);
   world.Step(1.0f / 60);
-  EventSystem::PointerMove(40, 20);
+  world.input().PointerMove(40, 20);
   world.Step(1.0f / 60);
-  EventSystem::PointerUp(40, 20);
+  world.input().PointerUp(40, 20);
   world.Step(1.0f / 60);
 
   // Axis values are Mouse X x 10: points moved this frame x sensitivity 0.1 x 10.
@@ -317,20 +317,20 @@ TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
   int clicks = 0;
   ButtonAt("Btn", canvas, {200, 200, 100, 100}, &clicks);
 
-  EventSystem::PointerDown(20, 20);
-  EventSystem::PointerMove(60, 20);
+  world.input().PointerDown(20, 20);
+  world.input().PointerMove(60, 20);
   world.Step(1.0f / 60);
-  EventSystem::PointerCancel();
+  world.input().PointerCancel();
   world.Step(1.0f / 60);
   std::vector<std::string> want{"down", "begin 20", "drag 20 dx 20", "end"};
-  EXPECT_EQ(probe->log, want);   // no movement towards a release point
-  EventSystem::PointerCancel();  // nothing pressed: nothing happens
+  EXPECT_EQ(probe->log, want);    // no movement towards a release point
+  world.input().PointerCancel();  // nothing pressed: nothing happens
   world.Step(1.0f / 60);
   EXPECT_EQ(probe->log.size(), want.size());
 
   // A press on a button that the system takes away is no click.
-  EventSystem::PointerDown(500, 500);  // pixels: the button's middle
-  EventSystem::PointerCancel();
+  world.input().PointerDown(500, 500);  // pixels: the button's middle
+  world.input().PointerCancel();
   world.Step(1.0f / 60);
   EXPECT_EQ(clicks, 0);
   Tap(500, 500);
@@ -368,11 +368,11 @@ TEST(UiEventSystem, EachWorldDispatchesOnlyItsOwnPointerEvents) {
       b->AddComponent<Image>();
       b->AddComponent<Button>()->onClick.AddUnownedListener([&clicks] { ++clicks; });
     }
-    EXPECT_EQ(world.preUpdate.size(), 1u);
-    EventSystem::PointerDown(180, 320);
-    EventSystem::PointerUp(180, 320);
+    EXPECT_EQ(world.input().pointerReceiver(), EventSystem::current());
+    world.input().PointerDown(180, 320);
+    world.input().PointerUp(180, 320);
     world.Step(1.0f / 60);
-    EventSystem::PointerDown(180, 320);  // left queued when this world ends
+    world.input().PointerDown(180, 320);  // left queued when this world ends
   }
   EXPECT_EQ(clicks, 2);
 }
