@@ -12,6 +12,9 @@
 
 namespace Engine {
 
+// The keys the game answers on every backend; every other key keeps the platform's meaning.
+enum class Key { Escape, Space, Enter };
+
 struct PointerEvent {
   enum class Kind { Down, Move, Up, Cancel };
   Kind kind;

@@ -72,6 +72,18 @@ TEST_F(FrameLoopTest, PausingDuringADragCancelsThePress) {
   EXPECT_EQ(world.input().PendingPointerEvents(), 1u);
 }
 
+TEST_F(FrameLoopTest, TheAutopilotPlaysBeforeEachStepButNotWhilePaused) {
+  std::vector<int64_t> seen;  // the frame count the autopilot saw
+  loop.autopilot = [&] { seen.push_back(world.time().frameCount); };
+  loop.UpdateAndDraw(1.0);
+  loop.UpdateAndDraw(1.1);
+  loop.SetPaused(true);
+  loop.UpdateAndDraw(1.2);
+  loop.SetPaused(false);
+  loop.UpdateAndDraw(1.3);
+  EXPECT_EQ(seen, (std::vector<int64_t>{0, 1, 2}));
+}
+
 TEST_F(FrameLoopTest, PacesFramesToTheTargetWhenVerticalSyncIsOff) {
   world.time().vSyncCount = 0;
   world.time().targetFrameRate = 50;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/MainAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -69,6 +70,34 @@ TEST_F(MainActionTest, ButtonsThatCannotBeReachedAreNotPressed) {
   EXPECT_EQ(Gfx::FindMainButton(world), nullptr);
   EXPECT_FALSE(Gfx::PressMainButton(world));
   EXPECT_EQ(world.input().PendingPointerEvents(), 0u);
+}
+
+// The one key policy every backend hands its keys to.
+TEST_F(MainActionTest, KeysPauseResumeOrPressTheMainButton) {
+  struct Case {
+    const char* what;
+    bool pausedBefore;
+    Key key;
+    bool pausedAfter;
+    size_t queued;  // pointer events: 2 for a press of the main button
+  };
+  const Case cases[] = {
+      {"Escape pauses", false, Key::Escape, true, 0},
+      {"Escape resumes", true, Key::Escape, false, 0},
+      {"Space presses the main button", false, Key::Space, false, 2},
+      {"Enter presses the main button", false, Key::Enter, false, 2},
+      {"Space only resumes", true, Key::Space, false, 0},
+      {"Enter only resumes", true, Key::Enter, false, 0},
+  };
+  for (const Case& c : cases) {
+    Gfx::FrameLoop loop(world, nullptr);
+    loop.SetPaused(c.pausedBefore);
+    world.input().ClearPendingPointerEvents();
+    loop.KeyPressed(c.key);
+    EXPECT_EQ(loop.paused(), c.pausedAfter) << c.what;
+    EXPECT_EQ(world.input().PendingPointerEvents(), c.queued) << c.what;
+    loop.SetPaused(false);
+  }
 }
 
 }  // namespace

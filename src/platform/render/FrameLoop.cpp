@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Input.h"
+#include "platform/render/MainAction.h"
 #include "platform/ui/Screen.h"
 
 namespace Engine::Gfx {
@@ -36,7 +37,7 @@ void FrameLoop::UpdateAndDraw(double now) {
   }
   if (!paused_ || !stepped_) {
     // Before the first step no component has started: every screen of the scene is still shown.
-    if (!paused_ && beforeStep) beforeStep();
+    if (!paused_ && autopilot) autopilot();
     world_.Step(static_cast<float>(std::max(0.0, dt)));
     stepped_ = true;
   }
@@ -103,6 +104,15 @@ void FrameLoop::PointerCancel() {
   if (!pointerDown_) return;
   pointerDown_ = false;
   world_.input().PointerCancel();
+}
+
+void FrameLoop::KeyPressed(Key key) {
+  if (key == Key::Escape)
+    TogglePause();
+  else if (paused_)
+    SetPaused(false);
+  else
+    PressMainButton(world_);
 }
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {
