@@ -232,6 +232,9 @@ void Autopilot::Fly(const Snapshot& seen) {
 
 void Autopilot::DragBy(float points) {
   float scale = Engine::Ui::Screen::scale();
+  // The finger's place is on the canvas, but its movement counts in device-independent points,
+  // which a banner does not shrink.
+  points *= Engine::Ui::Screen::pointerScale() / scale;
   if (!down_) {
     finger_ = kFingerHome;
     world_.input().PointerDown(finger_.x * scale, finger_.y * scale);

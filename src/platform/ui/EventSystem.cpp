@@ -104,7 +104,9 @@ void EventSystem::Down(Vec2 p) {
 }
 
 void EventSystem::Move(Vec2 p) {
-  const float scale = Screen::scale();
+  // Movement in device-independent points, not canvas points: the canvases shrink when a banner
+  // is up, and the same finger movement must steer the same.
+  const float scale = Screen::pointerScale();
   Vec2 deltaPoints = (p - last_) / scale;
   last_ = p;
   data_.position = p;

@@ -2,9 +2,9 @@
 // Turns pointer presses, movements and releases into events on UI elements, and keeps the
 // selected element. Backends (mouse, touch) and the autopilot queue pointer events in screen
 // pixels on the world's Input; the world hands the queue once per frame, at the start of the
-// per-frame phase (before any Update), to the scene's event system. Before a movement is dispatched its
-// horizontal part, in canvas points, is added to the input axis "Mouse X", so a drag handler
-// reads the frame's movement while it runs.
+// per-frame phase (before any Update), to the scene's event system. Before a movement is
+// dispatched its horizontal part, in device-independent points (Screen::pointerScale), is added
+// to the input axis "Mouse X", so a drag handler reads the frame's movement while it runs.
 //
 // A press goes to the topmost element under the pointer that catches pointers; each event then
 // goes to the nearest object, from that element up through its parents, that answers it. A

@@ -309,6 +309,35 @@ TEST_F(UiFixture, DragsRunBeginDragEndAndFeedTheFramesMovementToMouseX) {
   EXPECT_EQ(probe->log.size(), want.size());
 }
 
+// The canvases shrink to make room for a banner; a finger's movement must not.
+TEST_F(UiFixture, TheSameDragInPixelsGivesTheSameAxisWithOrWithoutABanner) {
+  struct AxisProbe : Component, IDragHandler {
+    std::vector<float> axes;
+    void OnDrag(PointerEventData&) override { axes.push_back(world().input().GetAxis("Mouse X")); }
+  };
+  ScreenSize size(360, 640);
+  world.input().SetSensitivity(1);
+  auto* probe = Box("TouchZone", canvas, {0, 0, 360, 640})->AddComponent<AxisProbe>();
+  std::vector<std::vector<float>> seen;
+  for (float band : {0.0f, 50.0f, 90.0f}) {
+    Screen::SetBottomBand(band);
+    probe->axes.clear();
+    world.input().PointerDown(100, 200);
+    world.Step(1.0f / 60);
+    for (float x : {110.0f, 150.0f, 130.0f}) {
+      world.input().PointerMove(x, 200);
+      world.Step(1.0f / 60);
+    }
+    world.input().PointerUp(130, 200);
+    world.Step(1.0f / 60);
+    seen.push_back(probe->axes);
+  }
+  Screen::SetBottomBand(0);
+  EXPECT_EQ(seen[0], (std::vector<float>{10, 40, -20}));  // points at 360 x 640 are pixels
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], seen[0]);
+}
+
 TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
   ScreenSize size(720, 1280);
   world.input().SetSensitivity(0.1f);
