@@ -3,7 +3,7 @@
 namespace Engine {
 
 float Input::GetAxis(std::string_view name) const {
-  if (name == "Mouse X") return frameDx_ * sensitivity_;
+  if (name == "Mouse X") return (inStep_ ? lastFrameDx_ : frameDx_) * sensitivity_;
   return 0;
 }
 

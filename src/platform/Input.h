@@ -1,7 +1,9 @@
 #pragma once
 // The world's input: the pointer events backends and the autopilot queue, and the axes.
 // "Mouse X" is the horizontal pointer movement of this frame in device-independent points times
-// a sensitivity; mouse and touch feed it the same way.
+// a sensitivity; mouse and touch feed it the same way. The physics steps of a frame run before
+// its pointer events are dispatched, so inside a step it is the last frame's movement: every
+// step of a frame reads the same value, however many steps the frame runs.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +41,12 @@ class Input {
   // clears it when a frame ends.
   void AddPointerDelta(float dxPoints) { frameDx_ += dxPoints; }
   void EndFrame() {
+    lastFrameDx_ = frameDx_;
     frameDx_ = 0;
     ++frame_;
   }
+  // The world says when its physics step runs.
+  void SetInPhysicsStep(bool inStep) { inStep_ = inStep; }
   // Counts the frames ended: a reader that may be called more than once in a frame (a drag's
   // start and its first movement) tells by it which part of the axis it has already used.
   [[nodiscard]] uint64_t frame() const { return frame_; }
@@ -65,6 +70,8 @@ class Input {
 
  private:
   float frameDx_ = 0;
+  float lastFrameDx_ = 0;
+  bool inStep_ = false;
   uint64_t frame_ = 0;
   float sensitivity_ = 0.1f;
   std::vector<PointerEvent> queue_;

@@ -310,6 +310,7 @@ void World::Step(float realDt) {
 
 void World::FixedStep() {
   time_.inFixedStep = true;
+  input_->SetInPhysicsStep(true);
   time_.fixedTime += time_.fixedDeltaTime;
   RunStarts();
   for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
@@ -318,6 +319,7 @@ void World::FixedStep() {
   }
   physics_->Step();
   time_.inFixedStep = false;
+  input_->SetInPhysicsStep(false);
 }
 
 void World::StepFrames(int frames, float dt) {
