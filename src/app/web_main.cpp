@@ -17,14 +17,14 @@
 #include "platform/PlatformInfo.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/render/FrameLoop.h"
-#include "platform/render/MainAction.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiTree.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebGlyphStore.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebMainLoop.h"
 #include "platform/web/WebPage.h"
@@ -141,7 +141,6 @@ void Frame(double now) {
   const double start = emscripten_get_now();
   g.canvas.FollowLayout();
   g.loop->Resize(g.canvas.width(), g.canvas.height());
-  if (g.autopilot && !g.loop->paused()) g.autopilot->BeforeFrame();
   g.loop->UpdateAndDraw(now);
   auto& time = g.game->world->time();
   Web::WebMainLoop::SetFrameRateCap(time.vSyncCount == 0 ? time.targetFrameRate : 0);
@@ -150,6 +149,16 @@ void Frame(double now) {
   if (g.firstFrameMs < 0) {
     g.firstFrameMs = end;
     Web::WebPage::FirstFrameDrawn();
+    // Making the AudioContext takes as long as a frame, and it cannot play before the first tap
+    // anyway: made once the menu is on screen, it is ready (suspended, resumed by the page on the
+    // tap) long before a finger gets there. Voices asked for meanwhile start with it.
+    emscripten_async_call(
+        [](void*) {
+          app->sound = Engine::OpenAlBackend::Open();
+          if (app->sound) app->game->world->audio().SetBackend(app->sound);
+          Web::WebGlyphStore::Keep(app->renderer->builder().font());
+        },
+        nullptr, 0);
   }
 }
 
@@ -182,9 +191,6 @@ int main() {
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
-  // The AudioContext is made now and starts on the first tap (the page resumes it).
-  app->sound = Engine::OpenAlBackend::Open();
-  if (app->sound) world.audio().SetBackend(app->sound);
 
   app->renderer = std::make_unique<Gfx::Renderer>();
   if (!app->renderer->Init()) {
@@ -192,6 +198,7 @@ int main() {
     krv_show_failure("webgl2");
     return 1;
   }
+  Web::WebGlyphStore::Restore(app->renderer->builder().font());
   app->loop = std::make_unique<Gfx::FrameLoop>(world, app->renderer.get());
   app->loop->resumeHint = "Tap to resume";
   app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {
@@ -211,21 +218,13 @@ int main() {
         break;
     }
   });
-  // A desktop browser: Escape pauses and resumes, Space or Enter presses the shown screen's main
-  // button (or resumes), and the window losing focus pauses, as in the desktop build.
-  app->keys = std::make_unique<Web::WebKeys>(
-      [](Web::WebKeys::Key key) {
-        auto& loop = *app->loop;
-        if (key == Web::WebKeys::Key::Escape)
-          loop.TogglePause();
-        else if (loop.paused())
-          loop.SetPaused(false);
-        else
-          Gfx::PressMainButton(*app->game->world);
-      },
-      [] { app->loop->SetPaused(true); });
-  if (std::string skill = Web::WebPage::QueryParameter("autopilot"); !skill.empty())
+  // A desktop browser: the keys as in the desktop build, and the window losing focus pauses.
+  app->keys = std::make_unique<Web::WebKeys>([](Engine::Key key) { app->loop->KeyPressed(key); },
+                                             [] { app->loop->SetPaused(true); });
+  if (std::string skill = Web::WebPage::QueryParameter("autopilot"); !skill.empty()) {
     app->autopilot = std::make_unique<App::Autopilot>(world, RenderOptions::ParseFloat(skill), options.seed);
+    app->loop->autopilot = [] { app->autopilot->BeforeFrame(); };
+  }
   // A hidden page pauses the run; coming back shows it paused, and a tap resumes.
   Web::WebMainLoop::Run(Frame, [](bool hidden) {
     if (hidden) app->loop->SetPaused(true);

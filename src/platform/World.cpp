@@ -272,6 +272,7 @@ void World::Step(float realDt) {
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
   RunStarts();
+  input_->DispatchPointerEvents();
   for (auto& hook : preUpdate) hook();
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
@@ -306,6 +307,7 @@ void World::Step(float realDt) {
 
 void World::FixedStep() {
   time_.inFixedStep = true;
+  input_->SetInPhysicsStep(true);
   time_.fixedTime += time_.fixedDeltaTime;
   RunStarts();
   for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
@@ -314,6 +316,7 @@ void World::FixedStep() {
   }
   physics_->Step();
   time_.inFixedStep = false;
+  input_->SetInPhysicsStep(false);
 }
 
 void World::StepFrames(int frames, float dt) {

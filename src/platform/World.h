@@ -152,8 +152,8 @@ class World {
 
   // Hook run after each frame's own work (the frame loop of a backend draws here).
   std::function<void()> onFrameEnd;
-  // Run at the start of the per-frame phase, before any component's Update: the UI event
-  // system dispatches the frame's pointer events here.
+  // Run at the start of the per-frame phase, right after the frame's pointer events are
+  // dispatched and before any component's Update (the ad network delivers its notifications here).
   std::vector<std::function<void()>> preUpdate;
 
  private:
