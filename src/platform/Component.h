@@ -69,9 +69,9 @@ class Component : public Korvanta::ListenerOwner {
 
   // Routines run until they wait and are resumed between frames. Hiding or destroying this
   // component's object ends them.
-  RoutineId StartCoroutine(Korvanta::Routine routine);
-  void StopCoroutine(RoutineId id);
-  void StopAllCoroutines();
+  RoutineId StartRoutine(Korvanta::Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
   // Timed calls in game time: once after `delay`, or first after `delay` and then every `rate`.
   void Invoke(std::function<void()> fn, float delay);
   void InvokeRepeating(std::function<void()> fn, float delay, float rate);
