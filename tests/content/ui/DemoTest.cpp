@@ -1,4 +1,4 @@
-#include "ScreensFixture.h"
+#include "screens/ScreensFixture.h"
 #include "screens/GameManager.h"
 
 using namespace ScreensTest;
