@@ -88,6 +88,7 @@ struct Child {
       close(fds[1]);
       std::freopen("/dev/null", "w", stderr);
       std::vector<char*> argv;
+      argv.reserve(args.size() + 1);
       for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
@@ -201,7 +202,7 @@ TEST(AutopilotRuns, AKilledRunLosesNothingThatWasStored) {
   std::mt19937 rng(seed);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    Child child(Command(path, 1000, static_cast<uint64_t>(round + 1), 0.6f));
+    Child child(Command(path, 1000, static_cast<uint64_t>(round) + 1, 0.6f));
     std::vector<Line> lines;
     std::string text;
     // Let a few runs finish, then kill it at a moment of chance, most likely inside a run.
