@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds and runs every test: the native build
 # with its unit and end-to-end tests, clang-tidy on the files the branch changes, the web build
-# (the second toolchain must compile the same code), and the browser tests of the web page; then the sanitizer build with the whole suite and the autopilot
-# under every injected ad failure (scripts/sanitize.sh).
+# (the second toolchain must compile the same code), and the browser tests of the web page; then
+# the sanitizer build with the whole suite and the autopilot under every injected ad failure
+# (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
