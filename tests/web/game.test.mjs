@@ -150,7 +150,7 @@ describe('a run played by touch', () => {
         await waitForState(page, (s) => !(s.buttons || []).some((b) => b.path === next.path && b.interactable),
           `${next.path} to go`, T(15000)).catch(() => {});
       }
-      st = await waitForState(page, (s) => buttonCentre(s, /GameOver\/(NoThanks|Continue)\//) !== null ||
+      st = await waitForState(page, (s) => buttonCentre(s, END_BUTTONS) !== null ||
         (shows(s, MENU) && !shows(s, GAME_OVER)), 'the next end-screen button or the menu', T(30000));
     }
     assert.ok(shows(st, MENU), `no menu: ${JSON.stringify(st.screens)}`);
