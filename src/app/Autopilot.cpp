@@ -232,9 +232,12 @@ void Autopilot::Fly(const Snapshot& seen) {
 
 void Autopilot::DragBy(float points) {
   float scale = Engine::Ui::Screen::scale();
+  // The finger's place is on the canvas, but its movement counts in device-independent points,
+  // which a banner does not shrink.
+  points *= Engine::Ui::Screen::pointerScale() / scale;
   if (!down_) {
     finger_ = kFingerHome;
-    Engine::Ui::EventSystem::PointerDown(finger_.x * scale, finger_.y * scale);
+    world_.input().PointerDown(finger_.x * scale, finger_.y * scale);
     down_ = true;
   }
   float x = finger_.x + points;
@@ -242,17 +245,17 @@ void Autopilot::DragBy(float points) {
     // Out of room: lift the finger and put it down again in the middle.
     Lift();
     finger_ = kFingerHome;
-    Engine::Ui::EventSystem::PointerDown(finger_.x * scale, finger_.y * scale);
+    world_.input().PointerDown(finger_.x * scale, finger_.y * scale);
     down_ = true;
     x = finger_.x + points;
   }
   finger_.x = x;
-  Engine::Ui::EventSystem::PointerMove(finger_.x * scale, finger_.y * scale);
+  world_.input().PointerMove(finger_.x * scale, finger_.y * scale);
 }
 
 void Autopilot::Lift() {
   float scale = Engine::Ui::Screen::scale();
-  Engine::Ui::EventSystem::PointerUp(finger_.x * scale, finger_.y * scale);
+  world_.input().PointerUp(finger_.x * scale, finger_.y * scale);
   down_ = false;
 }
 

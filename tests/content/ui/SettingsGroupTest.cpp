@@ -261,13 +261,13 @@ TEST(SettingsGroup, ADamagedDragSensitivityReadsAsTheNearestStepAndThePlaneStays
     auto* gc = s.w->FindObjectOfType<Korvanta::KRVGameController>();
     ASSERT_FALSE(Korvanta::KRVGameController::isPaused);
     const float scale = Engine::Ui::Screen::scale();
-    Engine::Ui::EventSystem::PointerDown(100 * scale, 400 * scale);
+    s.w->input().PointerDown(100 * scale, 400 * scale);
     s.w->Step(kFrame);
     for (int i = 1; i <= 6; ++i) {
-      Engine::Ui::EventSystem::PointerMove((100 + 10 * i) * scale, 400 * scale);
+      s.w->input().PointerMove((100 + 10 * i) * scale, 400 * scale);
       s.w->Step(kFrame);
     }
-    Engine::Ui::EventSystem::PointerUp(160 * scale, 400 * scale);
+    s.w->input().PointerUp(160 * scale, 400 * scale);
     s.w->StepFrames(120, kFrame);
     const float wanted = 60 * inUse * Korvanta::KRVGameController::kRollPerAxisUnit;
     float roll = gc->playerController->transform().eulerAngles().z;
