@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/services/Services.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
@@ -59,9 +60,9 @@ void KRVGameController::StartUp() {
   if (planePrefab && planeObject) currentPlane = world().Instantiate(planeObject, planePrefab);
   currentGap = sectionGap;
 
-  auto& services = RunServices::Current();
-  level5Event = AttributionEvent{services.level5Token};
-  level15Event = AttributionEvent{services.level15Token};
+  const Engine::ServiceConfig& config = Engine::Services::Config();
+  level5Event = AttributionEvent{config.GetString("attribution.level5Token")};
+  level15Event = AttributionEvent{config.GetString("attribution.level15Token")};
 
   int level = economyManager ? economyManager->GetLevel() : 1;
   _milesPerLevel = std::min(milesPerLevel * std::pow(2.0f, static_cast<float>(level - 1)), kMaxMilesPerLevel);
@@ -81,7 +82,7 @@ void KRVGameController::StartUp() {
   // stores 0.
   if (menu) menu->SetAudio(audioOn);
 
-  if (services.initializeAnalytics) services.initializeAnalytics();
+  Engine::Services::Analytics().Initialize();
 }
 
 void KRVGameController::ShowMainMenu() {
