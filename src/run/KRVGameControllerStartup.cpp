@@ -18,20 +18,19 @@
 #include "screens/MainMenu.h"
 #include "screens/Store.h"
 #include "screens/TopPanel.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
 namespace {
-constexpr const char* kVolumeKey = "volume";
-constexpr const char* kInterstitialCounterKey = "interstitialCounter";
 constexpr float kBannerDelay = 10;
 constexpr float kMaxMilesPerLevel = 200;
 }  // namespace
 
 void KRVGameController::ReadInterstitialCounter() {
   auto& random = world().random();
-  interstitialCounter =
-      Settings::HasKey(kInterstitialCounterKey) ? Settings::GetInt(kInterstitialCounterKey) : random.Range(2, 3);
+  const char* key = StoredKeys::kInterstitialCounter.name;
+  interstitialCounter = Settings::HasKey(key) ? Settings::GetInt(key) : random.Range(2, 3);
   // 0 follows a shown interstitial; a negative value can only come from a damaged save, and would
   // never count down to 0 again, nor would a huge one in any player's lifetime.
   if (interstitialCounter <= 0 || interstitialCounter > 3) interstitialCounter = random.Range(2, 3);
@@ -76,7 +75,7 @@ void KRVGameController::StartUp() {
   }
   // A flag: only 1 is on. Any other stored number (5, -1) would otherwise set the overall volume
   // to it while the menu shows the sound as off.
-  const bool audioOn = Settings::GetInt(kVolumeKey, 0) == 1;
+  const bool audioOn = Settings::GetInt(StoredKeys::kVolume.name, StoredKeys::kVolume.IntFallback()) == 1;
   world().audio().SetVolume(audioOn ? 1.0f : 0.0f);
   // The menu answers with AudioOn or AudioOff, which stores the value back: a first launch
   // stores 0.
@@ -116,7 +115,7 @@ void KRVGameController::ShowInterstitial() {
     else
       interstitialCounter = 1;  // try again at the next scene load
   }
-  Settings::SetInt(kInterstitialCounterKey, interstitialCounter);
+  Settings::SetInt(StoredKeys::kInterstitialCounter.name, interstitialCounter);
 }
 
 Routine KRVGameController::LoadBanner() {
@@ -128,12 +127,12 @@ Routine KRVGameController::LoadBanner() {
 }
 
 void KRVGameController::OnAudioOn() {
-  Settings::SetInt(kVolumeKey, 1);
+  Settings::SetInt(StoredKeys::kVolume.name, 1);
   world().audio().SetVolume(1);
 }
 
 void KRVGameController::OnAudioOff() {
-  Settings::SetInt(kVolumeKey, 0);
+  Settings::SetInt(StoredKeys::kVolume.name, 0);
   world().audio().SetVolume(0);
 }
 
