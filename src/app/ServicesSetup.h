@@ -1,6 +1,6 @@
 #pragma once
 // Start-up of the outside services: the deployment configuration (a file, then --set
-// overrides), the test ad network, and the analytics and attribution logs beside the settings
+// overrides), the local ad network, and the analytics and attribution logs beside the settings
 // file. The game reaches every service through Engine::Services.
 
 #include <string>

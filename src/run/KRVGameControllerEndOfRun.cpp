@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
@@ -16,6 +15,7 @@
 #include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "screens/Canvas.h"
 #include "screens/CanvasPicks.h"

@@ -8,7 +8,6 @@
 
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -16,6 +15,7 @@
 #include "platform/World.h"
 #include "platform/services/RecordingServices.h"
 #include "progress/EconomyManager.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
 #include "scenery/ColorManager.h"
