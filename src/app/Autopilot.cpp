@@ -20,6 +20,7 @@
 #include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 
@@ -317,8 +318,8 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     RunReport report;
     report.run = run;
     report.seed = options.seed;
-    report.levelBefore = EconomyManager::ReadStored(EconomyManager::kLevelKey);
-    report.totalGemsBefore = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
+    report.levelBefore = EconomyManager::ReadStored(StoredKeys::kLevel.name);
+    report.totalGemsBefore = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
     pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
@@ -368,9 +369,9 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     report.purchases = meta.purchases;
     report.granted = meta.granted;
     report.challengePlanes = meta.challenges;
-    report.levelAfter = EconomyManager::ReadStored(EconomyManager::kLevelKey);
-    report.highScore = EconomyManager::ReadStored(EconomyManager::kHighScoreKey);
-    report.totalGems = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
+    report.levelAfter = EconomyManager::ReadStored(StoredKeys::kLevel.name);
+    report.highScore = EconomyManager::ReadStored(StoredKeys::kHighScore.name);
+    report.totalGems = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
     reports.push_back(report);
     if (onRun) onRun(report);
     if (report.stuck) break;
