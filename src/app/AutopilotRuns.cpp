@@ -4,6 +4,7 @@
 #include "platform/World.h"
 #include "progress/EconomyManager.h"
 #include "run/KRVGameController.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 
@@ -16,8 +17,8 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
     RunReport report;
     report.run = run;
     report.seed = options.seed;
-    report.levelBefore = EconomyManager::ReadStored(EconomyManager::kLevelKey);
-    report.totalGemsBefore = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
+    report.levelBefore = EconomyManager::ReadStored(StoredKeys::kLevel.name);
+    report.totalGemsBefore = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
     pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
@@ -67,9 +68,9 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
     report.purchases = meta.purchases;
     report.granted = meta.granted;
     report.challengePlanes = meta.challenges;
-    report.levelAfter = EconomyManager::ReadStored(EconomyManager::kLevelKey);
-    report.highScore = EconomyManager::ReadStored(EconomyManager::kHighScoreKey);
-    report.totalGems = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
+    report.levelAfter = EconomyManager::ReadStored(StoredKeys::kLevel.name);
+    report.highScore = EconomyManager::ReadStored(StoredKeys::kHighScore.name);
+    report.totalGems = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
     ++summary.runs;
     summary.stuck = report.stuck;
     if (onRun) onRun(report);

@@ -24,7 +24,6 @@ namespace Korvanta::Content {
 
 class SettingsGroup : public Engine::Component {
  public:
-  static constexpr const char* kReducedShakeKey = "reducedShake";  // 1: the camera shakes less
   // The part of the camera's own shake strength kept when the shake is reduced.
   static constexpr float kReducedShakeFactor = 0.3f;
   // Drag sensitivity steps in percent of the tuned default.

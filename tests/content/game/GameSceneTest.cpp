@@ -167,7 +167,7 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
   s.w->input().PointerUp(180 * scale, 400 * scale);
   s.w->Step(kFrame);
   EXPECT_FALSE(shown());
-  EXPECT_EQ(Korvanta::Settings::Current().GetInt(Korvanta::RollHint::kRolledKey, 0), 1);
+  EXPECT_EQ(Korvanta::Settings::Current().GetInt("hasRolled", 0), 1);
 
   s.gc()->Restart();  // the next run, in a freshly loaded scene
   s.w->StepFrames(5, kFrame);
