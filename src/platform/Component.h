@@ -141,11 +141,15 @@ void InvokeMessage(Component* c, const Korvanta::MessageArg& arg) {
   if constexpr (Traits::kind == 0) {
     (self->*Method)();
   } else if constexpr (std::is_arithmetic_v<typename Traits::Arg>) {
-    if (arg.kind == Korvanta::MessageArg::Kind::Number) (self->*Method)(static_cast<typename Traits::Arg>(arg.number));
-    else if (arg.kind == Korvanta::MessageArg::Kind::None) (self->*Method)(typename Traits::Arg{});
+    if (arg.kind == Korvanta::MessageArg::Kind::Number)
+      (self->*Method)(static_cast<typename Traits::Arg>(arg.number));
+    else if (arg.kind == Korvanta::MessageArg::Kind::None)
+      (self->*Method)(typename Traits::Arg{});
   } else {
-    if (arg.kind == Korvanta::MessageArg::Kind::Object) (self->*Method)(arg.object);
-    else if (arg.kind == Korvanta::MessageArg::Kind::None) (self->*Method)(nullptr);
+    if (arg.kind == Korvanta::MessageArg::Kind::Object)
+      (self->*Method)(arg.object);
+    else if (arg.kind == Korvanta::MessageArg::Kind::None)
+      (self->*Method)(nullptr);
   }
 }
 
@@ -155,8 +159,8 @@ void InvokeMessage(Component* c, const Korvanta::MessageArg& arg) {
 #define KRV_MESSAGE(Class, Name) \
   ::Engine::MessageEntry { ::Korvanta::MessageId::Of(#Name), &::Engine::InvokeMessage<&Class::Name> }
 // Declares and defines the message table of a class inside its body.
-#define KRV_MESSAGES(Class, ...)                                                  \
-  const ::Engine::MessageTable* Messages() const override {                      \
-    static const ::Engine::MessageTable table{__VA_ARGS__};                       \
-    return &table;                                                                \
+#define KRV_MESSAGES(Class, ...)                            \
+  const ::Engine::MessageTable* Messages() const override { \
+    static const ::Engine::MessageTable table{__VA_ARGS__}; \
+    return &table;                                          \
   }

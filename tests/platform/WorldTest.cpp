@@ -370,8 +370,8 @@ TEST(TimeHold, GameStandsStillWhileHeldAndGoesOnWhereItWasWhenReleased) {
     int fixed, updates, frames, seconds, timers;
   };
   auto now = [&] {
-    return Counts{w.time().time, w.time().unscaledTime, p->fixedUpdates, p->updates, frameWaits, secondWaits,
-                  timerCalls};
+    return Counts{w.time().time, w.time().unscaledTime, p->fixedUpdates, p->updates,
+                  frameWaits,    secondWaits,           timerCalls};
   };
   Counts before = now();
   w.HoldTime("advertisement", true);
