@@ -227,6 +227,22 @@ TEST(GameScene, TheRollHintWaitsForARealRoll) {
   EXPECT_TRUE(rolled());
 }
 
+// The crash flash fades out whatever the canvas plays next: a ring's point counted in the step of
+// the crash pops the score over it, and the flash used to stay on, tinting the result screens, the
+// chest room and a revived run red.
+TEST(GameScene, TheCrashFlashFadesOutEvenWhenTheScorePopsOverIt) {
+  GameScene s;
+  s.Start();
+  auto* flash = Engine::Ui::FindByPath(*s.w, "Canvas/Flash");
+  ASSERT_NE(flash, nullptr);
+  s.gc()->playerObject->GetComponent<Korvanta::KRVPlayer>()->Die();
+  s.w->Step(kFrame);
+  EXPECT_TRUE(flash->activeInHierarchy());
+  s.gc()->AddScore();
+  s.w->StepSeconds(1.0f, kFrame);
+  EXPECT_FALSE(flash->activeInHierarchy());
+}
+
 // The HUD's texts lie over the scene itself: each has a dark rim, so white reads on pale themes.
 TEST(GameScene, HudTextsHaveARimThatReadsOnEveryTheme) {
   GameScene s;
