@@ -25,6 +25,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/UiTree.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebGlyphStore.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebMainLoop.h"
 #include "platform/web/WebPage.h"
@@ -150,6 +151,16 @@ void Frame(double now) {
   if (g.firstFrameMs < 0) {
     g.firstFrameMs = end;
     Web::WebPage::FirstFrameDrawn();
+    // Making the AudioContext takes as long as a frame, and it cannot play before the first tap
+    // anyway: made once the menu is on screen, it is ready (suspended, resumed by the page on the
+    // tap) long before a finger gets there. Voices asked for meanwhile start with it.
+    emscripten_async_call(
+        [](void*) {
+          app->sound = Engine::OpenAlBackend::Open();
+          if (app->sound) app->game->world->audio().SetBackend(app->sound);
+          Web::WebGlyphStore::Keep(app->renderer->builder().font());
+        },
+        nullptr, 0);
   }
 }
 
@@ -182,9 +193,6 @@ int main() {
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
-  // The AudioContext is made now and starts on the first tap (the page resumes it).
-  app->sound = Engine::OpenAlBackend::Open();
-  if (app->sound) world.audio().SetBackend(app->sound);
 
   app->renderer = std::make_unique<Gfx::Renderer>();
   if (!app->renderer->Init()) {
@@ -192,6 +200,7 @@ int main() {
     krv_show_failure("webgl2");
     return 1;
   }
+  Web::WebGlyphStore::Restore(app->renderer->builder().font());
   app->loop = std::make_unique<Gfx::FrameLoop>(world, app->renderer.get());
   app->loop->resumeHint = "Tap to resume";
   app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {

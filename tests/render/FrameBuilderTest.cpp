@@ -131,6 +131,27 @@ TEST_F(TextLayoutTest, AlignsWrapsAndShrinksToTheBox) {
   EXPECT_LE(MaxX(shrunk), 102);
 }
 
+// Screens measure far more text than they show; measuring must not make glyphs, and must give
+// the width the drawn text has (a missing character measures as the '?' it is drawn as).
+TEST_F(TextLayoutTest, MeasuringMakesNoGlyphsAndAgreesWithTheLayout) {
+  struct Case {
+    const char* text;
+    bool bold;
+  };
+  const Case cases[] = {
+      {"Best 1234", false}, {"TAP TO PLAY", true}, {"Two\nlines, AV Wa", false}, {"\xE4\xB8\xAD?", false}};
+  for (const Case& c : cases) {
+    Gfx::TextStyle style;
+    style.size = 24;
+    style.bold = c.bold;
+    size_t before = builder.font().GlyphCount();
+    float measured = Ui::Text::measure(c.text, style.size / builder.font().emToLineBox(), c.bold);
+    EXPECT_EQ(builder.font().GlyphCount(), before) << c.text;
+    EXPECT_NEAR(measured, Lay(c.text, style, 0, 0).width, 1e-3f) << c.text;
+    EXPECT_GT(measured, 0) << c.text;
+  }
+}
+
 TEST(TextDecodingTest, MalformedUtf8GivesReplacementCharacters) {
   struct Case {
     std::string text;

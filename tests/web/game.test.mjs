@@ -8,6 +8,7 @@ import { buttonCentre, setHidden, canvasBox, colourVariety, decodePng, drag, kee
 const MENU = /MainMenu/i;
 const START = /MainMenu\/.*(Start|Play)/i;
 const GAME_OVER = /GameOver/i;
+const END_BUTTONS = /GameOver\/(NoThanks|Continue)\/|ChestRoom\/Panel\/(Buttons\/(NoThanks|Continue)\/|Picks\/)/;
 
 const shows = (st, pattern) => (st.screens || []).some((s) => pattern.test(s));
 // Roll in degrees, the shorter way round.
@@ -130,7 +131,9 @@ describe('a run played by touch', () => {
     const deadline = Date.now() + T(60000);
     let st = await state(page);
     while (!(shows(st, MENU) && !shows(st, GAME_OVER)) && Date.now() < deadline) {
-      const next = buttonCentre(st, /GameOver\/(NoThanks|Continue)\//, await canvasBox(page));
+      // A long enough run levels up, and the chest room comes between the result and the menu:
+      // open chests while there are picks, then leave it as from the result screens.
+      const next = buttonCentre(st, END_BUTTONS, await canvasBox(page));
       if (next) {
         await tap(page, next.x, next.y);
         // One tap per screen: wait for that button to go before looking again.

@@ -4,6 +4,7 @@
 #include <stb/stb_truetype.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace Engine::Gfx {
@@ -61,7 +62,7 @@ bool Font::LoadMemory(std::vector<uint8_t> data, bool bold) {
 
 const Font::Glyph& Font::Get(uint32_t cp, bool bold) {
   bool useBold = bold && hasBold();
-  uint64_t key = (static_cast<uint64_t>(useBold ? 1 : 0) << 32) | cp;
+  uint64_t key = Key(cp, useBold);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   Face* face = faces_[useBold ? 1 : 0].get();
   if (!face) return missing_;
@@ -75,12 +76,21 @@ const Font::Glyph& Font::Get(uint32_t cp, bool bold) {
   stbtt_GetGlyphHMetrics(&face->info, index, &adv, &lsb);
   g.advance = adv * face->unitScale;
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf =
-      stbtt_GetGlyphSDF(&face->info, face->bakeScale, index, kPad, 128, 128.0f / kPad, &w, &h, &xoff, &yoff);
+  const uint8_t* sdf = nullptr;
+  unsigned char* made = nullptr;
+  if (auto kept = reusable_.find(key); kept != reusable_.end()) {
+    const Field& f = kept->second;
+    w = f.w, h = f.h, xoff = f.xoff, yoff = f.yoff;
+    sdf = f.pixels.data();
+  } else {
+    made = stbtt_GetGlyphSDF(&face->info, face->bakeScale, index, kPad, 128, 128.0f / kPad, &w, &h, &xoff, &yoff);
+    sdf = made;
+  }
   if (sdf) {
     Atlas::Region r = atlas_.Allocate(w, h);
     if (r.valid()) {
       atlas_.Write(r, sdf, w);
+      made_.push_back({key, r, xoff, yoff});
       atlas_.Uv(r, g.u0, g.v0, g.u1, g.v1);
       float k = 1.0f / kBakePixels;
       g.x0 = xoff * k;
@@ -93,9 +103,65 @@ const Font::Glyph& Font::Get(uint32_t cp, bool bold) {
       if (!told) std::fprintf(stderr, "renderer: the glyph atlas is full; some letters are left out\n");
       told = true;
     }
-    stbtt_FreeSDF(sdf, nullptr);
   }
+  if (made) stbtt_FreeSDF(made, nullptr);
+  reusable_.erase(key);
   return glyphs_[key] = g;
+}
+
+std::vector<Font::Field> Font::Fields() const {
+  std::vector<Field> out;
+  out.reserve(made_.size());
+  const int size = atlas_.size();
+  for (const Made& m : made_) {
+    Field f{m.key, m.region.w, m.region.h, m.xoff, m.yoff, {}};
+    f.pixels.resize(static_cast<size_t>(f.w * f.h));
+    for (int y = 0; y < f.h; ++y)
+      std::memcpy(&f.pixels[static_cast<size_t>(y * f.w)],
+                  atlas_.pixels() + static_cast<size_t>((m.region.y + y) * size + m.region.x),
+                  static_cast<size_t>(f.w));
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+void Font::Reuse(std::vector<Field> fields) {
+  for (Field& f : fields) {
+    // A field that does not hold its own size is left out: that glyph is made again.
+    if (f.w <= 0 || f.h <= 0 || f.pixels.size() != static_cast<size_t>(f.w) * static_cast<size_t>(f.h)) continue;
+    if (glyphs_.count(f.key)) continue;
+    reusable_[f.key] = std::move(f);
+  }
+}
+
+uint64_t Font::Fingerprint() const {
+  if (!loaded()) return 0;
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  const float bake[] = {kBakePixels, static_cast<float>(kPad)};
+  mix(reinterpret_cast<const uint8_t*>(bake), sizeof bake);
+  for (const auto& face : faces_) {
+    const uint64_t n = face ? face->data.size() : 0;
+    mix(reinterpret_cast<const uint8_t*>(&n), sizeof n);
+    if (face) mix(face->data.data(), face->data.size());
+  }
+  return h;
+}
+
+float Font::Advance(uint32_t cp, bool bold) {
+  bool useBold = bold && hasBold();
+  uint64_t key = Key(cp, useBold);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance;
+  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  Face* face = faces_[useBold ? 1 : 0].get();
+  if (!face) return missing_.advance;
+  int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(cp));
+  if (index == 0 && cp != '?') return advances_[key] = Advance('?', bold);
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&face->info, index, &adv, &lsb);
+  return advances_[key] = adv * face->unitScale;
 }
 
 float Font::Kerning(uint32_t a, uint32_t b, bool bold) const {

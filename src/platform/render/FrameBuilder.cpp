@@ -26,9 +26,7 @@ bool FrameBuilder::LoadFonts() {
     TextStyle style;
     style.size = fontSize * font_.emToLineBox();
     style.bold = bold;
-    TextBlock block;
-    LayoutText(font_, text, style, 0, 0, block);
-    return block.width;
+    return MeasureText(font_, text, style);
   };
   measureInstalled_ = true;
   return true;

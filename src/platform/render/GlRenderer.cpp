@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "platform/render/Gl.h"
 
@@ -104,21 +105,22 @@ void main() {
 }
 )";
 
-uint32_t Compile(GLenum kind, const std::string& src, std::string& error) {
+// Compile status is read only when the link fails: every query waits for the driver.
+uint32_t Compile(GLenum kind, const std::string& src) {
   GLuint s = glCreateShader(kind);
   const char* text = src.c_str();
   glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(s);
-    return 0;
-  }
   return s;
+}
+
+std::string CompileError(GLuint shader, const char* kind) {
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return {};
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  return std::string(kind) + " shader: " + log;
 }
 
 }  // namespace
@@ -148,31 +150,38 @@ int GlRenderer::programsBuilt() const {
   return n;
 }
 
-bool GlRenderer::Build(unsigned f, Program& out) {
+GlRenderer::Pending GlRenderer::Start(unsigned f) {
   std::string defines = "#version 300 es\n";
   defines += std::string("#define LIT ") + (f & kLit ? "1" : "0") + "\n";
   defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
   defines += std::string("#define TEXTURED ") + (f & kTextured ? "1" : "0") + "\n";
   defines += std::string("#define DISTANCE_FIELD ") + (f & kDistanceField ? "1" : "0") + "\n";
-  GLuint vs = Compile(GL_VERTEX_SHADER, defines + kVertexShader, error_);
-  if (!vs) return false;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader, error_);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  Pending pending;
+  pending.vertex = Compile(GL_VERTEX_SHADER, defines + kVertexShader);
+  pending.fragment = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader);
+  pending.program = glCreateProgram();
+  glAttachShader(pending.program, pending.vertex);
+  glAttachShader(pending.program, pending.fragment);
+  glLinkProgram(pending.program);
+  return pending;
+}
+
+bool GlRenderer::Finish(const Pending& pending, Program& out) {
+  GLuint p = pending.program;
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error_ = std::string("shader program: ") + log;
+    error_ = CompileError(pending.vertex, "vertex");
+    if (error_.empty()) error_ = CompileError(pending.fragment, "fragment");
+    if (error_.empty()) {
+      char log[1024] = {};
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      error_ = std::string("shader program: ") + log;
+    }
+  }
+  glDeleteShader(pending.vertex);
+  glDeleteShader(pending.fragment);
+  if (!ok) {
     glDeleteProgram(p);
     return false;
   }
@@ -200,9 +209,23 @@ GlRenderer::Program* GlRenderer::Use(unsigned features) {
 }
 
 bool GlRenderer::Init() {
-  // The variants every frame uses, built now so that a broken driver shows at start.
-  for (unsigned f : {unsigned{kLit | kFog}, unsigned{kDistanceField}, 0u})
-    if (!Use(f)) return false;
+  // The variants every frame uses, built now so that a broken driver shows at start; all sent
+  // before any is waited for, so that the driver can compile them side by side.
+  constexpr unsigned kFirst[] = {kLit | kFog, kDistanceField, 0u};
+  Pending pending[std::size(kFirst)];
+  for (size_t i = 0; i < std::size(kFirst); ++i) pending[i] = Start(kFirst[i]);
+  bool ok = true;
+  for (size_t i = 0; i < std::size(kFirst); ++i) {
+    Program& p = programs_[kFirst[i]];
+    if (ok) {
+      ok = Finish(pending[i], p);
+    } else {
+      glDeleteShader(pending[i].vertex);
+      glDeleteShader(pending[i].fragment);
+      glDeleteProgram(pending[i].program);
+    }
+  }
+  if (!ok) return false;
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);

@@ -44,7 +44,14 @@ class GlRenderer {
         ambient = -1, fogRange = -1, fogColor = -1, tex = -1;
   };
   Program* Use(unsigned features);
-  bool Build(unsigned features, Program& out);
+  // A program is built in two halves so that several compile at once: Start sends the sources
+  // and asks for the link, Finish waits for it and reads the result.
+  struct Pending {
+    uint32_t program = 0, vertex = 0, fragment = 0;
+  };
+  static Pending Start(unsigned features);
+  bool Finish(const Pending& pending, Program& out);
+  bool Build(unsigned features, Program& out) { return Finish(Start(features), out); }
   void BindTexture(TextureId id, TextureLibrary& textures, Atlas& atlas);
   void Upload(const CachedMesh& mesh);
   static void SetupAttributes();

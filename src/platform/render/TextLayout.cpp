@@ -14,7 +14,7 @@ struct Line {
 float Advance(Font& font, const std::vector<uint32_t>& cps, size_t from, size_t to, bool bold) {
   float w = 0;
   for (size_t i = from; i < to; ++i) {
-    w += font.Get(cps[i], bold).advance;
+    w += font.Advance(cps[i], bold);
     if (i + 1 < to) w += font.Kerning(cps[i], cps[i + 1], bold);
   }
   return w;
@@ -34,7 +34,7 @@ void Split(Font& font, std::string_view text, bool bold, float wrapWidth, std::v
       float w = 0;
       for (size_t i = start; i < para.size(); ++i) {
         if (para[i] == ' ') lastSpace = i;
-        w += font.Get(para[i], bold).advance;
+        w += font.Advance(para[i], bold);
         if (w > wrapWidth && i > start) {
           if (lastSpace != std::string_view::npos && lastSpace > start) {
             end = lastSpace;
@@ -100,6 +100,15 @@ void LayoutText(Font& font, std::string_view text, const TextStyle& style, float
       if (i + 1 < line.cps.size()) x += font.Kerning(line.cps[i], line.cps[i + 1], style.bold) * size;
     }
   }
+}
+
+float MeasureText(Font& font, std::string_view text, const TextStyle& style) {
+  if (!font.loaded() || text.empty() || style.size <= 0) return 0;
+  std::vector<Line> lines;
+  Split(font, text, style.bold, 0, lines);
+  float widest = 0;
+  for (auto& l : lines) widest = std::max(widest, l.width);
+  return widest * style.size;
 }
 
 }  // namespace Engine::Gfx

@@ -39,5 +39,7 @@ struct TextBlock {
 // alignment).
 void LayoutText(Font& font, std::string_view text, const TextStyle& style, float boxWidth, float boxHeight,
                 TextBlock& out);
+// The width LayoutText gives the text unbounded, from the advances alone: no glyph is made.
+float MeasureText(Font& font, std::string_view text, const TextStyle& style);
 
 }  // namespace Engine::Gfx

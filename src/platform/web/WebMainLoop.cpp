@@ -48,6 +48,9 @@ void WebMainLoop::Run(Frame frame, PauseHandler onHidden) {
   s.running = true;
   EmscriptenVisibilityChangeEvent v;
   if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden) SetHidden(true);
+  // The first frame is drawn now rather than at the next animation frame: the page shows it at
+  // the next refresh instead of the one after.
+  if (!s.hidden) Tick();
 }
 
 void WebMainLoop::SetHidden(bool hidden) {
