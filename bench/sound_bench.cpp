@@ -5,7 +5,7 @@
 
 #include "content/game/GameSounds.h"
 #include "content/scenery/Sounds.h"
-#include "platform/scenery/SoundSynth.h"
+#include "platform/audio/SoundSynth.h"
 
 namespace {
 

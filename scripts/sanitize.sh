@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The sanitizer run: a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, the
-# whole test suite on it, then the autopilot under each failure the test ad network can inject
+# whole test suite on it, then the autopilot under each failure the local ad network can inject
 # into rewarded videos, interstitials and the banner. Any finding fails the run.
 #   scripts/sanitize.sh            (KRV_JOBS=n to use fewer cores than the machine has)
 set -euo pipefail

@@ -9,7 +9,6 @@
 #include "app/Options.h"
 #include "core/RenderOptions.h"
 #include "core/Settings.h"
-#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTree.h"
 #include "progress/EconomyManager.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 
 namespace Korvanta::App {

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up of the outside services: the deployment configuration (a file, then --set
-// overrides), the test ad network, the analytics and attribution logs beside the settings
+// overrides), the local ad network, the analytics and attribution logs beside the settings
 // file, and the hooks through which a run reaches them.
 
 #include <string>

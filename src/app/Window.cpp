@@ -9,7 +9,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Boot.h"
-#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/glfw/GlfwWindow.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/MainAction.h"

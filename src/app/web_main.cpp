@@ -17,7 +17,7 @@
 #include "platform/PlatformInfo.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/MainAction.h"
 #include "platform/render/Renderer.h"

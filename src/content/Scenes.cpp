@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/ui/Icons.h"
 #include "platform/World.h"
 
 namespace Korvanta::Content {
@@ -11,7 +12,7 @@ void RegisterUiScenes(Engine::World& world);
 void RegisterGameScene(Engine::World& world);
 
 void RegisterScenes(Engine::World& world) {
-  (void)world;
+  RegisterIcons();
   RegisterAdsTestScene(world);
   RegisterStageSelectScene(world);
   RegisterUiScenes(world);

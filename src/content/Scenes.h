@@ -1,6 +1,6 @@
 #pragma once
 // Every scene of the game, registered by name on a world: "Game" (the default), "Demo",
-// "StageSelect", "AdsTest".
+// "StageSelect", "AdsTest"; with them the icons the scenes' layouts name (content/ui/Icons.h).
 
 namespace Engine {
 class World;

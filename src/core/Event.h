@@ -207,7 +207,5 @@ class EventOf final : public EventLink {
 
 using Event = EventOf<>;
 using IntEvent = EventOf<int>;
-class StoreItem;
-using StoreItemEvent = EventOf<StoreItem*>;
 
 }  // namespace Korvanta

@@ -1,15 +1,8 @@
 #pragma once
-// The tags and reserved names that objects of the scene are found by.
+// The tags the engine itself knows: the camera it draws with and an object's tag until one is
+// given. The game's own tags are in run/GameTags.h.
 
 namespace Korvanta::Tags {
-inline constexpr const char* GameController = "GameController";
-inline constexpr const char* Player = "Player";
-inline constexpr const char* Wall = "wall";
-inline constexpr const char* Piece = "Piece";
-inline constexpr const char* CanvasNearMiss = "CanvasNearMiss";
 inline constexpr const char* MainCamera = "MainCamera";
-inline constexpr const char* Music = "Music";
 inline constexpr const char* Untagged = "Untagged";
-// Not a tag: as a touch function's target it stands for the object that touched the block.
-inline constexpr const char* TouchTarget = "TouchTarget";
 }  // namespace Korvanta::Tags

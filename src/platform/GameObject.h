@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Message.h"
+#include "core/Tags.h"
 #include "platform/Component.h"
 #include "platform/Transform.h"
 
@@ -107,7 +108,7 @@ class GameObject : public Korvanta::ListenerOwner {
 
   World& world_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_ = Korvanta::Tags::Untagged;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

@@ -1,5 +1,6 @@
 #include "platform/Rendering.h"
 
+#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -16,7 +17,7 @@ Material& Renderer::material() {
 
 Camera* Camera::Main() {
   if (!World::HasCurrent()) return nullptr;
-  for (auto* go : World::Current().FindGameObjectsWithTag("MainCamera"))
+  for (auto* go : World::Current().FindGameObjectsWithTag(Korvanta::Tags::MainCamera))
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) return cam;
   return nullptr;
 }

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Event.h"
 #include "platform/Component.h"
 #include "progress/StoreItem.h"
+#include "progress/StoreItemEvent.h"
 
 namespace Korvanta {
 

@@ -1,12 +1,12 @@
 #include "run/CoinCollecting.h"
 
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
 #include "progress/EconomyManager.h"
+#include "run/GameTags.h"
 #include "run/nearMissScript.h"
 
 namespace Korvanta {

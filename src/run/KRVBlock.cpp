@@ -1,9 +1,9 @@
 #include "run/KRVBlock.h"
 
-#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
+#include "run/GameTags.h"
 
 namespace Korvanta {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
 #include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "run/RunServices.h"
 #include "screens/Canvas.h"

@@ -1,8 +1,8 @@
 #include "run/KRVPlayer.h"
 
-#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "run/GameTags.h"
 
 namespace Korvanta {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
+#include "run/GameTags.h"
 
 namespace Korvanta {
 

@@ -1,9 +1,9 @@
 #include "run/TriggerWithPlayer.h"
 
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
+#include "run/GameTags.h"
 
 namespace Korvanta {
 

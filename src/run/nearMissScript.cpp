@@ -1,11 +1,11 @@
 #include "run/nearMissScript.h"
 
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
 #include "progress/EconomyManager.h"
+#include "run/GameTags.h"
 #include "run/KRVPlayer.h"
 
 namespace Korvanta {

@@ -5,7 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
-#include "platform/scenery/Noise.h"
+#include "platform/geometry/Noise.h"
 
 namespace Korvanta {
 

@@ -8,8 +8,8 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Rendering.h"
-#include "platform/scenery/Gradient.h"
-#include "platform/scenery/MeshDraft.h"
+#include "platform/geometry/Gradient.h"
+#include "platform/geometry/MeshDraft.h"
 
 namespace Korvanta {
 

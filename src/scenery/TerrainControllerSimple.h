@@ -20,7 +20,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/World.h"
-#include "platform/scenery/Gradient.h"
+#include "platform/geometry/Gradient.h"
 
 namespace Korvanta {
 

@@ -12,8 +12,8 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/DebugLog.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/Services.h"
-#include "platform/services/TestAdNetwork.h"
 #include "progress/StoredKeys.h"
 
 using namespace Korvanta;
@@ -194,10 +194,10 @@ TEST_F(AdsManagerTest, RewardedProtocolSeesOnlyARewardReportedBeforeTheClose) {
 }
 
 TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
-  Engine::TestAdSettings settings;
+  Engine::LocalAdSettings settings;
   settings.loadSeconds = 0.5f;
   settings.rewardedSeconds = 2;
-  auto network = std::make_shared<Engine::TestAdNetwork>(settings);
+  auto network = std::make_shared<Engine::LocalAdNetwork>(settings);
   Engine::Services::InstallAds(network);
   Engine::Debug::Capture log;
   {

@@ -61,7 +61,7 @@ TEST_F(AdPause, TappingTheBannerDuringARunStopsTheRunUntilThePageCloses) {
   ASSERT_TRUE(Press("Canvas/MainMenu/Start/ButtonStart"));
   Seconds(1);
   ASSERT_TRUE(Press("TestAds/Canvas/Banner"));
-  ASSERT_EQ(network->screen(), TestAdNetwork::Screen::BannerPage);
+  ASSERT_EQ(network->screen(), LocalAdNetwork::Screen::BannerPage);
   Clock opened = Now();
   Seconds(4);  // long enough for the plane to reach the next rings and for any countdown
   ExpectStill(opened, Now(), "behind the banner's page");
@@ -79,11 +79,11 @@ TEST_F(AdPause, TappingTheBannerDuringARunStopsTheRunUntilThePageCloses) {
 TEST_F(AdPause, TheReviveCountdownWaitsBehindEveryFullScreenAdvertisement) {
   struct Case {
     const char* what;
-    TestAdNetwork::Screen screen;
+    LocalAdNetwork::Screen screen;
   } cases[] = {
-      {"the banner's page", TestAdNetwork::Screen::BannerPage},
-      {"an interstitial", TestAdNetwork::Screen::Interstitial},
-      {"the revive video", TestAdNetwork::Screen::RewardedVideo},
+      {"the banner's page", LocalAdNetwork::Screen::BannerPage},
+      {"an interstitial", LocalAdNetwork::Screen::Interstitial},
+      {"the revive video", LocalAdNetwork::Screen::RewardedVideo},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,10 +96,10 @@ TEST_F(AdPause, TheReviveCountdownWaitsBehindEveryFullScreenAdvertisement) {
     ASSERT_GT(before.reviveFill, 0.2f);
     ASSERT_LT(before.reviveFill, 1.0f) << "the countdown runs";
     switch (c.screen) {
-      case TestAdNetwork::Screen::BannerPage:
+      case LocalAdNetwork::Screen::BannerPage:
         ASSERT_TRUE(Press("TestAds/Canvas/Banner"));
         break;
-      case TestAdNetwork::Screen::Interstitial:
+      case LocalAdNetwork::Screen::Interstitial:
         network->ShowInterstitial();
         Frames(2);
         break;
@@ -121,7 +121,7 @@ TEST_F(AdPause, TheReviveCountdownWaitsBehindEveryFullScreenAdvertisement) {
     Seconds(0.5f);
     EXPECT_GT(world->time().time, closed.time + 0.45);
     EXPECT_GT(Now().routineFrames, closed.routineFrames);
-    if (c.screen == TestAdNetwork::Screen::RewardedVideo) {
+    if (c.screen == LocalAdNetwork::Screen::RewardedVideo) {
       EXPECT_TRUE(Shown("Canvas/GameOver/Continue/ButtonContinue")) << "revived";
     } else {
       EXPECT_LT(Now().reviveFill, closed.reviveFill) << "the countdown goes on";

@@ -14,12 +14,12 @@
 
 #include "app/Boot.h"
 #include "app/Options.h"
-#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTree.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 
 using Korvanta::KRVGameController;

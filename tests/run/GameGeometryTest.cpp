@@ -9,10 +9,10 @@
 #include "content/game/GameTemplates.h"
 #include "content/game/GameTuning.h"
 #include "content/game/Themes.h"
-#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
 

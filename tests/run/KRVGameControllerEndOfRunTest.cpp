@@ -544,7 +544,7 @@ TEST_F(EndOfRun, NothingOfAReloadedRunHearsTheAdServiceAgain) {
     int loadsBefore = loads();
     ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/NoThanks/Button", 1));
     ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double", 1));
-    EXPECT_EQ(network->screen(), TestAdNetwork::Screen::None) << "the closing room started a video";
+    EXPECT_EQ(network->screen(), LocalAdNetwork::Screen::None) << "the closing room started a video";
     Seconds(0.5f);
     ASSERT_EQ(loads(), loadsBefore + 1);
     FinishVideo(true);  // had one started, its close would reach the freed controller

@@ -82,7 +82,7 @@ TEST_F(StartUp, InterstitialPacingOverSceneLoads) {
     if (network->counters().interstitialsShown > before) {
       shownAt.push_back(load);
       EXPECT_EQ(settings.GetInt("interstitialCounter", -1), 0);
-      EXPECT_EQ(network->screen(), TestAdNetwork::Screen::Interstitial);
+      EXPECT_EQ(network->screen(), LocalAdNetwork::Screen::Interstitial);
       Seconds(0.6f);
       ASSERT_TRUE(Press("TestAds/Canvas/Advert/Close"));
       network->LoadInterstitial();  // as the banner routine would after its 10 seconds

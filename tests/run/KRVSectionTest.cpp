@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
+#include "run/GameTags.h"
 #include "run/KRVSection.h"
 
 using namespace Engine;

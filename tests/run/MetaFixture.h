@@ -17,15 +17,14 @@
 #include "content/ui/ScreenLayouts.h"
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
 #include "platform/services/DebugLog.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/Services.h"
-#include "platform/services/TestAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
@@ -34,6 +33,7 @@
 #include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "run/KRVPlayer.h"
 #include "run/KRVSection.h"
@@ -46,7 +46,7 @@
 
 namespace MetaTest {
 
-using Engine::TestAdNetwork;
+using Engine::LocalAdNetwork;
 using Korvanta::KRVGameController;
 
 inline Engine::Prefab Ring() {
@@ -79,7 +79,7 @@ class MetaFixture : public ::testing::Test {
  protected:
   Korvanta::MemorySettings settings;
   std::unique_ptr<Engine::World> world;
-  std::shared_ptr<TestAdNetwork> network;
+  std::shared_ptr<LocalAdNetwork> network;
   Engine::Debug::Capture log;        // the ad service's lines stay out of the test output
   std::vector<std::string> tracked;  // attribution tokens
   int analyticsStarts = 0;
@@ -104,7 +104,7 @@ class MetaFixture : public ::testing::Test {
     c.Set("ads.androidAppKey", "test-app-key");
     for (auto& line : config) EXPECT_TRUE(c.Assign(line, nullptr)) << line;
     Engine::Services::Configure({c, "", seed});
-    network = std::static_pointer_cast<TestAdNetwork>(Engine::Services::AdsPtr());
+    network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr());
     auto& hooks = Korvanta::RunServices::Current();
     hooks.level5Token = c.GetString("attribution.level5Token");
     hooks.level15Token = c.GetString("attribution.level15Token");
@@ -186,8 +186,8 @@ class MetaFixture : public ::testing::Test {
   // The test advertisement on screen: watched to its end or closed early, then closed by its
   // button. Returns whether one was on screen.
   bool FinishVideo(bool toTheEnd) {
-    for (int i = 0; i < 10 && network->screen() == TestAdNetwork::Screen::None; ++i) Frames(1);
-    if (network->screen() != TestAdNetwork::Screen::RewardedVideo) return false;
+    for (int i = 0; i < 10 && network->screen() == LocalAdNetwork::Screen::None; ++i) Frames(1);
+    if (network->screen() != LocalAdNetwork::Screen::RewardedVideo) return false;
     if (toTheEnd)
       Seconds(network->settings.rewardedSeconds + 0.1f);
     else

@@ -9,7 +9,6 @@
 
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
-#include "core/Tags.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "progress/EconomyManager.h"
 #include "run/CoinCollecting.h"
+#include "run/GameTags.h"
 #include "run/KRVBlock.h"
 #include "run/KRVItemSpawner.h"
 #include "run/KRVPlayer.h"

@@ -14,17 +14,17 @@
 #include "app/Options.h"
 #include "content/game/GameTuning.h"
 #include "core/Settings.h"
-#include "core/Tags.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
-#include "platform/services/TestAdNetwork.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
+#include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "scenery/KRVShakeCamera.h"
 #include "screens/MainMenu.h"
@@ -123,7 +123,7 @@ TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewa
   MenuScene s({"ads.androidAppKey=test-key", "ads.loadSeconds=0"});
   auto* ads = Korvanta::AdsManager::adsManager.get();
   ASSERT_NE(ads, nullptr);
-  auto* network = dynamic_cast<Engine::TestAdNetwork*>(ads->network());
+  auto* network = dynamic_cast<Engine::LocalAdNetwork*>(ads->network());
   ASSERT_NE(network, nullptr);
   EXPECT_EQ(s.Caption("NoAds"), "NO ADS");
   EXPECT_EQ(Settings::GetInt(Korvanta::AdsManager::kNoAdsKey, 0), 0) << "ads are on by default";
@@ -149,7 +149,7 @@ TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewa
     ads->ShowInterstitialVideo();
     s.w->StepFrames(2, kFrame);
     EXPECT_FALSE(network->bannerShown());
-    EXPECT_NE(network->screen(), Engine::TestAdNetwork::Screen::Interstitial);
+    EXPECT_NE(network->screen(), Engine::LocalAdNetwork::Screen::Interstitial);
   }
   EXPECT_EQ(network->counters().interstitialsShown, before.interstitialsShown);
   EXPECT_EQ(network->counters().bannerLoads, before.bannerLoads);
@@ -157,7 +157,7 @@ TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewa
   ASSERT_TRUE(ads->IsRewardedVideoAvailable());
   ads->ShowRewardedVideo(Korvanta::AdsManager::kDefaultRewardedPlacement);
   s.w->StepFrames(1, kFrame);
-  EXPECT_EQ(network->screen(), Engine::TestAdNetwork::Screen::RewardedVideo);
+  EXPECT_EQ(network->screen(), Engine::LocalAdNetwork::Screen::RewardedVideo);
 }
 
 TEST(SettingsGroup, DragSensitivityStepsAreStoredAppliedAtOnceAndOnTheNextLoad) {

@@ -35,7 +35,7 @@ struct Session {
     Korvanta::App::Options options;
     options.headless = true;
     options.settingsPath = ":memory:";
-    // The local test ad network, so that a revive can be watched for.
+    // The local ad network, so that a revive can be watched for.
     options.sets = {"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1", "ads.rewardedSeconds=1",
                     "ads.interstitialSeconds=0.5"};
     game = Korvanta::App::Boot(options);

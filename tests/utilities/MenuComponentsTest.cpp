@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/Tags.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/PlatformInfo.h"
 #include "platform/World.h"
+#include "run/GameTags.h"
 #include "utilities/FPS_Controller.h"
 #include "utilities/FrameRate.h"
 #include "utilities/KRVButtonFunction.h"

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "core/MemorySettings.h"
-#include "core/Tags.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/PlatformInfo.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "run/GameTags.h"
 #include "utilities/KRVRandomText.h"
 #include "utilities/KRVSelectButton.h"
 #include "utilities/KRVStageSelector.h"

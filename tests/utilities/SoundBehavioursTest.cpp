@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/MemorySettings.h"
-#include "core/Tags.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "run/GameTags.h"
 #include "utilities/KRVGlobalMusic.h"
 #include "utilities/KRVPlaySound.h"
 

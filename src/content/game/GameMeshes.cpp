@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/game/GameTuning.h"
-#include "platform/scenery/FlatMeshBuilder.h"
+#include "platform/geometry/FlatMeshBuilder.h"
 
 namespace Korvanta::Content::Meshes {
 

@@ -3,7 +3,7 @@
 #include "core/Tags.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "platform/scenery/SoundSynth.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/ui/Button.h"
 #include "progress/StoreManager.h"
 #include "screens/GameOver.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Tags.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "run/GameTags.h"
 
 namespace Engine::Ui {
 class Button;

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "content/scenery/Sounds.h"
-#include "core/Tags.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "run/GameTags.h"
 #include "scenery/GenerateMeshSimple.h"
 #include "scenery/InfinteStarfield.h"
 #include "scenery/KRVShakeCamera.h"

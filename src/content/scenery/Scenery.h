@@ -4,7 +4,7 @@
 // sound (music) toggle.
 
 #include "platform/World.h"
-#include "platform/scenery/Gradient.h"
+#include "platform/geometry/Gradient.h"
 
 namespace Korvanta {
 class InfinteStarfield;

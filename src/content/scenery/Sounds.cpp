@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/scenery/SoundSynth.h"
+#include "platform/audio/SoundSynth.h"
 
 namespace Korvanta::Content::Sounds {
 

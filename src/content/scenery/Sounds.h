@@ -3,7 +3,7 @@
 // Sounds.cpp (the run's own effects are beside the Game scene). The game ships no audio files.
 
 #include "platform/Audio.h"
-#include "platform/scenery/SoundSynth.h"
+#include "platform/audio/SoundSynth.h"
 
 namespace Korvanta::Content::Sounds {
 

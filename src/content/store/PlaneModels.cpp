@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
-#include "platform/scenery/FlatMeshBuilder.h"
+#include "platform/geometry/FlatMeshBuilder.h"
 
 namespace Korvanta::Content {
 

@@ -9,44 +9,8 @@ namespace Engine::Gfx {
 
 namespace {
 
-struct P {
-  float x, y;
-};
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P operator*(P a, float k) { return {a.x * k, a.y * k}; }
-float Dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-float Len(P a) { return std::sqrt(Dot(a, a)); }
-
-// Signed distances, negative inside, in the icon's unit box (-1..1, y up).
-float Circle(P p, P c, float r) { return Len(p - c) - r; }
-float Box(P p, P c, P half) {
-  P d{std::abs(p.x - c.x) - half.x, std::abs(p.y - c.y) - half.y};
-  P o{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
-  return Len(o) + std::min(std::max(d.x, d.y), 0.0f);
-}
-float Capsule(P p, P a, P b, float r) {
-  P pa = p - a, ba = b - a;
-  float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0f, 1.0f);
-  return Len(pa - ba * h) - r;
-}
-float Polygon(P p, const std::vector<P>& v) {
-  float d = Dot(p - v[0], p - v[0]), s = 1;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    P e = v[j] - v[i], w = p - v[i];
-    P b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, Dot(b, b));
-    bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
-    if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-float Polygon(P p, std::initializer_list<P> pts) { return Polygon(p, std::vector<P>(pts)); }
-float Union(std::initializer_list<float> ds) { return std::min(ds); }
-float Cut(float a, float b) { return std::max(a, -b); }
-P Rotate(P p, float deg) {
-  float r = deg * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
-  return {c * p.x - s * p.y, s * p.x + c * p.y};
-}
+using P = Ui::ShapePoint;
+using namespace Ui::Outline;
 
 float Star(P p) {
   std::vector<P> v;
@@ -57,20 +21,12 @@ float Star(P p) {
   return Polygon(p, v);
 }
 
-using Sdf = std::function<float(P)>;
+using Sdf = Ui::ShapeOutline;
 
 const std::vector<std::pair<std::string, Sdf>>& Icons() {
   static const std::vector<std::pair<std::string, Sdf>> icons = {
       {"circle", [](P p) { return Len(p) - 1; }},
       {"ring", [](P p) { return std::abs(Len(p) - 0.86f) - 0.14f; }},
-      {"gem",
-       [](P p) {
-         float body = Polygon(p, {{-0.62f, 0.62f}, {0.62f, 0.62f}, {1, 0.18f}, {0, -0.95f}, {-1, 0.18f}});
-         float facets =
-             Union({Capsule(p, {-0.9f, 0.18f}, {0.9f, 0.18f}, 0.045f), Capsule(p, {-0.3f, 0.18f}, {0, -0.8f}, 0.045f),
-                    Capsule(p, {0.3f, 0.18f}, {0, -0.8f}, 0.045f)});
-         return Cut(body, facets);
-       }},
       {"star", [](P p) { return Star(p); }},
       {"heart",
        [](P p) {
@@ -126,28 +82,6 @@ const std::vector<std::pair<std::string, Sdf>>& Icons() {
              wedge);
          return Union({body, waves});
        }},
-      {"plane",
-       [](P p) {
-         return Union(
-             {Capsule(p, {0, -0.8f}, {0, 0.82f}, 0.14f),
-              Polygon(p,
-                      {{0, 0.38f}, {0.96f, -0.12f}, {0.96f, -0.32f}, {0, -0.08f}, {-0.96f, -0.32f}, {-0.96f, -0.12f}}),
-              Polygon(
-                  p,
-                  {{0, -0.55f}, {0.42f, -0.82f}, {0.42f, -0.97f}, {0, -0.84f}, {-0.42f, -0.97f}, {-0.42f, -0.82f}})});
-       }},
-      {"chest",
-       [](P p) {
-         float body = Box(p, {0, -0.38f}, {0.88f, 0.46f}) - 0.06f;
-         // The lid: a flat-topped dome over the body, with a gap between them.
-         float lid = std::max(Box(p, {0, 0.34f}, {0.9f, 0.3f}) - 0.04f, Circle(p, {0, -0.9f}, 1.62f));
-         float gap = Box(p, {0, 0.03f}, {1.1f, 0.045f});
-         float straps = Union({Box(p, {-0.55f, 0}, {0.035f, 1.1f}), Box(p, {0.55f, 0}, {0.035f, 1.1f})});
-         float plate = Box(p, {0, -0.02f}, {0.17f, 0.22f}) - 0.03f;
-         float keyhole = Union({Circle(p, {0, 0.02f}, 0.06f), Box(p, {0, -0.1f}, {0.025f, 0.09f})});
-         float chest = Cut(Cut(Union({body, lid}), gap), straps);
-         return Union({chest, Cut(plate, keyhole)});
-       }},
       {"arrow",
        [](P p) {
          return Union(
@@ -186,22 +120,8 @@ uint8_t Encode(float texels) {
 
 }  // namespace
 
-UiShapes::UiShapes(Atlas& atlas) {
-  std::vector<uint8_t> px(static_cast<size_t>(kTile * kTile));
-  const float inner = kTile - 2.0f * kPad, half = inner * 0.5f;
-  for (auto& [name, sdf] : Icons()) {
-    for (int row = 0; row < kTile; ++row)
-      for (int col = 0; col < kTile; ++col) {
-        P p{(col + 0.5f - kPad) / half - 1, 1 - (row + 0.5f - kPad) / half};
-        px[static_cast<size_t>(row * kTile + col)] = Encode(sdf(p) * half);
-      }
-    Shape s;
-    s.region = atlas.Allocate(kTile, kTile);
-    atlas.Write(s.region, px.data(), kTile);
-    atlas.Uv(s.region, s.u0, s.v0, s.u1, s.v1);
-    s.padFraction = static_cast<float>(kPad) / kTile;
-    shapes_[name] = s;
-  }
+UiShapes::UiShapes(Atlas& atlas) : atlas_(atlas) {
+  for (auto& [name, sdf] : Icons()) Draw(name, sdf);
   // The rounded rectangle: corners of kCorner texels, a two-texel straight middle.
   constexpr int t = kRoundedTile;
   std::vector<uint8_t> rp(static_cast<size_t>(t * t));
@@ -213,17 +133,35 @@ UiShapes::UiShapes(Atlas& atlas) {
       rp[static_cast<size_t>(row * t + col)] = Encode(d);
     }
   Shape s;
-  s.region = atlas.Allocate(t, t);
-  atlas.Write(s.region, rp.data(), t);
-  atlas.Uv(s.region, s.u0, s.v0, s.u1, s.v1);
+  s.region = atlas_.Allocate(t, t);
+  atlas_.Write(s.region, rp.data(), t);
+  atlas_.Uv(s.region, s.u0, s.v0, s.u1, s.v1);
   s.nineSlice = true;
   s.padFraction = static_cast<float>(kPad) / t;
   shapes_["rounded"] = s;
 }
 
-const UiShapes::Shape* UiShapes::Find(std::string_view name) const {
-  auto it = shapes_.find(std::string(name));
-  return it == shapes_.end() ? nullptr : &it->second;
+const UiShapes::Shape* UiShapes::Draw(const std::string& name, const Ui::ShapeOutline& sdf) {
+  Shape s;
+  s.region = atlas_.Allocate(kTile, kTile);
+  if (!s.region.valid()) return nullptr;
+  std::vector<uint8_t> px(static_cast<size_t>(kTile * kTile));
+  const float inner = kTile - 2.0f * kPad, half = inner * 0.5f;
+  for (int row = 0; row < kTile; ++row)
+    for (int col = 0; col < kTile; ++col) {
+      P p{(col + 0.5f - kPad) / half - 1, 1 - (row + 0.5f - kPad) / half};
+      px[static_cast<size_t>(row * kTile + col)] = Encode(sdf(p) * half);
+    }
+  atlas_.Write(s.region, px.data(), kTile);
+  atlas_.Uv(s.region, s.u0, s.v0, s.u1, s.v1);
+  s.padFraction = static_cast<float>(kPad) / kTile;
+  return &(shapes_[name] = s);
+}
+
+const UiShapes::Shape* UiShapes::Find(std::string_view name) {
+  if (auto it = shapes_.find(std::string(name)); it != shapes_.end()) return &it->second;
+  if (auto* registered = Ui::Shapes::Find(name)) return Draw(std::string(name), *registered);
+  return nullptr;
 }
 
 const std::vector<std::string>& UiShapes::Names() {

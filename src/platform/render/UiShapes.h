@@ -1,9 +1,9 @@
 #pragma once
 // The shapes UI images name by sprite, drawn in code as distance fields into the shared atlas so
 // that they stay sharp at any size and draw in the same call as the text: "circle", "ring",
-// "rounded" (a rounded rectangle, stretched by nine slices), and icons: "gem", "star", "heart",
-// "lock", "play", "pause", "cross", "check", "gear", "music", "speaker", "plane", "chest",
-// "arrow", "trophy", "shield".
+// "rounded" (a rounded rectangle, stretched by nine slices), and icons: "star", "heart", "lock",
+// "play", "pause", "cross", "check", "gear", "music", "speaker", "arrow", "trophy", "finger",
+// "shield". The game's own icons come from Ui::Shapes, drawn when a sprite first names them.
 
 #include <string>
 #include <string_view>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/Atlas.h"
+#include "platform/ui/Shapes.h"
 
 namespace Engine::Gfx {
 
@@ -24,7 +25,8 @@ class UiShapes {
     float padFraction = 0;  // share of the tile's side that lies outside the shape's box
   };
   // The shape with this name, or null.
-  [[nodiscard]] const Shape* Find(std::string_view name) const;
+  [[nodiscard]] const Shape* Find(std::string_view name);
+  // The renderer's own shapes.
   [[nodiscard]] static const std::vector<std::string>& Names();
 
   static constexpr int kTile = 64;
@@ -34,6 +36,9 @@ class UiShapes {
   static constexpr int kRoundedTile = 2 * (kCorner + kPad) + 2;
 
  private:
+  // Null when the atlas is full.
+  const Shape* Draw(const std::string& name, const Ui::ShapeOutline& sdf);
+  Atlas& atlas_;
   std::unordered_map<std::string, Shape> shapes_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Deployment values of the outside services: the ad network's app keys, the attribution event
-// tokens and the test ad network's behaviour. They come from a file of `key = value` lines
+// tokens and the local ad network's behaviour. They come from a file of `key = value` lines
 // ('#' starts a comment) and from command-line overrides, never from code.
 
 #include <map>

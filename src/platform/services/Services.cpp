@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "platform/services/DebugLog.h"
-#include "platform/services/TestAdNetwork.h"
-#include "platform/services/TestAdOverlay.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalAdOverlay.h"
 
 namespace Engine::Services {
 namespace {
-std::shared_ptr<TestAdNetwork> WithOverlay(std::shared_ptr<TestAdNetwork> network) {
-  network->presenter = &TestAdOverlay::Attach;
+std::shared_ptr<LocalAdNetwork> WithOverlay(std::shared_ptr<LocalAdNetwork> network) {
+  network->presenter = &LocalAdOverlay::Attach;
   return network;
 }
 
 struct State {
   ServiceConfig config;
   std::shared_ptr<EventLog> log = EventLog::InMemory();
-  std::shared_ptr<AdNetwork> ads = WithOverlay(std::make_shared<TestAdNetwork>());
+  std::shared_ptr<AdNetwork> ads = WithOverlay(std::make_shared<LocalAdNetwork>());
   std::unique_ptr<AnalyticsClient> analytics = std::make_unique<AnalyticsClient>(log);
   std::unique_ptr<AttributionClient> attribution = std::make_unique<AttributionClient>(log);
   Haptics haptics;
@@ -66,8 +66,8 @@ std::vector<std::string> Configure(Setup setup) {
     else if (!IsEventToken(*token))
       problems.push_back(std::string(key) + " is not six lower-case letters or digits");
   }
-  auto adSettings = TestAdSettings::FromConfig(s.config, &problems);
-  s.ads = WithOverlay(std::make_shared<TestAdNetwork>(adSettings, setup.seed ^ 0x9e3779b97f4a7c15ull));
+  auto adSettings = LocalAdSettings::FromConfig(s.config, &problems);
+  s.ads = WithOverlay(std::make_shared<LocalAdNetwork>(adSettings, setup.seed ^ 0x9e3779b97f4a7c15ull));
   s.haptics.enabled = s.config.GetBool("haptics.enabled", true, &problems);
 
   if (setup.eventLogPath.empty())

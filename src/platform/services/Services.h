@@ -1,7 +1,7 @@
 #pragma once
 // The outside services of the game, reached from anywhere on the main thread: the ad network,
 // the analytics and attribution clients, haptics and their deployment configuration. Until
-// Configure (or an Install) runs, defaults serve: a test ad network without an app key (so it
+// Configure (or an Install) runs, defaults serve: the local ad network without an app key (so it
 // serves nothing), clients that log in memory, and an empty configuration.
 
 #include <cstdint>
@@ -31,7 +31,7 @@ struct Setup {
   // Where analytics and attribution write: a file path, "" to keep events in memory, or
   // "console" for standard output (the browser console on the web).
   std::string eventLogPath;
-  uint64_t seed = 1;  // the test network's own draws (fill), apart from the game's
+  uint64_t seed = 1;  // the local ad network's own draws (fill), apart from the game's
 };
 // Builds every service from the configuration. Returns the problems found (unknown keys,
 // malformed values or tokens), already written as warnings.

@@ -8,9 +8,9 @@
 
 #include "platform/services/DebugLog.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/Services.h"
-#include "platform/services/TestAdNetwork.h"
 
 using namespace Engine;
 
@@ -203,7 +203,7 @@ TEST(ServiceConfig, OnlyAPlainFileIsReadAndNoProblemRepeatsAValue) {
   (void)c.GetFloat("ads.fillRate", 1, &problems);
   (void)c.GetInt("ads.loadSeconds", 1, &problems);
   (void)c.GetBool("haptics.enabled", true, &problems);
-  (void)TestAdSettings::FromConfig(c, &problems);
+  (void)LocalAdSettings::FromConfig(c, &problems);
   EXPECT_GE(problems.size(), 4u);
   for (const auto& p : problems) EXPECT_EQ(p.find("Secret"), std::string::npos) << p;
   problems.clear();

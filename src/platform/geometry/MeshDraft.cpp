@@ -1,4 +1,4 @@
-#include "platform/scenery/MeshDraft.h"
+#include "platform/geometry/MeshDraft.h"
 
 namespace Engine {
 

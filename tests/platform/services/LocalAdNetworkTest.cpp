@@ -3,15 +3,15 @@
 #include "platform/World.h"
 #include "platform/services/AdRecorder.h"
 #include "platform/services/DebugLog.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ServiceConfig.h"
-#include "platform/services/TestAdNetwork.h"
 
 using namespace Engine;
-using Failure = TestAdSettings::Failure;
+using Failure = LocalAdSettings::Failure;
 
 namespace {
-TestAdSettings Quick(Failure rewarded = Failure::None, Failure interstitial = Failure::None) {
-  TestAdSettings s;
+LocalAdSettings Quick(Failure rewarded = Failure::None, Failure interstitial = Failure::None) {
+  LocalAdSettings s;
   s.loadSeconds = 1;
   s.rewardedSeconds = 5;
   s.interstitialSeconds = 3;
@@ -22,10 +22,10 @@ TestAdSettings Quick(Failure rewarded = Failure::None, Failure interstitial = Fa
 }
 
 struct Net {
-  std::shared_ptr<TestAdNetwork> net;
+  std::shared_ptr<LocalAdNetwork> net;
   AdRecorder rec;
-  explicit Net(TestAdSettings s, const std::string& key = "test-app-key")
-      : net(std::make_shared<TestAdNetwork>(s)), rec(net->notifications) {
+  explicit Net(LocalAdSettings s, const std::string& key = "test-app-key")
+      : net(std::make_shared<LocalAdNetwork>(s)), rec(net->notifications) {
     net->Init(key);
   }
   // Real seconds in steps of a tenth.
@@ -35,7 +35,7 @@ struct Net {
 };
 }  // namespace
 
-TEST(TestAdNetwork, RewardedVideoWatchedToTheEndRewardsThenCloses) {
+TEST(LocalAdNetwork, RewardedVideoWatchedToTheEndRewardsThenCloses) {
   Net n(Quick());
   EXPECT_FALSE(n.net->IsRewardedVideoAvailable());
   n.Run(1.0f);
@@ -46,7 +46,7 @@ TEST(TestAdNetwork, RewardedVideoWatchedToTheEndRewardsThenCloses) {
   EXPECT_EQ(n.rec.Take(), "") << "notifications wait for the main thread's update";
   n.net->Update(0);
   EXPECT_EQ(n.rec.Take(), "rUnavailable rOpened rStarted");
-  EXPECT_EQ(n.net->screen(), TestAdNetwork::Screen::RewardedVideo);
+  EXPECT_EQ(n.net->screen(), LocalAdNetwork::Screen::RewardedVideo);
   n.Run(4.9f);
   EXPECT_EQ(n.rec.Take(), "");
   EXPECT_GT(n.net->secondsLeft(), 0.0f);
@@ -58,12 +58,12 @@ TEST(TestAdNetwork, RewardedVideoWatchedToTheEndRewardsThenCloses) {
   n.net->PressClose();
   n.net->Update(0);
   EXPECT_EQ(n.rec.Take(), "rClosed");
-  EXPECT_EQ(n.net->screen(), TestAdNetwork::Screen::None);
+  EXPECT_EQ(n.net->screen(), LocalAdNetwork::Screen::None);
   n.Run(1);  // and the next one loads by itself
   EXPECT_EQ(n.rec.Take(), "rAvailable");
 }
 
-TEST(TestAdNetwork, RewardedVideoClosedEarlyReportsOnlyTheClose) {
+TEST(LocalAdNetwork, RewardedVideoClosedEarlyReportsOnlyTheClose) {
   Net n(Quick());
   n.Run(1);
   n.net->ShowRewardedVideo("DefaultRewardedVideo");
@@ -75,7 +75,7 @@ TEST(TestAdNetwork, RewardedVideoClosedEarlyReportsOnlyTheClose) {
   EXPECT_EQ(n.net->counters().rewardsGranted, 0);
 }
 
-TEST(TestAdNetwork, FailureInjection) {
+TEST(LocalAdNetwork, FailureInjection) {
   struct Case {
     Failure failure;
     const char* afterShowAndClose;  // what a show, five seconds and a close report
@@ -88,7 +88,7 @@ TEST(TestAdNetwork, FailureInjection) {
       {Failure::NeverCloses, "rUnavailable rOpened rStarted rEnded rRewarded:P", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(TestAdSettings::FailureName(c.failure));
+    SCOPED_TRACE(LocalAdSettings::FailureName(c.failure));
     Net n(Quick(c.failure));
     n.Run(1);
     EXPECT_EQ(n.net->IsRewardedVideoAvailable(), c.availableAfterLoad);
@@ -98,11 +98,11 @@ TEST(TestAdNetwork, FailureInjection) {
     n.net->PressClose();
     n.net->Update(0);
     EXPECT_EQ(n.rec.Take(), c.afterShowAndClose);
-    EXPECT_EQ(n.net->screen(), TestAdNetwork::Screen::None) << "the test advertisement never stays on screen";
+    EXPECT_EQ(n.net->screen(), LocalAdNetwork::Screen::None) << "the test advertisement never stays on screen";
   }
 }
 
-TEST(TestAdNetwork, InterstitialLoadsShowsAndClosesAfterItsCountdown) {
+TEST(LocalAdNetwork, InterstitialLoadsShowsAndClosesAfterItsCountdown) {
   Net n(Quick());
   n.Run(1);
   n.rec.Take();
@@ -129,7 +129,7 @@ TEST(TestAdNetwork, InterstitialLoadsShowsAndClosesAfterItsCountdown) {
   EXPECT_EQ(n.rec.Take(), "iOpened iShown iClicked iClosed");
 }
 
-TEST(TestAdNetwork, FillRateAndBadKeys) {
+TEST(LocalAdNetwork, FillRateAndBadKeys) {
   auto s = Quick();
   s.fillRate = 0;
   Net noFill(s);
@@ -170,7 +170,7 @@ TEST(TestAdNetwork, FillRateAndBadKeys) {
   }
 }
 
-TEST(TestAdNetwork, BannerAndItsPage) {
+TEST(LocalAdNetwork, BannerAndItsPage) {
   Net n(Quick());
   n.Run(1);
   n.rec.Take();
@@ -183,13 +183,13 @@ TEST(TestAdNetwork, BannerAndItsPage) {
   n.net->PressBanner();  // a hidden banner cannot be pressed
   n.net->DisplayBanner();
   n.net->PressBanner();
-  EXPECT_EQ(n.net->screen(), TestAdNetwork::Screen::BannerPage);
+  EXPECT_EQ(n.net->screen(), LocalAdNetwork::Screen::BannerPage);
   n.net->PressClose();
   n.net->Update(0);
   EXPECT_EQ(n.rec.Take(), "bLoaded bClicked bPresented bDismissed");
 }
 
-TEST(TestAdNetwork, PauseStopsTheClocks) {
+TEST(LocalAdNetwork, PauseStopsTheClocks) {
   Net n(Quick());
   n.Run(1);
   n.net->ShowRewardedVideo("P");
@@ -202,9 +202,9 @@ TEST(TestAdNetwork, PauseStopsTheClocks) {
   EXPECT_TRUE(n.net->rewardEarned());
 }
 
-TEST(TestAdNetwork, DeliversOnTheWorldsFramesInReportedOrder) {
+TEST(LocalAdNetwork, DeliversOnTheWorldsFramesInReportedOrder) {
   World world;
-  auto net = std::make_shared<TestAdNetwork>(Quick());
+  auto net = std::make_shared<LocalAdNetwork>(Quick());
   net->Init("test-app-key");  // attaches to the current world
   net->Init("test-app-key");  // twice: still one update per frame
   std::vector<std::string> order;
@@ -221,7 +221,7 @@ TEST(TestAdNetwork, DeliversOnTheWorldsFramesInReportedOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"available", "unavailable", "opened"}));
 }
 
-TEST(TestAdSettings, ReadFromConfiguration) {
+TEST(LocalAdSettings, ReadFromConfiguration) {
   ServiceConfig c;
   c.Set("ads.loadSeconds", "0.5");
   c.Set("ads.fillRate", "2");
@@ -230,7 +230,7 @@ TEST(TestAdSettings, ReadFromConfiguration) {
   c.Set("ads.banner.failure", "sometimes");
   c.Set("ads.rewardedSeconds", "abc");
   std::vector<std::string> problems;
-  auto s = TestAdSettings::FromConfig(c, &problems);
+  auto s = LocalAdSettings::FromConfig(c, &problems);
   EXPECT_FLOAT_EQ(s.loadSeconds, 0.5f);
   EXPECT_FLOAT_EQ(s.fillRate, 1.0f);
   EXPECT_FLOAT_EQ(s.rewardedSeconds, 5.0f);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/scenery/Gradient.h"
+#include "platform/geometry/Gradient.h"
 
 using Engine::Color;
 using Engine::Gradient;

@@ -1,4 +1,4 @@
-#include "platform/services/TestAdNetwork.h"
+#include "platform/services/LocalAdNetwork.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ constexpr float kSlack = 1e-4f;
 
 // ---- Settings.
 
-bool TestAdSettings::ParseFailure(std::string_view text, Failure* out) {
+bool LocalAdSettings::ParseFailure(std::string_view text, Failure* out) {
   if (text == "none")
     *out = Failure::None;
   else if (text == "nofill")
@@ -28,7 +28,7 @@ bool TestAdSettings::ParseFailure(std::string_view text, Failure* out) {
   return true;
 }
 
-const char* TestAdSettings::FailureName(Failure f) {
+const char* LocalAdSettings::FailureName(Failure f) {
   switch (f) {
     case Failure::NoFill:
       return "nofill";
@@ -41,8 +41,8 @@ const char* TestAdSettings::FailureName(Failure f) {
   }
 }
 
-TestAdSettings TestAdSettings::FromConfig(const ServiceConfig& config, std::vector<std::string>* problems) {
-  TestAdSettings s;
+LocalAdSettings LocalAdSettings::FromConfig(const ServiceConfig& config, std::vector<std::string>* problems) {
+  LocalAdSettings s;
   auto seconds = [&](const char* key, float fallback) {
     float v = config.GetFloat(key, fallback, problems);
     if (v < 0 || v > 3600) {
@@ -79,9 +79,9 @@ TestAdSettings TestAdSettings::FromConfig(const ServiceConfig& config, std::vect
 
 // ---- The network.
 
-TestAdNetwork::TestAdNetwork(TestAdSettings s, uint64_t seed) : settings(s), random_(seed) {}
+LocalAdNetwork::LocalAdNetwork(LocalAdSettings s, uint64_t seed) : settings(s), random_(seed) {}
 
-void TestAdNetwork::Init(const std::string& appKey) {
+void LocalAdNetwork::Init(const std::string& appKey) {
   if (World::HasCurrent()) {
     AttachTo(World::Current());
     if (presenter) presenter(World::Current(), *this);
@@ -99,17 +99,17 @@ void TestAdNetwork::Init(const std::string& appKey) {
   StartLoad(rewarded_, settings.rewardedFailure);
 }
 
-void TestAdNetwork::ValidateIntegration() {
+void LocalAdNetwork::ValidateIntegration() {
   // The key was checked by Init; the formats need no further set-up in this network.
   if (!initialized_) Debug::Warning("ads: the integration check ran before Init");
 }
 
-void TestAdNetwork::OnApplicationPause(bool paused) { paused_ = paused; }
+void LocalAdNetwork::OnApplicationPause(bool paused) { paused_ = paused; }
 
-void TestAdNetwork::StartLoad(Slot& slot, TestAdSettings::Failure failure) {
+void LocalAdNetwork::StartLoad(Slot& slot, LocalAdSettings::Failure failure) {
   slot.state = LoadState::Loading;
   slot.remaining = settings.loadSeconds;
-  if (failure == TestAdSettings::Failure::NoFill || settings.fillRate <= 0)
+  if (failure == LocalAdSettings::Failure::NoFill || settings.fillRate <= 0)
     slot.willFill = false;
   else if (settings.fillRate >= 1)
     slot.willFill = true;
@@ -117,13 +117,13 @@ void TestAdNetwork::StartLoad(Slot& slot, TestAdSettings::Failure failure) {
     slot.willFill = random_.Value() < settings.fillRate;
 }
 
-void TestAdNetwork::SetRewardedAvailable(bool available) {
+void LocalAdNetwork::SetRewardedAvailable(bool available) {
   if (available == rewardedAvailable_) return;
   rewardedAvailable_ = available;
   Report([this, available] { notifications.rewardedAvailabilityChanged.Invoke(available); });
 }
 
-void TestAdNetwork::LoadInterstitial() {
+void LocalAdNetwork::LoadInterstitial() {
   if (!KeyUsable()) {
     AdError e = initialized_ ? AdError{AdErrorCode::InvalidAppKey, "the app key is not valid"}
                              : AdError{AdErrorCode::NotInitialised, "the network is not initialised"};
@@ -136,9 +136,9 @@ void TestAdNetwork::LoadInterstitial() {
   StartLoad(interstitial_, settings.interstitialFailure);
 }
 
-bool TestAdNetwork::IsInterstitialReady() { return interstitial_.state == LoadState::Ready; }
+bool LocalAdNetwork::IsInterstitialReady() { return interstitial_.state == LoadState::Ready; }
 
-void TestAdNetwork::ShowInterstitial() {
+void LocalAdNetwork::ShowInterstitial() {
   auto fail = [this](AdError e) {
     ++counters_.showFailures;
     Report([this, e] { notifications.interstitialShowFailed.Invoke(e); });
@@ -146,18 +146,18 @@ void TestAdNetwork::ShowInterstitial() {
   if (screen_ != Screen::None) return fail({AdErrorCode::AlreadyShowing, "an advertisement is already showing"});
   if (interstitial_.state != LoadState::Ready) return fail({AdErrorCode::NothingLoaded, "no interstitial is loaded"});
   interstitial_.state = LoadState::Empty;
-  if (settings.interstitialFailure == TestAdSettings::Failure::ShowFailed)
+  if (settings.interstitialFailure == LocalAdSettings::Failure::ShowFailed)
     return fail({AdErrorCode::ShowFailed, "the interstitial failed to show (test failure)"});
   ++counters_.interstitialsShown;
   ShowScreen(Screen::Interstitial);
   screenLength_ = settings.interstitialSeconds;
   screenElapsed_ = 0;
-  neverCloses_ = settings.interstitialFailure == TestAdSettings::Failure::NeverCloses;
+  neverCloses_ = settings.interstitialFailure == LocalAdSettings::Failure::NeverCloses;
   Report([this] { notifications.interstitialOpened.Invoke(); });
   Report([this] { notifications.interstitialShowSucceeded.Invoke(); });
 }
 
-void TestAdNetwork::LoadBanner(BannerSize size, BannerPosition) {
+void LocalAdNetwork::LoadBanner(BannerSize size, BannerPosition) {
   // Only the bottom of the screen is drawn; a top banner would cover the top panel.
   if (!KeyUsable()) {
     AdError e = initialized_ ? AdError{AdErrorCode::InvalidAppKey, "the app key is not valid"}
@@ -169,16 +169,16 @@ void TestAdNetwork::LoadBanner(BannerSize size, BannerPosition) {
   bannerSize_ = size;
   if (banner_.state == LoadState::Loading) return;
   ++counters_.bannerLoads;
-  StartLoad(banner_, settings.bannerFailure == TestAdSettings::Failure::NoFill ? TestAdSettings::Failure::NoFill
-                                                                               : TestAdSettings::Failure::None);
+  StartLoad(banner_, settings.bannerFailure == LocalAdSettings::Failure::NoFill ? LocalAdSettings::Failure::NoFill
+                                                                                : LocalAdSettings::Failure::None);
 }
 
-void TestAdNetwork::DisplayBanner() { bannerVisible_ = true; }
-void TestAdNetwork::HideBanner() { bannerVisible_ = false; }
+void LocalAdNetwork::DisplayBanner() { bannerVisible_ = true; }
+void LocalAdNetwork::HideBanner() { bannerVisible_ = false; }
 
-bool TestAdNetwork::IsRewardedVideoAvailable() { return rewardedAvailable_; }
+bool LocalAdNetwork::IsRewardedVideoAvailable() { return rewardedAvailable_; }
 
-void TestAdNetwork::ShowRewardedVideo(const std::string& placementName) {
+void LocalAdNetwork::ShowRewardedVideo(const std::string& placementName) {
   auto fail = [this](AdError e) {
     ++counters_.showFailures;
     Report([this, e] { notifications.rewardedShowFailed.Invoke(e); });
@@ -187,7 +187,7 @@ void TestAdNetwork::ShowRewardedVideo(const std::string& placementName) {
   if (!rewardedAvailable_) return fail({AdErrorCode::NothingLoaded, "no rewarded video is available"});
   rewarded_.state = LoadState::Empty;
   SetRewardedAvailable(false);
-  if (settings.rewardedFailure == TestAdSettings::Failure::ShowFailed) {
+  if (settings.rewardedFailure == LocalAdSettings::Failure::ShowFailed) {
     fail({AdErrorCode::ShowFailed, "the rewarded video failed to show (test failure)"});
     StartLoad(rewarded_, settings.rewardedFailure);
     return;
@@ -198,18 +198,18 @@ void TestAdNetwork::ShowRewardedVideo(const std::string& placementName) {
   screenElapsed_ = 0;
   rewardEarned_ = false;
   placement_ = placementName;
-  neverCloses_ = settings.rewardedFailure == TestAdSettings::Failure::NeverCloses;
+  neverCloses_ = settings.rewardedFailure == LocalAdSettings::Failure::NeverCloses;
   Report([this] { notifications.rewardedOpened.Invoke(); });
   Report([this] { notifications.rewardedStarted.Invoke(); });
 }
 
-float TestAdNetwork::secondsLeft() const {
+float LocalAdNetwork::secondsLeft() const {
   if (screen_ != Screen::Interstitial && screen_ != Screen::RewardedVideo) return 0;
   float left = screenLength_ - screenElapsed_;
   return left > kSlack ? left : 0.0f;
 }
 
-bool TestAdNetwork::canClose() const {
+bool LocalAdNetwork::canClose() const {
   switch (screen_) {
     case Screen::Interstitial:
       return screenElapsed_ >= screenLength_ - kSlack;
@@ -221,16 +221,16 @@ bool TestAdNetwork::canClose() const {
   }
 }
 
-void TestAdNetwork::PressClose() {
+void LocalAdNetwork::PressClose() {
   if (!canClose()) return;
   EndScreen(!neverCloses_);
 }
 
-void TestAdNetwork::PressAd() {
+void LocalAdNetwork::PressAd() {
   if (screen_ == Screen::Interstitial) Report([this] { notifications.interstitialClicked.Invoke(); });
 }
 
-void TestAdNetwork::PressBanner() {
+void LocalAdNetwork::PressBanner() {
   if (!bannerShown() || screen_ != Screen::None) return;
   ++counters_.bannerClicks;
   ShowScreen(Screen::BannerPage);
@@ -239,12 +239,12 @@ void TestAdNetwork::PressBanner() {
   Report([this] { notifications.bannerScreenPresented.Invoke(); });
 }
 
-void TestAdNetwork::ShowScreen(Screen screen) {
+void LocalAdNetwork::ShowScreen(Screen screen) {
   screen_ = screen;
   SetFullScreen(screen != Screen::None);
 }
 
-void TestAdNetwork::EndScreen(bool reportClose) {
+void LocalAdNetwork::EndScreen(bool reportClose) {
   Screen was = screen_;
   ShowScreen(Screen::None);
   switch (was) {
@@ -265,7 +265,7 @@ void TestAdNetwork::EndScreen(bool reportClose) {
   }
 }
 
-void TestAdNetwork::Tick(float dt) {
+void LocalAdNetwork::Tick(float dt) {
   auto advance = [dt](Slot& slot) {
     if (slot.state != LoadState::Loading && slot.state != LoadState::Waiting) return false;
     slot.remaining -= dt;
@@ -317,7 +317,7 @@ void TestAdNetwork::Tick(float dt) {
   }
 }
 
-void TestAdNetwork::Update(float realSeconds) {
+void LocalAdNetwork::Update(float realSeconds) {
   // A stall of the app does not skip a whole load or video.
   if (!paused_) Tick(std::clamp(realSeconds, 0.0f, 1.0f));
   DeliverReported();

@@ -1,4 +1,4 @@
-#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/scenery/Noise.h"
+#include "platform/geometry/Noise.h"
 
 using Engine::Noise::Perlin;
 

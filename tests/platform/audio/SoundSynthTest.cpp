@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/scenery/SoundSynth.h"
+#include "platform/audio/SoundSynth.h"
 
 using namespace Engine::Synth;
 

@@ -1,4 +1,4 @@
-#include "platform/scenery/Gradient.h"
+#include "platform/geometry/Gradient.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // - Rewarded videos load by themselves after Init and again after every show; a load without
 //   fill is retried after `retrySeconds`.
 // - An interstitial or a rewarded video is a full-screen test advertisement with a countdown
-//   and a close button (drawn by TestAdOverlay). A rewarded video watched to the end reports
+//   and a close button (drawn by LocalAdOverlay). A rewarded video watched to the end reports
 //   its reward, and the close when the player closes it; closed early it reports only the
 //   close. An interstitial's close button appears when its countdown ends.
 // - The banner is a strip at the bottom; tapping it opens a full-screen test page.
@@ -25,7 +25,7 @@ namespace Engine {
 
 class ServiceConfig;
 
-struct TestAdSettings {
+struct LocalAdSettings {
   enum class Failure { None, NoFill, ShowFailed, NeverCloses };
   float loadSeconds = 1;
   float fillRate = 1;
@@ -39,14 +39,14 @@ struct TestAdSettings {
   // Reads "ads.loadSeconds", "ads.fillRate", "ads.retrySeconds", "ads.rewardedSeconds",
   // "ads.interstitialSeconds", "ads.failure" (every format) and "ads.rewarded.failure",
   // "ads.interstitial.failure", "ads.banner.failure" (none, nofill, showfail, noclose).
-  static TestAdSettings FromConfig(const ServiceConfig& config, std::vector<std::string>* problems);
+  static LocalAdSettings FromConfig(const ServiceConfig& config, std::vector<std::string>* problems);
   static bool ParseFailure(std::string_view text, Failure* out);
   static const char* FailureName(Failure f);
 };
 
-class TestAdNetwork : public AdNetwork {
+class LocalAdNetwork : public AdNetwork {
  public:
-  explicit TestAdNetwork(TestAdSettings settings = {}, uint64_t seed = 1);
+  explicit LocalAdNetwork(LocalAdSettings settings = {}, uint64_t seed = 1);
 
   void Init(const std::string& appKey) override;
   void ValidateIntegration() override;
@@ -77,9 +77,9 @@ class TestAdNetwork : public AdNetwork {
 
   // Puts the network's screens (the test advertisement, the banner) into a world; called by
   // Init. Empty in tests of the network's logic.
-  std::function<void(World&, TestAdNetwork&)> presenter;
+  std::function<void(World&, LocalAdNetwork&)> presenter;
 
-  TestAdSettings settings;  // may be changed at any time; loads in flight keep their draw
+  LocalAdSettings settings;  // may be changed at any time; loads in flight keep their draw
   [[nodiscard]] bool initialized() const { return initialized_; }
   [[nodiscard]] bool paused() const { return paused_; }
 
@@ -98,7 +98,7 @@ class TestAdNetwork : public AdNetwork {
     float remaining = 0;  // of the load, or of the wait before a retry
     bool willFill = false;
   };
-  void StartLoad(Slot& slot, TestAdSettings::Failure failure);
+  void StartLoad(Slot& slot, LocalAdSettings::Failure failure);
   void SetRewardedAvailable(bool available);
   void ShowScreen(Screen screen);  // the only way screen_ changes: it holds the game's time
   void EndScreen(bool reportClose);

@@ -3,8 +3,8 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/services/AdRecorder.h"
-#include "platform/services/TestAdNetwork.h"
-#include "platform/services/TestAdOverlay.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalAdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Element.h"
@@ -17,7 +17,7 @@
 using namespace Engine;
 
 namespace {
-class TestAdOverlayTest : public ::testing::Test {
+class LocalAdOverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Ui::Screen::SetSize(1080, 1920);
@@ -26,12 +26,12 @@ class TestAdOverlayTest : public ::testing::Test {
       Ui::EnsureEventSystem(w);
     });
     world.LoadSceneNow("S");
-    TestAdSettings s;
+    LocalAdSettings s;
     s.loadSeconds = 0.5f;
     s.rewardedSeconds = 3;
     s.interstitialSeconds = 2;
-    network = std::make_shared<TestAdNetwork>(s);
-    network->presenter = &TestAdOverlay::Attach;
+    network = std::make_shared<LocalAdNetwork>(s);
+    network->presenter = &LocalAdOverlay::Attach;
     recorder = std::make_unique<AdRecorder>(network->notifications);
     network->Init("test-app-key");
     world.StepSeconds(1);
@@ -45,12 +45,12 @@ class TestAdOverlayTest : public ::testing::Test {
     return pressed;
   }
   World world;
-  std::shared_ptr<TestAdNetwork> network;
+  std::shared_ptr<LocalAdNetwork> network;
   std::unique_ptr<AdRecorder> recorder;
 };
 }  // namespace
 
-TEST_F(TestAdOverlayTest, RewardedVideoCountsDownAndClosesByItsButton) {
+TEST_F(LocalAdOverlayTest, RewardedVideoCountsDownAndClosesByItsButton) {
   EXPECT_FALSE(Shown("TestAds/Canvas")) << "nothing on screen while no ad is up";
   network->ShowRewardedVideo("DefaultRewardedVideo");
   world.StepFrames(1);
@@ -70,7 +70,7 @@ TEST_F(TestAdOverlayTest, RewardedVideoCountsDownAndClosesByItsButton) {
   EXPECT_EQ(recorder->Take(), "rAvailable rUnavailable rOpened rStarted rEnded rRewarded:DefaultRewardedVideo rClosed");
 }
 
-TEST_F(TestAdOverlayTest, InterstitialCloseButtonWaitsForItsCountdown) {
+TEST_F(LocalAdOverlayTest, InterstitialCloseButtonWaitsForItsCountdown) {
   network->LoadInterstitial();
   world.StepSeconds(1);
   network->ShowInterstitial();
@@ -79,14 +79,14 @@ TEST_F(TestAdOverlayTest, InterstitialCloseButtonWaitsForItsCountdown) {
   EXPECT_FALSE(At("TestAds/Canvas/Advert/Close")->GetComponent<Ui::Button>()->IsInteractable());
   Press("TestAds/Canvas/Advert/Close");
   Press("TestAds/Canvas/Advert/Body");
-  EXPECT_EQ(network->screen(), TestAdNetwork::Screen::Interstitial);
+  EXPECT_EQ(network->screen(), LocalAdNetwork::Screen::Interstitial);
   world.StepSeconds(2);
   Press("TestAds/Canvas/Advert/Close");
-  EXPECT_EQ(network->screen(), TestAdNetwork::Screen::None);
+  EXPECT_EQ(network->screen(), LocalAdNetwork::Screen::None);
   EXPECT_EQ(recorder->Take(), "rAvailable iReady iOpened iShown iClicked iClosed");
 }
 
-TEST_F(TestAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
+TEST_F(LocalAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
   network->LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
   world.StepSeconds(1);
   ASSERT_TRUE(Shown("TestAds/Canvas/Banner"));
@@ -104,7 +104,7 @@ TEST_F(TestAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
   EXPECT_EQ(recorder->Take(), "rAvailable bLoaded bClicked bPresented bDismissed");
 }
 
-TEST_F(TestAdOverlayTest, TheBannerKeepsItsBandClearOfTheOtherCanvasesWhileItIsShown) {
+TEST_F(LocalAdOverlayTest, TheBannerKeepsItsBandClearOfTheOtherCanvasesWhileItIsShown) {
   auto* game = Ui::CreateCanvas(world, "Game", 0);
   auto area = [&] { return game->GetComponent<Ui::Canvas>()->area(); };
   EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/scenery/FlatMeshBuilder.h"
+#include "platform/geometry/FlatMeshBuilder.h"
 
 using Engine::Color;
 using Engine::FlatMeshBuilder;

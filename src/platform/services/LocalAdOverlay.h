@@ -1,5 +1,5 @@
 #pragma once
-// What the test ad network puts on screen, as UI canvas elements above every other canvas: the
+// What the local ad network puts on screen, as UI canvas elements above every other canvas: the
 // full-screen test advertisement (title, countdown ring and text, the close button) and the
 // banner strip at the bottom. It lives on an object that survives scene loads and mirrors the
 // network's state every frame; its buttons are the player's presses on the network.
@@ -21,21 +21,21 @@
 
 namespace Engine {
 
-class TestAdNetwork;
+class LocalAdNetwork;
 namespace Ui {
 class Button;
 class Image;
 class Text;
 }  // namespace Ui
 
-class TestAdOverlay : public Component {
+class LocalAdOverlay : public Component {
  public:
-  TestAdOverlay() : Component(kUpdate) {}
+  LocalAdOverlay() : Component(kUpdate) {}
   static constexpr const char* kObjectName = "TestAds";
   static constexpr int kSortingOrder = 1000;
 
   // Puts the overlay into the world unless it already has one; the network's presenter.
-  static void Attach(World& world, TestAdNetwork& network);
+  static void Attach(World& world, LocalAdNetwork& network);
 
   void Update() override;
   void OnDestroy() override;
@@ -45,7 +45,7 @@ class TestAdOverlay : public Component {
 
  private:
   void Build();
-  std::weak_ptr<TestAdNetwork> network_;
+  std::weak_ptr<LocalAdNetwork> network_;
   GameObject* canvas_ = nullptr;
   GameObject* advert_ = nullptr;
   GameObject* banner_ = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/scenery/FlatMeshBuilder.h"
+#include "platform/geometry/FlatMeshBuilder.h"
 
 namespace Engine {
 

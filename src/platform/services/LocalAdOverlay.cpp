@@ -1,11 +1,11 @@
-#include "platform/services/TestAdOverlay.h"
+#include "platform/services/LocalAdOverlay.h"
 
 #include <cmath>
 #include <string>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "platform/services/TestAdNetwork.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Element.h"
@@ -26,21 +26,21 @@ Ui::Text* AddText(GameObject* go, std::string text, float size, bool bold = fals
 }
 }  // namespace
 
-void TestAdOverlay::Attach(World& world, TestAdNetwork& network) {
+void LocalAdOverlay::Attach(World& world, LocalAdNetwork& network) {
   for (auto* root : world.roots())
-    if (auto* existing = root->GetComponent<TestAdOverlay>()) {
-      existing->network_ = std::static_pointer_cast<TestAdNetwork>(network.shared_from_this());
+    if (auto* existing = root->GetComponent<LocalAdOverlay>()) {
+      existing->network_ = std::static_pointer_cast<LocalAdNetwork>(network.shared_from_this());
       return;
     }
   World::BuildScope scope(world);
   auto* go = world.CreateObject(kObjectName);
-  auto* overlay = go->AddComponent<TestAdOverlay>();
-  overlay->network_ = std::static_pointer_cast<TestAdNetwork>(network.shared_from_this());
+  auto* overlay = go->AddComponent<LocalAdOverlay>();
+  overlay->network_ = std::static_pointer_cast<LocalAdNetwork>(network.shared_from_this());
   world.DontDestroyOnLoad(go);
   overlay->Build();
 }
 
-void TestAdOverlay::Build() {
+void LocalAdOverlay::Build() {
   World& w = world();
   canvas_ = Ui::CreateElement(w, "Canvas", gameObject());
   auto* canvas = canvas_->AddComponent<Ui::Canvas>();
@@ -96,16 +96,16 @@ void TestAdOverlay::Build() {
   canvas_->SetActive(false);
 }
 
-float TestAdOverlay::BannerHeight() {
+float LocalAdOverlay::BannerHeight() {
   // The banner size the network names "SMART": 50 points on a phone, 90 on a wide screen.
   return Ui::Screen::widthPointsWithoutBand() >= 728 ? 90.0f : 50.0f;
 }
 
-void TestAdOverlay::OnDestroy() { Ui::Screen::SetBottomBand(0); }
+void LocalAdOverlay::OnDestroy() { Ui::Screen::SetBottomBand(0); }
 
-void TestAdOverlay::Update() {
+void LocalAdOverlay::Update() {
   auto network = network_.lock();
-  using S = TestAdNetwork::Screen;
+  using S = LocalAdNetwork::Screen;
   S screen = network ? network->screen() : S::None;
   bool bannerLoaded = network && network->bannerShown();
   bool bannerOn = bannerLoaded && screen == S::None;

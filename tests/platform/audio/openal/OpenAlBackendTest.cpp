@@ -7,7 +7,7 @@
 
 #include "platform/Audio.h"
 #include "platform/World.h"
-#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/openal/OpenAlBackend.h"
 
 namespace Engine {
 namespace {
