@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/Services.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
@@ -75,11 +76,13 @@ void AdsManager::Subscribe(bool add) {
 // ---- Operations.
 
 void AdsManager::SwitchAdsOff() {
-  Settings::SetInt(kNoAdsKey, 1);
+  Settings::SetInt(StoredKeys::kNoAds.name, 1);
   if (AdsManager* instance = adsManager.get()) instance->HideBanner();
 }
 
-bool AdsManager::AdsSwitchedOff() { return Settings::GetInt(kNoAdsKey, 0) == 1; }
+bool AdsManager::AdsSwitchedOff() {
+  return Settings::GetInt(StoredKeys::kNoAds.name, StoredKeys::kNoAds.IntFallback()) == 1;
+}
 
 void AdsManager::LoadInterstitial() {
   if (network_) network_->LoadInterstitial();

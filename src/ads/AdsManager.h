@@ -33,7 +33,6 @@ class AdsManager : public Engine::Component {
   Event OnRewardedFailed;
 
   static constexpr const char* kDefaultRewardedPlacement = "DefaultRewardedVideo";
-  static constexpr const char* kNoAdsKey = "noAds";
 
   // Stores the choice and hides a banner already shown; nothing turns the ads back on.
   static void SwitchAdsOff();

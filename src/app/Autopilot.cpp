@@ -20,6 +20,7 @@
 #include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 
@@ -232,9 +233,12 @@ void Autopilot::Fly(const Snapshot& seen) {
 
 void Autopilot::DragBy(float points) {
   float scale = Engine::Ui::Screen::scale();
+  // The finger's place is on the canvas, but its movement counts in device-independent points,
+  // which a banner does not shrink.
+  points *= Engine::Ui::Screen::pointerScale() / scale;
   if (!down_) {
     finger_ = kFingerHome;
-    Engine::Ui::EventSystem::PointerDown(finger_.x * scale, finger_.y * scale);
+    world_.input().PointerDown(finger_.x * scale, finger_.y * scale);
     down_ = true;
   }
   float x = finger_.x + points;
@@ -242,17 +246,17 @@ void Autopilot::DragBy(float points) {
     // Out of room: lift the finger and put it down again in the middle.
     Lift();
     finger_ = kFingerHome;
-    Engine::Ui::EventSystem::PointerDown(finger_.x * scale, finger_.y * scale);
+    world_.input().PointerDown(finger_.x * scale, finger_.y * scale);
     down_ = true;
     x = finger_.x + points;
   }
   finger_.x = x;
-  Engine::Ui::EventSystem::PointerMove(finger_.x * scale, finger_.y * scale);
+  world_.input().PointerMove(finger_.x * scale, finger_.y * scale);
 }
 
 void Autopilot::Lift() {
   float scale = Engine::Ui::Screen::scale();
-  Engine::Ui::EventSystem::PointerUp(finger_.x * scale, finger_.y * scale);
+  world_.input().PointerUp(finger_.x * scale, finger_.y * scale);
   down_ = false;
 }
 
@@ -314,8 +318,8 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     RunReport report;
     report.run = run;
     report.seed = options.seed;
-    report.levelBefore = EconomyManager::ReadStored(EconomyManager::kLevelKey);
-    report.totalGemsBefore = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
+    report.levelBefore = EconomyManager::ReadStored(StoredKeys::kLevel.name);
+    report.totalGemsBefore = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
     pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
@@ -365,9 +369,9 @@ std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options
     report.purchases = meta.purchases;
     report.granted = meta.granted;
     report.challengePlanes = meta.challenges;
-    report.levelAfter = EconomyManager::ReadStored(EconomyManager::kLevelKey);
-    report.highScore = EconomyManager::ReadStored(EconomyManager::kHighScoreKey);
-    report.totalGems = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
+    report.levelAfter = EconomyManager::ReadStored(StoredKeys::kLevel.name);
+    report.highScore = EconomyManager::ReadStored(StoredKeys::kHighScore.name);
+    report.totalGems = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
     reports.push_back(report);
     if (onRun) onRun(report);
     if (report.stuck) break;

@@ -84,25 +84,25 @@ bool MetaPilot::Settled() {
   return now - screenSince_ >= tapDelay_;
 }
 
-std::vector<bool> MetaPilot::Flags(const char* suffix) const {
+std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   std::vector<bool> flags;
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
-    for (const auto& item : catalogue->storeItems) flags.push_back(Settings::GetBool(item.name + suffix));
+    for (const auto& item : catalogue->storeItems) flags.push_back(Settings::GetBool(flag.For(item.name)));
   return flags;
 }
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  lastBalance_ = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
-  boughtAtStart_ = Flags("-isBought");
-  unlockedAtStart_ = Flags("-isUnlocked");
+  lastBalance_ = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
+  boughtAtStart_ = Flags(StoredKeys::kPlaneBought);
+  unlockedAtStart_ = Flags(StoredKeys::kPlaneUnlocked);
   gemsBeforeDoubling_ = -1;
 }
 
 MetaRecord MetaPilot::TakeRecord() {
   Observe();
-  auto bought = Flags("-isBought");
-  auto unlocked = Flags("-isUnlocked");
+  auto bought = Flags(StoredKeys::kPlaneBought);
+  auto unlocked = Flags(StoredKeys::kPlaneUnlocked);
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true)) {
     const auto& items = catalogue->storeItems;
     for (size_t i = 0; i < items.size() && i < bought.size() && i < boughtAtStart_.size(); ++i) {
@@ -131,7 +131,7 @@ void MetaPilot::Observe() {
     storePlan_.clear();
     gemsBeforeDoubling_ = -1;
   }
-  int balance = EconomyManager::ReadStored(EconomyManager::kTotalGemsKey);
+  int balance = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
   if (balance > lastBalance_) (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += balance - lastBalance_;
   lastBalance_ = balance;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;

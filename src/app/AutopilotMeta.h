@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Random.h"
+#include "stored/StoredKeys.h"
 
 namespace Engine {
 class GameObject;
@@ -74,7 +75,7 @@ class MetaPilot {
   bool OnStore();
   bool OnMenu();
   void PlanStoreVisit();
-  [[nodiscard]] std::vector<bool> Flags(const char* suffix) const;
+  [[nodiscard]] std::vector<bool> Flags(const StoredKeys::Key& flag) const;
 
   Engine::World& world_;
   Engine::Random& random_;

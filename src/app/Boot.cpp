@@ -6,7 +6,7 @@
 #include "content/Scenes.h"
 #include "core/Printable.h"
 #include "platform/settings/OpenSettings.h"
-#include "progress/StoredKeys.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 

@@ -9,7 +9,6 @@
 
 #include "platform/services/DebugLog.h"
 #include "platform/services/Services.h"
-#include "run/RunServices.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/settings/SqliteSettings.h"
 #endif
@@ -34,24 +33,6 @@ bool Readable(const std::string& path) {
   if (!f) return false;
   std::fclose(f);
   return true;
-}
-
-void ConnectRunHooks() {
-  auto& hooks = RunServices::Current();
-  hooks.progressionEvent = [](ProgressionStatus status, const std::string& version, const std::string& level,
-                              int score) {
-    Engine::Services::Analytics().AddProgressionEvent(
-        status == ProgressionStatus::Start ? Engine::ProgressionStatus::Start : Engine::ProgressionStatus::Complete,
-        version, level, score);
-  };
-  hooks.initializeAnalytics = [] { Engine::Services::Analytics().Initialize(); };
-  hooks.trackAttribution = [](const AttributionEvent& event) {
-    Engine::Services::Attribution().TrackEvent(event.token);
-  };
-  hooks.lightImpact = [] { Engine::Services::Haptic().LightImpact(); };
-  hooks.heavyImpact = [] { Engine::Services::Haptic().HeavyImpact(); };
-  hooks.level5Token = Engine::Services::Config().GetString("attribution.level5Token");
-  hooks.level15Token = Engine::Services::Config().GetString("attribution.level15Token");
 }
 
 }  // namespace
@@ -114,7 +95,6 @@ bool ConfigureServices(const Options& options, const std::string& eventLogPath) 
   }
   for (const auto& p : problems) Engine::Debug::Warning("configuration: " + p);
   Engine::Services::Configure(std::move(setup));
-  ConnectRunHooks();
   return true;
 }
 

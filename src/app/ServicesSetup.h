@@ -1,7 +1,7 @@
 #pragma once
 // Start-up of the outside services: the deployment configuration (a file, then --set
-// overrides), the local ad network, the analytics and attribution logs beside the settings
-// file, and the hooks through which a run reaches them.
+// overrides), the local ad network, and the analytics and attribution logs beside the settings
+// file. The game reaches every service through Engine::Services.
 
 #include <string>
 #include <vector>

@@ -12,7 +12,6 @@
 #include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/glfw/GlfwWindow.h"
 #include "platform/render/FrameLoop.h"
-#include "platform/render/MainAction.h"
 #include "platform/render/Renderer.h"
 
 namespace Korvanta::App {
@@ -51,7 +50,7 @@ int RunWindow(const Options& options) {
   std::unique_ptr<Autopilot> pilot;
   if (options.autopilot) {  // a demo: the autopilot plays in the window
     pilot = std::make_unique<Autopilot>(world, options.skill, options.seed);
-    loop.beforeStep = [&] { pilot->BeforeFrame(); };
+    loop.autopilot = [&] { pilot->BeforeFrame(); };
   }
   loop.Resize(window->framebufferWidth(), window->framebufferHeight());
   window->onResize = [&](int w, int h) { loop.Resize(w, h); };
@@ -63,16 +62,7 @@ int RunWindow(const Options& options) {
   window->onIconify = [&](bool iconified) {
     if (iconified) loop.SetPaused(true);
   };
-  window->onKey = [&](Engine::GlfwWindow::Key key) {
-    using Key = Engine::GlfwWindow::Key;
-    if (key == Key::Escape) loop.TogglePause();
-    if (key == Key::Space || key == Key::Enter) {
-      if (loop.paused())
-        loop.SetPaused(false);
-      else
-        Engine::Gfx::PressMainButton(world);
-    }
-  };
+  window->onKey = [&](Engine::Key key) { loop.KeyPressed(key); };
 
   const double started = Engine::GlfwWindow::Time();
   const int64_t firstFrame = world.time().frameCount;

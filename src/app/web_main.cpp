@@ -19,7 +19,6 @@
 #include "platform/World.h"
 #include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/render/FrameLoop.h"
-#include "platform/render/MainAction.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Services.h"
@@ -142,7 +141,6 @@ void Frame(double now) {
   const double start = emscripten_get_now();
   g.canvas.FollowLayout();
   g.loop->Resize(g.canvas.width(), g.canvas.height());
-  if (g.autopilot && !g.loop->paused()) g.autopilot->BeforeFrame();
   g.loop->UpdateAndDraw(now);
   auto& time = g.game->world->time();
   Web::WebMainLoop::SetFrameRateCap(time.vSyncCount == 0 ? time.targetFrameRate : 0);
@@ -220,21 +218,13 @@ int main() {
         break;
     }
   });
-  // A desktop browser: Escape pauses and resumes, Space or Enter presses the shown screen's main
-  // button (or resumes), and the window losing focus pauses, as in the desktop build.
-  app->keys = std::make_unique<Web::WebKeys>(
-      [](Web::WebKeys::Key key) {
-        auto& loop = *app->loop;
-        if (key == Web::WebKeys::Key::Escape)
-          loop.TogglePause();
-        else if (loop.paused())
-          loop.SetPaused(false);
-        else
-          Gfx::PressMainButton(*app->game->world);
-      },
-      [] { app->loop->SetPaused(true); });
-  if (std::string skill = Web::WebPage::QueryParameter("autopilot"); !skill.empty())
+  // A desktop browser: the keys as in the desktop build, and the window losing focus pauses.
+  app->keys = std::make_unique<Web::WebKeys>([](Engine::Key key) { app->loop->KeyPressed(key); },
+                                             [] { app->loop->SetPaused(true); });
+  if (std::string skill = Web::WebPage::QueryParameter("autopilot"); !skill.empty()) {
     app->autopilot = std::make_unique<App::Autopilot>(world, RenderOptions::ParseFloat(skill), options.seed);
+    app->loop->autopilot = [] { app->autopilot->BeforeFrame(); };
+  }
   // A hidden page pauses the run; coming back shows it paused, and a tap resumes.
   Web::WebMainLoop::Run(Frame, [](bool hidden) {
     if (hidden) app->loop->SetPaused(true);

@@ -2,7 +2,7 @@
 // How a stored value is merged when both this session and the store changed it since they last
 // agreed: the store could not be read at start (locked, unreadable) and the session played from
 // the defaults, or another program wrote the file while this session could not. The stores know
-// no keys: the game gives them a rule for each (progress/StoredKeys.h).
+// no keys: the game gives them a rule for each (stored/StoredKeys.h).
 //
 // A three-way merge of one key: `base` is this session's value when it and the store last
 // agreed (absent when the store was never read), `stored` what the store holds now, `session`

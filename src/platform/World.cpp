@@ -171,8 +171,10 @@ void World::EndBuild(size_t mark) {
 
 void World::OnComponentAdded(Component* c) {
   if (!c->gameObject_->activeInHierarchy_) return;
-  if (buildDepth_ > 0) pendingAwake_.push_back(c);
-  else Awaken(c);
+  if (buildDepth_ > 0)
+    pendingAwake_.push_back(c);
+  else
+    Awaken(c);
 }
 
 void World::Awaken(Component* c) {
@@ -197,8 +199,10 @@ void World::OnActivated(GameObject* go) {
     Component* c = go->components_[i].get();
     if (c->destroyed_) continue;
     if (!c->awoken_) {
-      if (buildDepth_ > 0) pendingAwake_.push_back(c);
-      else Awaken(c);
+      if (buildDepth_ > 0)
+        pendingAwake_.push_back(c);
+      else
+        Awaken(c);
     } else if (c->enabled_ && !c->enableNotified_) {
       c->enableNotified_ = true;
       c->OnEnable();
@@ -271,6 +275,7 @@ void World::Step(float realDt) {
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
   RunStarts();
+  input_->DispatchPointerEvents();
   for (auto& hook : preUpdate) hook();
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
@@ -305,6 +310,7 @@ void World::Step(float realDt) {
 
 void World::FixedStep() {
   time_.inFixedStep = true;
+  input_->SetInPhysicsStep(true);
   time_.fixedTime += time_.fixedDeltaTime;
   RunStarts();
   for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
@@ -313,6 +319,7 @@ void World::FixedStep() {
   }
   physics_->Step();
   time_.inFixedStep = false;
+  input_->SetInPhysicsStep(false);
 }
 
 void World::StepFrames(int frames, float dt) {
@@ -468,8 +475,10 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) { scene
 bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
 void World::LoadScene(const std::string& name) {
-  if (HasScene(name)) pendingScene_ = name;
-  else std::fprintf(stderr, "korvanta: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(), activeScene_.c_str());
+  if (HasScene(name))
+    pendingScene_ = name;
+  else
+    std::fprintf(stderr, "korvanta: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(), activeScene_.c_str());
 }
 
 bool World::LoadSceneNow(const std::string& name) {

@@ -28,16 +28,16 @@ class RenderSettings;
 class AudioSystem;
 
 struct TimeState {
-  float deltaTime = 0;           // scaled frame time
+  float deltaTime = 0;  // scaled frame time
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;  // game time of one physics step
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;  // cap on the game time one frame may catch up
-  double time = 0;               // scaled time at the start of this frame
+  double time = 0;                       // scaled time at the start of this frame
   double unscaledTime = 0;
   double fixedTime = 0;
   int64_t frameCount = 0;
-  int targetFrameRate = -1;      // -1: as fast as the platform goes
+  int targetFrameRate = -1;  // -1: as fast as the platform goes
   int vSyncCount = 1;
   bool inFixedStep = false;
 };
@@ -66,8 +66,8 @@ class World {
   GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
   GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                           GameObject* parent = nullptr);
-  void Destroy(GameObject* object);      // at the end of the frame
-  void Destroy(Component* component);    // at the end of the frame
+  void Destroy(GameObject* object);    // at the end of the frame
+  void Destroy(Component* component);  // at the end of the frame
   void Destroy(GameObject* object, float delay);
   void DontDestroyOnLoad(GameObject* object);
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
@@ -152,8 +152,8 @@ class World {
 
   // Hook run after each frame's own work (the frame loop of a backend draws here).
   std::function<void()> onFrameEnd;
-  // Run at the start of the per-frame phase, before any component's Update: the UI event
-  // system dispatches the frame's pointer events here.
+  // Run at the start of the per-frame phase, right after the frame's pointer events are
+  // dispatched and before any component's Update (the ad network delivers its notifications here).
   std::vector<std::function<void()>> preUpdate;
 
  private:

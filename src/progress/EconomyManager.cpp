@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Settings.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
@@ -23,17 +24,17 @@ int Add(int a, int b) { return Clamp(static_cast<long long>(a) + b, 0); }
 int EconomyManager::ReadStored(const char* key) {
   // A damaged or edited save (a negative balance, level 0) reads as the nearest value the game
   // can itself reach, so that nothing negative is shown or spent.
-  const bool level = std::string_view(key) == kLevelKey;
-  return Clamp(Settings::GetInt(key, level ? 1 : 0), level ? 1 : 0);
+  const int least = std::string_view(key) == StoredKeys::kLevel.name ? 1 : 0;
+  return Clamp(Settings::GetInt(key, least), least);
 }
 
 void EconomyManager::Awake() {
   instance = this;
-  _highScore = ReadStored(kHighScoreKey);
-  _totalGems = ReadStored(kTotalGemsKey);
-  _totalMiles = ReadStored(kTotalMilesKey);
-  _level = ReadStored(kLevelKey);
-  _currentLevelMiles = ReadStored(kCurrentLevelMilesKey);
+  _highScore = ReadStored(StoredKeys::kHighScore.name);
+  _totalGems = ReadStored(StoredKeys::kTotalGems.name);
+  _totalMiles = ReadStored(StoredKeys::kTotalMiles.name);
+  _level = ReadStored(StoredKeys::kLevel.name);
+  _currentLevelMiles = ReadStored(StoredKeys::kCurrentLevelMiles.name);
   _scoreValue = 0;
   _gems = 0;
 }
@@ -55,36 +56,36 @@ void EconomyManager::AddGems() { _gems = Add(_gems, 1); }
 void EconomyManager::AddGems(int gems) { _gems = Add(_gems, gems); }
 void EconomyManager::AddMiles(int miles) { _miles = Add(_miles, miles); }
 
-void EconomyManager::SetBestScore() { Settings::SetInt(kHighScoreKey, _highScore); }
+void EconomyManager::SetBestScore() { Settings::SetInt(StoredKeys::kHighScore.name, _highScore); }
 
 void EconomyManager::AddToTotalGems(int gems) {
   _totalGems = Add(_totalGems, gems);
-  Settings::SetInt(kTotalGemsKey, _totalGems);
+  Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
 }
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
   _totalGems = Clamp(static_cast<long long>(_totalGems) - gems, 0);
-  Settings::SetInt(kTotalGemsKey, _totalGems);
+  Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
 }
 
 void EconomyManager::AddToTotalMiles(int miles) {
   _totalMiles = Add(_totalMiles, miles);
-  Settings::SetInt(kTotalMilesKey, _totalMiles);
+  Settings::SetInt(StoredKeys::kTotalMiles.name, _totalMiles);
 }
 
 void EconomyManager::AddCurrentLevelMiles(int miles) {
   _currentLevelMiles = Add(_currentLevelMiles, miles);
-  Settings::SetInt(kCurrentLevelMilesKey, _currentLevelMiles);
+  Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, _currentLevelMiles);
 }
 
 void EconomyManager::ResetCurrentLevelMiles() {
   _currentLevelMiles = 0;
-  Settings::SetInt(kCurrentLevelMilesKey, 0);
+  Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
 }
 
 void EconomyManager::AddLevel() {
   _level = Clamp(static_cast<long long>(_level) + 1, 1);
-  Settings::SetInt(kLevelKey, _level);
+  Settings::SetInt(StoredKeys::kLevel.name, _level);
 }
 
 }  // namespace Korvanta

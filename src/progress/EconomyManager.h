@@ -26,8 +26,9 @@ class EconomyManager : public Engine::Component {
   // Weak, so that a record of an unloaded scene is never reached.
   static Engine::Weak<EconomyManager> instance;
 
-  // A lasting value as stored, read the way the record reads it: never negative, the level at
-  // least 1 (for reports and decisions made outside a scene).
+  // A lasting value as stored (one of the record's keys in stored/StoredKeys.h), read the way the
+  // record reads it: never negative, the level at least 1 (for reports and decisions made outside
+  // a scene).
   static int ReadStored(const char* key);
 
   void Awake() override;
@@ -56,13 +57,6 @@ class EconomyManager : public Engine::Component {
 
   [[nodiscard]] int GetLevel() const { return _level; }
   void AddLevel();
-
-  // How each is merged with a store read late (the larger; gems: add what changed): StoredKeys.h.
-  static constexpr const char* kHighScoreKey = "_highScore";
-  static constexpr const char* kTotalGemsKey = "_totalGems";
-  static constexpr const char* kTotalMilesKey = "_totalMiles";
-  static constexpr const char* kLevelKey = "_level";
-  static constexpr const char* kCurrentLevelMilesKey = "_currentLevelMiles";
 };
 
 }  // namespace Korvanta

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "stored/StoredKeys.h"
+
 namespace Korvanta {
 
 class StoreItem {
@@ -19,13 +21,10 @@ class StoreItem {
   bool isInUse = false;
   bool isUnlocked = false;
 
-  // The stored flags, "<name>-isBought" and so on; how each is merged: progress/StoredKeys.h.
-  static constexpr const char* kBoughtSuffix = "-isBought";
-  static constexpr const char* kInUseSuffix = "-isInUse";
-  static constexpr const char* kUnlockedSuffix = "-isUnlocked";
-  [[nodiscard]] std::string BoughtKey() const { return name + kBoughtSuffix; }
-  [[nodiscard]] std::string InUseKey() const { return name + kInUseSuffix; }
-  [[nodiscard]] std::string UnlockedKey() const { return name + kUnlockedSuffix; }
+  // The stored flags, "<name>-isBought" and so on.
+  [[nodiscard]] std::string BoughtKey() const { return StoredKeys::kPlaneBought.For(name); }
+  [[nodiscard]] std::string InUseKey() const { return StoredKeys::kPlaneInUse.For(name); }
+  [[nodiscard]] std::string UnlockedKey() const { return StoredKeys::kPlaneUnlocked.For(name); }
 };
 
 }  // namespace Korvanta

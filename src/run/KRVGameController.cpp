@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/PlatformInfo.h"
 #include "platform/Rendering.h"
+#include "platform/services/Services.h"
 #include "progress/EconomyManager.h"
 #include "run/MoveController.h"
 #include "scenery/ColorManager.h"
@@ -66,12 +67,10 @@ void KRVGameController::OnDestroy() { MoveController::Move.RemoveListener(this, 
 void KRVGameController::Start() { StartUp(); }
 
 void KRVGameController::OnStart() {
-  auto& services = RunServices::Current();
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  if (services.progressionEvent)
-    services.progressionEvent(ProgressionStatus::Start, Engine::PlatformInfo::AppVersion(), std::to_string(level),
-                              totalMiles);
+  Engine::Services::Analytics().AddProgressionEvent(
+      Engine::ProgressionStatus::Start, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   if (touchZone) touchZone->SetActive(true);
   if (canvas && canvas->game) canvas->game->Render(RenderOptions{{"Score", "0"}});
   if (soundSource) soundSource->PlayOneShot(soundStartGame);
@@ -157,7 +156,7 @@ void KRVGameController::AddScore() {
     if (canvas && canvas->topPanel) canvas->topPanel->SetHighScore(economyManager->GetHighScore());
   }
   if (soundSource) soundSource->PlayOneShot(soundPassWall, kPassWallVolume);
-  if (auto& pulse = RunServices::Current().lightImpact) pulse();
+  Engine::Services::Haptic().LightImpact();
   counter += 1;
   if (colorChangeRate != 0 && counter % colorChangeRate == 0 && colorManager) colorManager->NextColor();
   if (playerEffects) {
@@ -168,12 +167,10 @@ void KRVGameController::AddScore() {
 }
 
 void KRVGameController::Restart() {
-  auto& services = RunServices::Current();
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  if (services.progressionEvent)
-    services.progressionEvent(ProgressionStatus::Complete, Engine::PlatformInfo::AppVersion(), std::to_string(level),
-                              totalMiles);
+  Engine::Services::Analytics().AddProgressionEvent(
+      Engine::ProgressionStatus::Complete, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   world().LoadScene(world().activeSceneName());
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/RenderOptions.h"
@@ -20,7 +21,6 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/World.h"
-#include "run/RunServices.h"
 
 namespace Engine {
 class Animator;
@@ -36,6 +36,11 @@ class CanvasPicks;
 }  // namespace Canvases
 
 namespace Korvanta {
+
+// An attribution event built at start-up from its event token and tracked later.
+struct AttributionEvent {
+  std::string token;
+};
 
 class ChallengeManager;
 class ColorManager;

@@ -11,12 +11,12 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "platform/services/Services.h"
 #include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
-#include "run/RunServices.h"
 #include "screens/Canvas.h"
 #include "screens/CanvasPicks.h"
 #include "screens/Game.h"
@@ -65,7 +65,7 @@ void KRVGameController::GameOver(float) {
   if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
-  if (auto& heavy = RunServices::Current().heavyImpact) heavy();  // the crash is felt, not only seen
+  Engine::Services::Haptic().HeavyImpact();  // the crash is felt, not only seen
   isPaused = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
@@ -188,12 +188,10 @@ void KRVGameController::ShowGemsGameOver() {
   if (levelComplete) {
     economy.AddLevel();
     economy.ResetCurrentLevelMiles();
-    auto& track = RunServices::Current().trackAttribution;
-    if (economy.GetLevel() == 5) {
-      if (track) track(level5Event);
-    } else if (economy.GetLevel() == 15) {
-      if (track) track(level15Event);
-    }
+    if (economy.GetLevel() == 5)
+      Engine::Services::Attribution().TrackEvent(level5Event.token);
+    else if (economy.GetLevel() == 15)
+      Engine::Services::Attribution().TrackEvent(level15Event.token);
     if (challengeManager && storeManager) challengeManager->ApplyLevelChallenges(*storeManager, economy.GetLevel());
   }
 

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/services/Services.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
@@ -17,20 +18,19 @@
 #include "screens/MainMenu.h"
 #include "screens/Store.h"
 #include "screens/TopPanel.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
 namespace {
-constexpr const char* kVolumeKey = "volume";
-constexpr const char* kInterstitialCounterKey = "interstitialCounter";
 constexpr float kBannerDelay = 10;
 constexpr float kMaxMilesPerLevel = 200;
 }  // namespace
 
 void KRVGameController::ReadInterstitialCounter() {
   auto& random = world().random();
-  interstitialCounter =
-      Settings::HasKey(kInterstitialCounterKey) ? Settings::GetInt(kInterstitialCounterKey) : random.Range(2, 3);
+  const char* key = StoredKeys::kInterstitialCounter.name;
+  interstitialCounter = Settings::HasKey(key) ? Settings::GetInt(key) : random.Range(2, 3);
   // 0 follows a shown interstitial; a negative value can only come from a damaged save, and would
   // never count down to 0 again, nor would a huge one in any player's lifetime.
   if (interstitialCounter <= 0 || interstitialCounter > 3) interstitialCounter = random.Range(2, 3);
@@ -59,9 +59,9 @@ void KRVGameController::StartUp() {
   if (planePrefab && planeObject) currentPlane = world().Instantiate(planeObject, planePrefab);
   currentGap = sectionGap;
 
-  auto& services = RunServices::Current();
-  level5Event = AttributionEvent{services.level5Token};
-  level15Event = AttributionEvent{services.level15Token};
+  const Engine::ServiceConfig& config = Engine::Services::Config();
+  level5Event = AttributionEvent{config.GetString("attribution.level5Token")};
+  level15Event = AttributionEvent{config.GetString("attribution.level15Token")};
 
   int level = economyManager ? economyManager->GetLevel() : 1;
   _milesPerLevel = std::min(milesPerLevel * std::pow(2.0f, static_cast<float>(level - 1)), kMaxMilesPerLevel);
@@ -75,13 +75,13 @@ void KRVGameController::StartUp() {
   }
   // A flag: only 1 is on. Any other stored number (5, -1) would otherwise set the overall volume
   // to it while the menu shows the sound as off.
-  const bool audioOn = Settings::GetInt(kVolumeKey, 0) == 1;
+  const bool audioOn = Settings::GetInt(StoredKeys::kVolume.name, StoredKeys::kVolume.IntFallback()) == 1;
   world().audio().SetVolume(audioOn ? 1.0f : 0.0f);
   // The menu answers with AudioOn or AudioOff, which stores the value back: a first launch
   // stores 0.
   if (menu) menu->SetAudio(audioOn);
 
-  if (services.initializeAnalytics) services.initializeAnalytics();
+  Engine::Services::Analytics().Initialize();
 }
 
 void KRVGameController::ShowMainMenu() {
@@ -115,7 +115,7 @@ void KRVGameController::ShowInterstitial() {
     else
       interstitialCounter = 1;  // try again at the next scene load
   }
-  Settings::SetInt(kInterstitialCounterKey, interstitialCounter);
+  Settings::SetInt(StoredKeys::kInterstitialCounter.name, interstitialCounter);
 }
 
 Routine KRVGameController::LoadBanner() {
@@ -127,12 +127,12 @@ Routine KRVGameController::LoadBanner() {
 }
 
 void KRVGameController::OnAudioOn() {
-  Settings::SetInt(kVolumeKey, 1);
+  Settings::SetInt(StoredKeys::kVolume.name, 1);
   world().audio().SetVolume(1);
 }
 
 void KRVGameController::OnAudioOff() {
-  Settings::SetInt(kVolumeKey, 0);
+  Settings::SetInt(StoredKeys::kVolume.name, 0);
   world().audio().SetVolume(0);
 }
 

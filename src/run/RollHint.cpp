@@ -8,10 +8,13 @@
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 #include "run/MoveController.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
-bool RollHint::PlayerHasRolled() { return Settings::Current().GetInt(kRolledKey, 0) == 1; }
+bool RollHint::PlayerHasRolled() {
+  return Settings::GetInt(StoredKeys::kHasRolled.name, StoredKeys::kHasRolled.IntFallback()) == 1;
+}
 
 void RollHint::Start() {
   if (PlayerHasRolled()) gameObject()->SetActive(false);
@@ -40,7 +43,7 @@ void RollHint::Update() {
 void RollHint::Rolled() {
   // A drag straight up or down the screen rolls nothing: the hint stays until the plane rolls.
   if (world().input().GetAxis("Mouse X") == 0) return;
-  Settings::Current().SetInt(kRolledKey, 1);
+  Settings::SetInt(StoredKeys::kHasRolled.name, 1);
   gameObject()->SetActive(false);
 }
 

@@ -12,8 +12,6 @@ class RollHint : public Engine::Component {
  public:
   RollHint() : Component(Engine::kUpdate) {}
 
-  // Stored setting: 1 once the player has rolled.
-  static constexpr const char* kRolledKey = "hasRolled";
   // The finger that slides (a child of the hint) and how far it goes to each side, in points.
   Engine::GameObject* finger = nullptr;
   float swing = 70;

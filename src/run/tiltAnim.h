@@ -1,5 +1,6 @@
 #pragma once
-// Feeds the raw horizontal pointer axis to the plane's tilt animation every physics step.
+// Feeds the raw horizontal pointer axis to the plane's tilt animation every physics step (there
+// the axis is the last frame's movement, since the frame's own is dispatched after the steps).
 
 #include "platform/Component.h"
 

@@ -36,7 +36,8 @@ void KRVStageSelector::Start() {
   if (auto* bar = starBar.get()) starBarSize = bar->sizeDelta;
   for (index = 0; index < static_cast<int32_t>(stages.size()); ++index) {
     Stage& stage = stages[static_cast<size_t>(index)];
-    stage.highscore = StoredHighScore(Settings::GetFloat(stage.sceneName + "HighScore", 0));
+    stage.highscore = StoredHighScore(Settings::GetFloat(StoredKeys::kStageHighScore.For(stage.sceneName),
+                                                         StoredKeys::kStageHighScore.FloatFallback()));
     totalStars += StarsFor(stage.highscore);
   }
   currentStage = Settings::GetInt(stageSettingsKey, currentStage);

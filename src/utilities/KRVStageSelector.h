@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "stored/StoredKeys.h"
 #include "utilities/Stage.h"
 
 namespace Engine::Ui {
@@ -22,7 +23,7 @@ class KRVStageSelector : public Engine::Component {
  public:
   Engine::Weak<Engine::Ui::Text> highScoreText;
   int32_t currentStage = 0;
-  std::string stageSettingsKey = "CurrentStage";
+  std::string stageSettingsKey = StoredKeys::kCurrentStage.name;
   std::vector<Stage> stages;
   Engine::Weak<Engine::Ui::Button> buttonNextStage, buttonPrevStage, buttonStartGame;
   Engine::Weak<Engine::Ui::Text> starTextObject;

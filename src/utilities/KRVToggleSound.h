@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
@@ -12,7 +13,7 @@ class KRVToggleSound : public Engine::Component {
  public:
   std::string soundObjectTag = "GameController";
   Engine::Weak<Engine::GameObject> soundObject;
-  std::string playerPref = "SoundVolume";
+  std::string playerPref = StoredKeys::kSoundVolume.name;
   float currentState = 1;  // 1 on, 0 off
 
   void Awake() override;

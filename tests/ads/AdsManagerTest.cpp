@@ -14,7 +14,7 @@
 #include "platform/services/DebugLog.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/Services.h"
-#include "progress/StoredKeys.h"
+#include "stored/StoredKeys.h"
 
 using namespace Korvanta;
 using Engine::AdError;
@@ -95,10 +95,9 @@ TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   EXPECT_FALSE(AdsManager::AdsSwitchedOff());
   AdsManager::SwitchAdsOff();
   EXPECT_TRUE(AdsManager::AdsSwitchedOff());
-  EXPECT_EQ(settings.GetInt(AdsManager::kNoAdsKey, 0), 1);
-  // A purchase: a settings file read late keeps it (progress/StoredKeys.h names the same key).
-  EXPECT_STREQ(AdsManager::kNoAdsKey, StoredKeys::kNoAdsKey);
-  EXPECT_EQ(StoredKeys::MergeRuleFor(AdsManager::kNoAdsKey).kind, MergeRule::Kind::Larger);
+  EXPECT_EQ(settings.GetInt("noAds", 0), 1);
+  // A purchase: a settings file read late keeps it.
+  EXPECT_EQ(StoredKeys::MergeRuleFor("noAds").kind, MergeRule::Kind::Larger);
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"HideBanner"})) << "a banner on screen goes at once";
   fake->calls.clear();
   fake->interstitialReady = true;

@@ -17,11 +17,7 @@ struct PauseProbe : Component {
 
 class FrameLoopTest : public ::testing::Test {
  protected:
-  FrameLoopTest() : loop(world, nullptr) {
-    probe = world.CreateObject("Probe")->AddComponent<PauseProbe>();
-    Ui::EventSystem::ClearPendingPointerEvents();
-  }
-  ~FrameLoopTest() override { Ui::EventSystem::ClearPendingPointerEvents(); }
+  FrameLoopTest() : loop(world, nullptr) { probe = world.CreateObject("Probe")->AddComponent<PauseProbe>(); }
   World world;
   Gfx::FrameLoop loop;
   PauseProbe* probe;
@@ -59,21 +55,33 @@ TEST_F(FrameLoopTest, APressWhilePausedOnlyResumes) {
   loop.PointerMove(20, 10);
   loop.PointerUp(20, 10);
   EXPECT_FALSE(loop.paused());
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 0u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 0u);
   loop.PointerDown(10, 10);  // the next press is the game's again
   loop.PointerUp(10, 10);
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 2u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 2u);
 }
 
 TEST_F(FrameLoopTest, PausingDuringADragCancelsThePress) {
   loop.PointerDown(10, 10);
   loop.PointerMove(50, 10);
-  Ui::EventSystem::ClearPendingPointerEvents();
+  world.input().ClearPendingPointerEvents();
   loop.SetPaused(true);
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 1u);  // the cancel; the press is not resumed later
+  EXPECT_EQ(world.input().PendingPointerEvents(), 1u);  // the cancel; the press is not resumed later
   loop.SetPaused(false);
   loop.PointerUp(50, 10);
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 1u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 1u);
+}
+
+TEST_F(FrameLoopTest, TheAutopilotPlaysBeforeEachStepButNotWhilePaused) {
+  std::vector<int64_t> seen;  // the frame count the autopilot saw
+  loop.autopilot = [&] { seen.push_back(world.time().frameCount); };
+  loop.UpdateAndDraw(1.0);
+  loop.UpdateAndDraw(1.1);
+  loop.SetPaused(true);
+  loop.UpdateAndDraw(1.2);
+  loop.SetPaused(false);
+  loop.UpdateAndDraw(1.3);
+  EXPECT_EQ(seen, (std::vector<int64_t>{0, 1, 2}));
 }
 
 TEST_F(FrameLoopTest, PacesFramesToTheTargetWhenVerticalSyncIsOff) {

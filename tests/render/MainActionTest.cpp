@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/World.h"
+#include "platform/render/FrameLoop.h"
 #include "platform/render/MainAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,7 +27,6 @@ class MainActionTest : public ::testing::Test {
     start = Button("Start", "ButtonStart", {0, -100});
     store = Button("Store", "ButtonStore", {0, 100});
   }
-  void TearDown() override { Ui::EventSystem::ClearPendingPointerEvents(); }
   GameObject* Button(const char* group, const char* name, Vec2 at, GameObject* parent = nullptr) {
     auto* g = Ui::CreateElement(world, group, parent ? parent : canvas);
     Ui::Rt(g)->Position(at).Size({160, 60});
@@ -45,7 +45,7 @@ class MainActionTest : public ::testing::Test {
 TEST_F(MainActionTest, TheStartButtonIsTheMenusMainAction) {
   EXPECT_EQ(Gfx::FindMainButton(world), start);
   EXPECT_TRUE(Gfx::PressMainButton(world));
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 2u);  // a press and a release, as a click
+  EXPECT_EQ(world.input().PendingPointerEvents(), 2u);  // a press and a release, as a click
 }
 
 TEST_F(MainActionTest, AMarkedButtonWinsOverNamesAndTheTopmostNameWins) {
@@ -69,7 +69,35 @@ TEST_F(MainActionTest, ButtonsThatCannotBeReachedAreNotPressed) {
   ad->AddComponent<Ui::Image>();
   EXPECT_EQ(Gfx::FindMainButton(world), nullptr);
   EXPECT_FALSE(Gfx::PressMainButton(world));
-  EXPECT_EQ(Ui::EventSystem::PendingPointerEvents(), 0u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 0u);
+}
+
+// The one key policy every backend hands its keys to.
+TEST_F(MainActionTest, KeysPauseResumeOrPressTheMainButton) {
+  struct Case {
+    const char* what;
+    bool pausedBefore;
+    Key key;
+    bool pausedAfter;
+    size_t queued;  // pointer events: 2 for a press of the main button
+  };
+  const Case cases[] = {
+      {"Escape pauses", false, Key::Escape, true, 0},
+      {"Escape resumes", true, Key::Escape, false, 0},
+      {"Space presses the main button", false, Key::Space, false, 2},
+      {"Enter presses the main button", false, Key::Enter, false, 2},
+      {"Space only resumes", true, Key::Space, false, 0},
+      {"Enter only resumes", true, Key::Enter, false, 0},
+  };
+  for (const Case& c : cases) {
+    Gfx::FrameLoop loop(world, nullptr);
+    loop.SetPaused(c.pausedBefore);
+    world.input().ClearPendingPointerEvents();
+    loop.KeyPressed(c.key);
+    EXPECT_EQ(loop.paused(), c.pausedAfter) << c.what;
+    EXPECT_EQ(world.input().PendingPointerEvents(), c.queued) << c.what;
+    loop.SetPaused(false);
+  }
 }
 
 }  // namespace

@@ -121,14 +121,14 @@ TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAThirdOfATurn) {
   EXPECT_TRUE(s.gc()->touchZone->activeInHierarchy());
   float scale = Engine::Ui::Screen::scale();
   float x = 120, y = 400;
-  Engine::Ui::EventSystem::PointerDown(x * scale, y * scale);
+  s.w->input().PointerDown(x * scale, y * scale);
   s.w->Step(kFrame);
   for (int i = 0; i < 18; ++i) {  // 120 points in 0.3 s
     x += 120.0f / 18;
-    Engine::Ui::EventSystem::PointerMove(x * scale, y * scale);
+    s.w->input().PointerMove(x * scale, y * scale);
     s.w->Step(kFrame);
   }
-  Engine::Ui::EventSystem::PointerUp(x * scale, y * scale);
+  s.w->input().PointerUp(x * scale, y * scale);
   s.w->StepFrames(90, kFrame);
   EXPECT_NEAR(std::abs(s.Roll()), 120, 6);
 }
@@ -172,16 +172,16 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
   EXPECT_TRUE(shown()) << "no drag yet";
 
   float scale = Engine::Ui::Screen::scale();
-  Engine::Ui::EventSystem::PointerDown(150 * scale, 400 * scale);
+  s.w->input().PointerDown(150 * scale, 400 * scale);
   s.w->Step(kFrame);
   for (int i = 1; i <= 6; ++i) {
-    Engine::Ui::EventSystem::PointerMove((150 + 5 * i) * scale, 400 * scale);
+    s.w->input().PointerMove((150 + 5 * i) * scale, 400 * scale);
     s.w->Step(kFrame);
   }
-  Engine::Ui::EventSystem::PointerUp(180 * scale, 400 * scale);
+  s.w->input().PointerUp(180 * scale, 400 * scale);
   s.w->Step(kFrame);
   EXPECT_FALSE(shown());
-  EXPECT_EQ(Korvanta::Settings::Current().GetInt(Korvanta::RollHint::kRolledKey, 0), 1);
+  EXPECT_EQ(Korvanta::Settings::Current().GetInt("hasRolled", 0), 1);
 
   s.gc()->Restart();  // the next run, in a freshly loaded scene
   s.w->StepFrames(5, kFrame);

@@ -2,7 +2,6 @@
 
 #include "content/ui/Burst.h"
 #include "run/MetaFixture.h"
-#include "run/RunServices.h"
 
 using namespace MetaTest;
 
@@ -242,8 +241,7 @@ TEST_F(EndOfRun, AttributionEventsAtLevelsFiveAndFifteenOnly) {
     std::vector<std::string> expected;
     if (level + 1 == 5) expected = {"lvl5ab"};
     if (level + 1 == 15) expected = {"lvl15c"};
-    EXPECT_EQ(tracked, expected);
-    tracked.clear();
+    EXPECT_EQ(calls.tracked, expected);
     TearDown();
     settings.Clear();
     config.pop_back();
@@ -397,18 +395,12 @@ TEST_F(EndOfRun, ATapFinishesTheGemCountAndTheGemsAreBankedOnce) {
 
 // Every point is a light tap; the crash has its own, heavier pulse, once per death.
 TEST_F(EndOfRun, ACrashHasItsOwnStrongerPulse) {
-  int light = 0, heavy = 0;
   Launch();
-  auto& hooks = Korvanta::RunServices::Current();
-  hooks.lightImpact = [&] { ++light; };
-  hooks.heavyImpact = [&] { ++heavy; };
   Run(3, 0);
-  EXPECT_EQ(light, 3);
-  EXPECT_EQ(heavy, 1);
+  EXPECT_EQ(calls.lightImpacts, 3);
+  EXPECT_EQ(calls.heavyImpacts, 1);
   Seconds(3.0f);
-  EXPECT_EQ(heavy, 1) << "once";
-  hooks.lightImpact = nullptr;
-  hooks.heavyImpact = nullptr;
+  EXPECT_EQ(calls.heavyImpacts, 1) << "once";
 }
 
 // A level-up bursts over the full bar and says so; a run that levels nothing shows neither. The

@@ -29,7 +29,7 @@ TEST_F(StartUp, AFirstLaunchWithNoStoredSettings) {
   ASSERT_NE(gc()->currentPlane, nullptr);
   EXPECT_EQ(gc()->currentPlane->name(), "Plane0(Clone)");
   EXPECT_EQ(gc()->currentPlane->parent(), gc()->planePrefab);
-  EXPECT_EQ(analyticsStarts, 1);
+  EXPECT_EQ(calls.analyticsStarts, 1);
   EXPECT_EQ(gc()->level5Event.token, "lvl5ab");
   EXPECT_EQ(gc()->level15Event.token, "lvl15c");
 

@@ -7,8 +7,8 @@
 #include "run/KRVGameController.h"
 #include "run/MoveController.h"
 
+using Engine::ProgressionStatus;
 using Korvanta::KRVGameController;
-using Korvanta::ProgressionStatus;
 using RunTest::TestRun;
 
 namespace {
@@ -39,7 +39,7 @@ TEST(KRVGameController, StartsInTheMenuAndOnStartBeginsARun) {
   EXPECT_EQ(r.gc->PLAYER_Anim->TriggerCount("START"), 1);
   ASSERT_EQ(r.world->audio().log.size(), 1u);
   EXPECT_EQ(r.world->audio().log[0].clip, "start");
-  EXPECT_EQ(r.progressions, std::vector<ProgressionStatus>{ProgressionStatus::Start});
+  EXPECT_EQ(r.calls.progressions, std::vector<ProgressionStatus>{ProgressionStatus::Start});
 }
 
 TEST(KRVGameController, SpeedEasesTowardsTheTargetAndTheRigFliesForward) {
@@ -215,7 +215,7 @@ TEST(KRVGameController, ScoresWithSoundPulseAndThemeChange) {
     EXPECT_EQ(changes, c.themeChangesAt) << c.rate;
     EXPECT_EQ(r.economy->GetScore(), 15);
     EXPECT_EQ(r.gc->counter, 15);
-    EXPECT_EQ(r.pulses, 15);
+    EXPECT_EQ(r.calls.lightImpacts, 15);
     ASSERT_EQ(r.world->audio().log.size(), 15u);
     EXPECT_EQ(r.world->audio().log.back().clip, "pass");
     EXPECT_FLOAT_EQ(r.world->audio().log.back().volume, 0.1f);
@@ -237,7 +237,7 @@ TEST(KRVGameController, RestartReloadsTheActiveScene) {
   r.Step();
   int loads = r.world->sceneLoads();
   r.gc->Restart();
-  EXPECT_EQ(r.progressions, std::vector<ProgressionStatus>{ProgressionStatus::Complete});
+  EXPECT_EQ(r.calls.progressions, std::vector<ProgressionStatus>{ProgressionStatus::Complete});
   r.Step();
   EXPECT_EQ(r.world->sceneLoads(), loads + 1);
   EXPECT_EQ(r.world->activeSceneName(), "Run");

@@ -24,6 +24,7 @@
 #include "platform/World.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/services/RecordingServices.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -37,7 +38,6 @@
 #include "run/KRVGameController.h"
 #include "run/KRVPlayer.h"
 #include "run/KRVSection.h"
-#include "run/RunServices.h"
 #include "screens/Canvas.h"
 #include "screens/CanvasPicks.h"
 #include "screens/GameOver.h"
@@ -80,9 +80,8 @@ class MetaFixture : public ::testing::Test {
   Korvanta::MemorySettings settings;
   std::unique_ptr<Engine::World> world;
   std::shared_ptr<LocalAdNetwork> network;
-  Engine::Debug::Capture log;        // the ad service's lines stay out of the test output
-  std::vector<std::string> tracked;  // attribution tokens
-  int analyticsStarts = 0;
+  Engine::Debug::Capture log;  // the ad service's lines stay out of the test output
+  ServiceCalls calls;          // analytics, attribution and haptics
   std::vector<std::string> config = {
       "ads.loadSeconds=0.1",  "ads.rewardedSeconds=1",          "ads.interstitialSeconds=0.5",
       "ads.retrySeconds=0.5", "attribution.level5Token=lvl5ab", "attribution.level15Token=lvl15c"};
@@ -91,7 +90,6 @@ class MetaFixture : public ::testing::Test {
   void TearDown() override {
     world.reset();
     Engine::Services::Reset();
-    Korvanta::RunServices::Current() = {};
     Korvanta::Settings::Install(nullptr);
     KRVGameController::isPaused = false;
   }
@@ -105,11 +103,8 @@ class MetaFixture : public ::testing::Test {
     for (auto& line : config) EXPECT_TRUE(c.Assign(line, nullptr)) << line;
     Engine::Services::Configure({c, "", seed});
     network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr());
-    auto& hooks = Korvanta::RunServices::Current();
-    hooks.level5Token = c.GetString("attribution.level5Token");
-    hooks.level15Token = c.GetString("attribution.level15Token");
-    hooks.trackAttribution = [this](const Korvanta::AttributionEvent& e) { tracked.push_back(e.token); };
-    hooks.initializeAnalytics = [this] { ++analyticsStarts; };
+    calls = {};
+    calls.Install();
     world = std::make_unique<Engine::World>(seed);
     world->RegisterScene("Game", [this](Engine::World& w) { Build(w); });
     world->LoadSceneNow("Game");

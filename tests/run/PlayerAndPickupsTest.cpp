@@ -349,6 +349,7 @@ TEST(RunFeeders, TiltFollowsTheRawAxisAndTheExitTriggerSeesOnlyThePlayer) {
   }
   s.w.input().SetSensitivity(0.5f);
   s.w.input().AddPointerDelta(8);
+  s.Step();  // the movement of this frame reaches the steps of the next
   s.Step();
   EXPECT_FLOAT_EQ(tilt->GetFloat("Vertical"), 4);  // the axis as it is, not scaled for the roll
   auto* rock = s.Body("Rock", "Untagged", Vec3(0, 0, 0));
@@ -358,6 +359,38 @@ TEST(RunFeeders, TiltFollowsTheRawAxisAndTheExitTriggerSeesOnlyThePlayer) {
   s.player->transform().SetPosition(Vec3(0, 0, 0));
   s.Step();
   EXPECT_EQ(exit->anim->TriggerCount("Exit"), 1);
+}
+
+// A frame's pointer events are dispatched after its physics steps; the tilt, fed in the steps,
+// must still follow the drag, and as much with two steps a frame as with one.
+TEST(RunFeeders, TiltFollowsADragOnTheTouchZone) {
+  for (float frame : {0.02f, 0.04f}) {
+    Scene s;
+    Animator* tilt;
+    {
+      World::BuildScope scope(s.w);
+      auto* canvas = Ui::CreateCanvas(s.w, "Canvas");
+      auto* zone = Ui::CreateElement(s.w, "TouchZone", canvas);
+      Ui::Rt(zone)->Stretch();
+      zone->AddComponent<Ui::Image>()->color = Color(1, 1, 1, 0);
+      zone->AddComponent<MoveController>();
+      Ui::EnsureEventSystem(s.w);
+      tilt = s.w.CreateObject("Planes")->AddComponent<Animator>();
+      s.player->AddComponent<tiltAnim>()->Anim = tilt;
+    }
+    s.w.input().SetSensitivity(0.5f);
+    const float scale = Ui::Screen::pointerScale();
+    s.w.input().PointerDown(100 * scale, 300 * scale);
+    s.w.Step(frame);
+    s.w.input().PointerMove(120 * scale, 300 * scale);
+    s.w.Step(frame);
+    s.w.Step(frame);
+    EXPECT_FLOAT_EQ(tilt->GetFloat("Vertical"), 10) << "frame " << frame;  // 20 points x 0.5
+    s.w.Step(frame);
+    EXPECT_FLOAT_EQ(tilt->GetFloat("Vertical"), 0) << "frame " << frame;  // held still: level
+    s.w.input().PointerUp(120 * scale, 300 * scale);
+    s.w.Step(frame);
+  }
 }
 
 TEST(KRVItemSpawner, PutsOneRandomDecorationUnderItself) {
@@ -407,15 +440,15 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   MoveController::Move.AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
   float scale = Ui::Screen::scale();
   s.Step();
-  Ui::EventSystem::PointerDown(100 * scale, 300 * scale);
+  s.w.input().PointerDown(100 * scale, 300 * scale);
   s.Step();
-  Ui::EventSystem::PointerMove(102 * scale, 300 * scale);  // within the drag threshold: no drag yet
+  s.w.input().PointerMove(102 * scale, 300 * scale);  // within the drag threshold: no drag yet
   s.Step();
-  Ui::EventSystem::PointerMove(110 * scale, 300 * scale);  // the drag starts and moves
+  s.w.input().PointerMove(110 * scale, 300 * scale);  // the drag starts and moves
   s.Step();
-  Ui::EventSystem::PointerMove(130 * scale, 300 * scale);
+  s.w.input().PointerMove(130 * scale, 300 * scale);
   s.Step();
-  Ui::EventSystem::PointerUp(130 * scale, 300 * scale);  // the end raises nothing
+  s.w.input().PointerUp(130 * scale, 300 * scale);  // the end raises nothing
   s.Step();
   MoveController::Move.RemoveListener(&listener, &tag);
   ASSERT_EQ(axes.size(), 3u);  // begin and drag in one frame, then one drag

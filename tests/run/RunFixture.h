@@ -13,11 +13,11 @@
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
 #include "platform/World.h"
+#include "platform/services/RecordingServices.h"
 #include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
-#include "run/RunServices.h"
 #include "scenery/ColorManager.h"
 
 namespace RunTest {
@@ -53,16 +53,11 @@ struct TestRun {
   Engine::GameObject* camera = nullptr;
   Engine::GameObject* touchZone = nullptr;
   Engine::AudioSource* sound = nullptr;
-  int pulses = 0;
-  std::vector<Korvanta::ProgressionStatus> progressions;
+  ServiceCalls calls;
 
   explicit TestRun(uint64_t seed = 1) {
     Korvanta::Settings::Install(&settings);
-    auto& services = Korvanta::RunServices::Current();
-    services.lightImpact = [this] { ++pulses; };
-    services.progressionEvent = [this](Korvanta::ProgressionStatus s, const std::string&, const std::string&, int) {
-      progressions.push_back(s);
-    };
+    calls.Install();
     world = std::make_unique<Engine::World>(seed);
     world->audio().keepLog = true;
     world->RegisterScene("Run", [this](Engine::World& w) { Build(w); });
@@ -70,7 +65,7 @@ struct TestRun {
   }
   ~TestRun() {
     world.reset();
-    Korvanta::RunServices::Current() = {};
+    Engine::Services::Reset();
     Korvanta::Settings::Install(nullptr);
   }
 

@@ -126,14 +126,14 @@ TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewa
   auto* network = dynamic_cast<Engine::LocalAdNetwork*>(ads->network());
   ASSERT_NE(network, nullptr);
   EXPECT_EQ(s.Caption("NoAds"), "NO ADS");
-  EXPECT_EQ(Settings::GetInt(Korvanta::AdsManager::kNoAdsKey, 0), 0) << "ads are on by default";
+  EXPECT_EQ(Settings::GetInt("noAds", 0), 0) << "ads are on by default";
   s.w->StepSeconds(11, kFrame);
   ASSERT_TRUE(network->bannerShown()) << "the banner comes a moment after the menu";
   ASSERT_TRUE(ads->IsInterstitialVideoAvailable());
 
   s.Press("NoAds");
   EXPECT_FALSE(network->bannerShown()) << "the banner on screen goes at once";
-  EXPECT_EQ(Settings::GetInt(Korvanta::AdsManager::kNoAdsKey, 0), 1);
+  EXPECT_EQ(Settings::GetInt("noAds", 0), 1);
   EXPECT_EQ(s.Caption("NoAds"), "ADS OFF");
   EXPECT_FALSE(s.Interactable("NoAds")) << "a choice for good: nothing turns the ads back on";
 
@@ -184,7 +184,7 @@ TEST(SettingsGroup, DragSensitivityStepsAreStoredAppliedAtOnceAndOnTheNextLoad) 
     const float expected = Tuning::kDragSensitivity * static_cast<float>(c.percent) / 100;
     EXPECT_EQ(s.Caption("Drag/Value"), c.shown);
     EXPECT_FLOAT_EQ(s.w->input().sensitivity(), expected);
-    EXPECT_FLOAT_EQ(Settings::GetFloat(Tuning::kDragSensitivityKey, 0), expected);
+    EXPECT_FLOAT_EQ(Settings::GetFloat("dragSensitivity", 0), expected);
     EXPECT_EQ(s.Interactable("Drag/Less"), c.lessOn);
     EXPECT_EQ(s.Interactable("Drag/More"), c.moreOn);
   }
@@ -194,7 +194,7 @@ TEST(SettingsGroup, DragSensitivityStepsAreStoredAppliedAtOnceAndOnTheNextLoad) 
   EXPECT_FLOAT_EQ(s.w->input().sensitivity(), Tuning::kDragSensitivity * 0.5f);
 
   // A value stored by hand between steps shows as the nearest step; a step moves from there.
-  Settings::SetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity * 1.03f);
+  Settings::SetFloat("dragSensitivity", Tuning::kDragSensitivity * 1.03f);
   s.Reload();
   EXPECT_EQ(s.Caption("Drag/Value"), "100%");
   s.Press("Drag/More");
@@ -248,7 +248,7 @@ TEST(SettingsGroup, ADamagedDragSensitivityReadsAsTheNearestStepAndThePlaneStays
     SCOPED_TRACE(std::to_string(c.stored));
     EXPECT_EQ(Tuning::kDragSteps[static_cast<size_t>(Tuning::DragStepOf(c.stored))], c.percent);
     MenuScene s;
-    Settings::SetFloat(Tuning::kDragSensitivityKey, c.stored);
+    Settings::SetFloat("dragSensitivity", c.stored);
     s.Reload();
     const float inUse = Tuning::kDragSensitivity * static_cast<float>(c.percent) / 100;
     EXPECT_EQ(s.Caption("Drag/Value"), c.shown);  // the value in use, not the stored one
@@ -261,13 +261,13 @@ TEST(SettingsGroup, ADamagedDragSensitivityReadsAsTheNearestStepAndThePlaneStays
     auto* gc = s.w->FindObjectOfType<Korvanta::KRVGameController>();
     ASSERT_FALSE(Korvanta::KRVGameController::isPaused);
     const float scale = Engine::Ui::Screen::scale();
-    Engine::Ui::EventSystem::PointerDown(100 * scale, 400 * scale);
+    s.w->input().PointerDown(100 * scale, 400 * scale);
     s.w->Step(kFrame);
     for (int i = 1; i <= 6; ++i) {
-      Engine::Ui::EventSystem::PointerMove((100 + 10 * i) * scale, 400 * scale);
+      s.w->input().PointerMove((100 + 10 * i) * scale, 400 * scale);
       s.w->Step(kFrame);
     }
-    Engine::Ui::EventSystem::PointerUp(160 * scale, 400 * scale);
+    s.w->input().PointerUp(160 * scale, 400 * scale);
     s.w->StepFrames(120, kFrame);
     const float wanted = 60 * inUse * Korvanta::KRVGameController::kRollPerAxisUnit;
     float roll = gc->playerController->transform().eulerAngles().z;

@@ -30,6 +30,7 @@
 #include "scenery/InfinteStarfield.h"
 #include "scenery/KRVShakeCamera.h"
 #include "scenery/MenuIdle.h"
+#include "stored/StoredKeys.h"
 #include "utilities/FPS_Controller.h"
 
 namespace Korvanta::Content {
@@ -146,7 +147,7 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
 }  // namespace
 
 void BuildGameScene(World& w) {
-  const float storedSensitivity = Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity);
+  const float storedSensitivity = Settings::GetFloat(StoredKeys::kDragSensitivity.name, Tuning::kDragSensitivity);
   w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::DragStepOf(storedSensitivity)));
   auto materials = GameMaterials::Make();
 

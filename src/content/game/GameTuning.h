@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "stored/StoredKeys.h"
+
 namespace Korvanta::Content::Tuning {
 
 // Pace and progression. A run starts gently and eases up to the controller's target speed.
@@ -42,9 +44,9 @@ inline constexpr float kCameraFieldOfView = 70;
 
 // Roll feel: "Mouse X" is points times this, and the controller rolls 35 degrees per unit, so a
 // drag across the whole width of a portrait screen (360 points) rolls the plane one turn and one
-// wall's width (30 degrees) takes 30 points, about 5 mm of finger travel on a phone. The stored
-// setting "dragSensitivity" holds the one chosen in the settings.
-inline constexpr float kDragSensitivity = 1.0f / 35;
+// wall's width (30 degrees) takes 30 points, about 5 mm of finger travel on a phone: 1/35, the
+// default of the stored setting that holds the one chosen in the settings (stored/StoredKeys.h).
+inline constexpr float kDragSensitivity = StoredKeys::kDragSensitivity.FloatFallback();
 // The settings' steps, in percent of the default: half to twice the default's roll.
 inline constexpr std::array<int, 9> kDragSteps{50, 60, 70, 85, 100, 120, 140, 170, 200};
 inline constexpr int kDefaultDragStep = 4;
@@ -66,7 +68,5 @@ inline int DragStepOf(float stored) {
     if (std::fabs(stored - DragSensitivityOfStep(i)) < std::fabs(stored - DragSensitivityOfStep(best))) best = i;
   return best;
 }
-
-inline constexpr const char* kDragSensitivityKey = "dragSensitivity";
 
 }  // namespace Korvanta::Content::Tuning

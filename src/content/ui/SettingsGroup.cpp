@@ -16,6 +16,7 @@
 #include "run/GameTags.h"
 #include "scenery/KRVShakeCamera.h"
 #include "screens/MainMenu.h"
+#include "stored/StoredKeys.h"
 #include "utilities/KRVToggleSound.h"
 
 namespace Korvanta::Content {
@@ -41,7 +42,8 @@ void Listen(Engine::GameObject* button, Korvanta::ListenerOwner* owner, Fn fn) {
 // The music's volume, 1 or 0: the music toggle's, or the stored value when the scene has none.
 float StoredMusic(Engine::World& world) {
   if (auto* toggle = world.FindObjectOfType<KRVToggleSound>(true)) return toggle->currentState;
-  return Settings::GetFloat("SoundVolume", 1) > 0.5f ? 1.0f : 0.0f;
+  const auto& key = StoredKeys::kSoundVolume;
+  return Settings::GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -53,7 +55,9 @@ const std::vector<int>& SettingsGroup::DragSteps() {
 
 Engine::GameObject* SettingsGroup::Part(const char* path) const { return gameObject()->Find(path); }
 
-bool SettingsGroup::ReducedShake() { return Settings::GetInt(kReducedShakeKey, 0) == 1; }
+bool SettingsGroup::ReducedShake() {
+  return Settings::GetInt(StoredKeys::kReducedShake.name, StoredKeys::kReducedShake.IntFallback()) == 1;
+}
 
 void SettingsGroup::Awake() {
   // Before the shake's own start, which takes its strength as the strength of every shake.
@@ -100,7 +104,7 @@ void SettingsGroup::OnMusicChanged() {
     toggle->currentState = volume;
     toggle->SetSound();
   } else {
-    Settings::SetFloat("SoundVolume", volume);
+    Settings::SetFloat(StoredKeys::kSoundVolume.name, volume);
   }
   // Every music object: during a reload's first frame the newcomer has not given way yet. The
   // loop keeps playing at no volume, so switching it back on neither restarts nor clicks.
@@ -120,12 +124,12 @@ void SettingsGroup::ShowAdsOff() {
 }
 
 int SettingsGroup::DragStep() const {
-  return Tuning::DragStepOf(Settings::GetFloat(Tuning::kDragSensitivityKey, Tuning::kDragSensitivity));
+  return Tuning::DragStepOf(Settings::GetFloat(StoredKeys::kDragSensitivity.name, Tuning::kDragSensitivity));
 }
 
 void SettingsGroup::SetDragStep(int step) {
   const float value = Tuning::DragSensitivityOfStep(step);
-  Settings::SetFloat(Tuning::kDragSensitivityKey, value);
+  Settings::SetFloat(StoredKeys::kDragSensitivity.name, value);
   world().input().SetSensitivity(value);
   ShowDrag();
 }
@@ -139,7 +143,7 @@ void SettingsGroup::ShowDrag() {
 }
 
 void SettingsGroup::OnShake() {
-  Settings::SetInt(kReducedShakeKey, ReducedShake() ? 0 : 1);
+  Settings::SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
   ApplyShake();
 }

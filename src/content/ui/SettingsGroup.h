@@ -22,9 +22,6 @@ namespace Korvanta::Content {
 
 class SettingsGroup : public Engine::Component {
  public:
-  static constexpr const char* kReducedShakeKey = "reducedShake";  // 1: the camera shakes less
-  // The stored music choice is the music toggle's own ("SoundVolume", 1 on, 0 off), so that the
-  // scenery applies it to the music before anything plays.
   static constexpr float kReducedShakeFactor = 0.3f;
   // Drag sensitivity steps in percent of the tuned default.
   static const std::vector<int>& DragSteps();

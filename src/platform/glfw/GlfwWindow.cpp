@@ -79,11 +79,12 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(const Config& config, std::string
   glfwSetKeyCallback(w, [](GLFWwindow* gw, int key, int, int action, int) {
     auto* self = From(gw);
     if (action != GLFW_PRESS || !self->onKey) return;
-    Key k = key == GLFW_KEY_ESCAPE                                ? Key::Escape
-            : key == GLFW_KEY_SPACE                               ? Key::Space
-            : (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) ? Key::Enter
-                                                                  : Key::Other;
-    self->onKey(k);
+    if (key == GLFW_KEY_ESCAPE)
+      self->onKey(Key::Escape);
+    else if (key == GLFW_KEY_SPACE)
+      self->onKey(Key::Space);
+    else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)
+      self->onKey(Key::Enter);
   });
   glfwSetWindowFocusCallback(w, [](GLFWwindow* gw, int focused) {
     auto* self = From(gw);

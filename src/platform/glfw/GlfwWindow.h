@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Input.h"
+
 struct GLFWwindow;
 
 namespace Engine {
@@ -35,7 +37,6 @@ class GlfwWindow {
   [[nodiscard]] bool focused() const;
   [[nodiscard]] static double Time();
 
-  enum class Key { Escape, Space, Enter, Other };
   std::function<void(int width, int height)> onResize;  // framebuffer pixels
   std::function<void(float x, float y)> onPointerDown, onPointerMove, onPointerUp;
   std::function<void(Key)> onKey;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/EventSystem.h"
+#include "platform/Input.h"
+#include "platform/render/MainAction.h"
 #include "platform/ui/Screen.h"
 
 namespace Engine::Gfx {
@@ -36,7 +37,7 @@ void FrameLoop::UpdateAndDraw(double now) {
   }
   if (!paused_ || !stepped_) {
     // Before the first step no component has started: every screen of the scene is still shown.
-    if (!paused_ && beforeStep) beforeStep();
+    if (!paused_ && autopilot) autopilot();
     world_.Step(static_cast<float>(std::max(0.0, dt)));
     stepped_ = true;
   }
@@ -58,7 +59,7 @@ void FrameLoop::SetPaused(bool paused) {
   if (paused_ && pointerDown_) {
     // A drag cut off by the pause ends where it was: no button sees half a click later, and the
     // plane does not see a movement to wherever the release would have been.
-    Ui::EventSystem::PointerCancel();
+    world_.input().PointerCancel();
     pointerDown_ = false;
   }
   world_.SetPaused(paused);
@@ -81,11 +82,11 @@ void FrameLoop::PointerDown(float x, float y) {
     return;
   }
   pointerDown_ = true;
-  Ui::EventSystem::PointerDown(x, y);
+  world_.input().PointerDown(x, y);
 }
 
 void FrameLoop::PointerMove(float x, float y) {
-  if (pointerDown_) Ui::EventSystem::PointerMove(x, y);
+  if (pointerDown_) world_.input().PointerMove(x, y);
 }
 
 void FrameLoop::PointerUp(float x, float y) {
@@ -95,14 +96,23 @@ void FrameLoop::PointerUp(float x, float y) {
   }
   if (!pointerDown_) return;
   pointerDown_ = false;
-  Ui::EventSystem::PointerUp(x, y);
+  world_.input().PointerUp(x, y);
 }
 
 void FrameLoop::PointerCancel() {
   swallowRelease_ = false;
   if (!pointerDown_) return;
   pointerDown_ = false;
-  Ui::EventSystem::PointerCancel();
+  world_.input().PointerCancel();
+}
+
+void FrameLoop::KeyPressed(Key key) {
+  if (key == Key::Escape)
+    TogglePause();
+  else if (paused_)
+    SetPaused(false);
+  else
+    PressMainButton(world_);
 }
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {

@@ -4,11 +4,13 @@
 // and draws. While the game is paused (Escape, the window losing focus, the page hidden) the
 // world is not stepped and the last picture stays under a "Paused" overlay; the next press
 // resumes it, without replaying the time spent paused. The first frame is always played, so the
-// picture under "Paused" is a screen of the game, never the scene as it was built.
+// picture under "Paused" is a screen of the game, never the scene as it was built. Every backend
+// hands its pointer, keys and focus to the loop, so the game answers them the same everywhere.
 
 #include <functional>
 #include <string>
 
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/render/Renderer.h"
 
@@ -44,6 +46,9 @@ class FrameLoop {
   void PointerUp(float x, float y);
   // The system took the pointer (a touch cancelled): the press ends where it was, with no click.
   void PointerCancel();
+  // Escape pauses and resumes; Space or Enter resumes, or presses the main button of the screen
+  // on top.
+  void KeyPressed(Key key);
 
   // When the display does not pace frames (vertical sync off) and the game asks for a frame
   // rate, the time at which the next frame should start; 0 when there is nothing to wait for.
@@ -55,8 +60,9 @@ class FrameLoop {
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
 
-  // Runs before each step of the world (the autopilot queues its pointer events here).
-  std::function<void()> beforeStep;
+  // The autopilot, when one plays: it queues its pointer events before each step of the world,
+  // never while the game is paused.
+  std::function<void()> autopilot;
 
   // The line under "Paused" (the web build says "Tap to resume").
   std::string resumeHint = "Click or press Esc to resume";

@@ -19,7 +19,7 @@ struct State {
   std::shared_ptr<AdNetwork> ads = WithOverlay(std::make_shared<LocalAdNetwork>());
   std::unique_ptr<AnalyticsClient> analytics = std::make_unique<AnalyticsClient>(log);
   std::unique_ptr<AttributionClient> attribution = std::make_unique<AttributionClient>(log);
-  Haptics haptics;
+  std::unique_ptr<Haptics> haptics = std::make_unique<Haptics>();
 };
 State& S() {
   static State state;
@@ -33,7 +33,7 @@ AdNetwork& Ads() { return *S().ads; }
 std::shared_ptr<AdNetwork> AdsPtr() { return S().ads; }
 AnalyticsClient& Analytics() { return *S().analytics; }
 AttributionClient& Attribution() { return *S().attribution; }
-Haptics& Haptic() { return S().haptics; }
+Haptics& Haptic() { return *S().haptics; }
 const ServiceConfig& Config() { return S().config; }
 EventLog& Log() { return *S().log; }
 
@@ -68,7 +68,8 @@ std::vector<std::string> Configure(Setup setup) {
   }
   auto adSettings = LocalAdSettings::FromConfig(s.config, &problems);
   s.ads = WithOverlay(std::make_shared<LocalAdNetwork>(adSettings, setup.seed ^ 0x9e3779b97f4a7c15ull));
-  s.haptics.enabled = s.config.GetBool("haptics.enabled", true, &problems);
+  s.haptics = std::make_unique<Haptics>();
+  s.haptics->enabled = s.config.GetBool("haptics.enabled", true, &problems);
 
   if (setup.eventLogPath.empty())
     s.log = EventLog::InMemory();
@@ -86,6 +87,10 @@ std::vector<std::string> Configure(Setup setup) {
 void Reset() { S() = State{}; }
 
 void InstallAds(std::shared_ptr<AdNetwork> network) { S().ads = std::move(network); }
+
+void InstallAnalytics(std::unique_ptr<AnalyticsClient> client) { S().analytics = std::move(client); }
+void InstallAttribution(std::unique_ptr<AttributionClient> client) { S().attribution = std::move(client); }
+void InstallHaptics(std::unique_ptr<Haptics> haptics) { S().haptics = std::move(haptics); }
 
 void InstallLog(std::shared_ptr<EventLog> log) {
   auto& s = S();

@@ -39,8 +39,11 @@ std::vector<std::string> Configure(Setup setup);
 // Back to the defaults (tests).
 void Reset();
 
-// Replace one service (tests).
+// Replace one service (tests). Configure, Reset and InstallLog replace them again.
 void InstallAds(std::shared_ptr<AdNetwork> network);
+void InstallAnalytics(std::unique_ptr<AnalyticsClient> client);
+void InstallAttribution(std::unique_ptr<AttributionClient> client);
+void InstallHaptics(std::unique_ptr<Haptics> haptics);
 void InstallLog(std::shared_ptr<EventLog> log);  // new analytics and attribution clients on it
 
 // The configuration keys every service reads, for checking a file against typos.

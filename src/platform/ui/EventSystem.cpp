@@ -1,7 +1,5 @@
 #include "platform/ui/EventSystem.h"
 
-#include <memory>
-
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -13,12 +11,6 @@
 namespace Engine::Ui {
 
 namespace {
-
-Weak<EventSystem> currentSystem;
-// One frame hook per world: it lives in the world's hook list and dies with it, which expires
-// this token, so a later world at the same address gets its own hook.
-std::weak_ptr<int> hookToken;
-World* hookedWorld = nullptr;
 
 template <class Handler>
 Handler* HandlerOn(GameObject* go) {
@@ -39,55 +31,34 @@ GameObject* HandlerObject(GameObject* go) {
 
 }  // namespace
 
-std::vector<EventSystem::Queued>& EventSystem::Queue() {
-  static std::vector<Queued> queue;
-  return queue;
+EventSystem* EventSystem::current() {
+  if (!World::HasCurrent()) return nullptr;
+  return dynamic_cast<EventSystem*>(World::Current().input().pointerReceiver());
 }
-
-EventSystem* EventSystem::current() { return currentSystem.get(); }
-
-void EventSystem::PointerDown(float x, float y) { Queue().push_back({Kind::Down, {x, y}}); }
-void EventSystem::PointerMove(float x, float y) { Queue().push_back({Kind::Move, {x, y}}); }
-void EventSystem::PointerUp(float x, float y) { Queue().push_back({Kind::Up, {x, y}}); }
-void EventSystem::PointerCancel() { Queue().push_back({Kind::Cancel, {0, 0}}); }
-size_t EventSystem::PendingPointerEvents() { return Queue().size(); }
-void EventSystem::ClearPendingPointerEvents() { Queue().clear(); }
 
 bool EventSystem::PressCenterOf(GameObject* element) {
   if (!IsShownElement(element)) return false;
   Vec2 c = element->GetComponent<RectTransform>()->pixelRect().center();
-  PointerDown(c.x, c.y);
-  PointerUp(c.x, c.y);
+  Input& input = element->world().input();
+  input.PointerDown(c.x, c.y);
+  input.PointerUp(c.x, c.y);
   return true;
 }
 
 void EventSystem::Awake() {
-  if (!currentSystem) currentSystem = this;
-  World& w = world();
-  if (hookToken.expired() || hookedWorld != &w) {
-    auto token = std::make_shared<int>(0);
-    hookToken = token;
-    hookedWorld = &w;
-    Queue().clear();  // nothing queued for another world reaches this one
-    w.preUpdate.push_back([token] {
-      auto* es = EventSystem::current();
-      if (es && es->isActiveAndEnabled())
-        es->ProcessPointerEvents();
-      else
-        ClearPendingPointerEvents();
-    });
-  }
+  Input& input = world().input();
+  if (!input.pointerReceiver()) input.SetPointerReceiver(this);
 }
 
 void EventSystem::OnDestroy() {
-  if (currentSystem.get() == this) currentSystem = Weak<EventSystem>();
+  Input& input = world().input();
+  if (input.pointerReceiver() == this) input.SetPointerReceiver(nullptr);
 }
 
-void EventSystem::ProcessPointerEvents() {
-  std::vector<Queued> events;
-  events.swap(Queue());
+void EventSystem::ReceivePointerEvents(std::vector<PointerEvent>& events) {
+  using Kind = PointerEvent::Kind;
   for (size_t i = 0; i < events.size(); ++i) {
-    const Queued& e = events[i];
+    const PointerEvent& e = events[i];
     switch (e.kind) {
       case Kind::Down:
         Down(e.position);
@@ -133,7 +104,9 @@ void EventSystem::Down(Vec2 p) {
 }
 
 void EventSystem::Move(Vec2 p) {
-  const float scale = Screen::scale();
+  // Movement in device-independent points, not canvas points: the canvases shrink when a banner
+  // is up, and the same finger movement must steer the same.
+  const float scale = Screen::pointerScale();
   Vec2 deltaPoints = (p - last_) / scale;
   last_ = p;
   data_.position = p;

@@ -1,10 +1,10 @@
 #pragma once
 // Turns pointer presses, movements and releases into events on UI elements, and keeps the
 // selected element. Backends (mouse, touch) and the autopilot queue pointer events in screen
-// pixels; the queue is dispatched once per frame, at the start of the per-frame phase (before
-// any Update), by the event system of the current scene. Before a movement is dispatched its
-// horizontal part, in canvas points, is added to the input axis "Mouse X", so a drag handler
-// reads the frame's movement while it runs.
+// pixels on the world's Input; the world hands the queue once per frame, at the start of the
+// per-frame phase (before any Update), to the scene's event system. Before a movement is
+// dispatched its horizontal part, in device-independent points (Screen::pointerScale), is added
+// to the input axis "Mouse X", so a drag handler reads the frame's movement while it runs.
 //
 // A press goes to the topmost element under the pointer that catches pointers; each event then
 // goes to the nearest object, from that element up through its parents, that answers it. A
@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace Engine::Ui {
 
-class EventSystem : public Component {
+class EventSystem : public Component, public PointerReceiver {
  public:
-  // The scene's event system (the first one made), or null.
+  // The current world's event system (the first one made in its scene), or null.
   [[nodiscard]] static EventSystem* current();
 
   float dragThreshold = 3;  // points
@@ -30,21 +31,14 @@ class EventSystem : public Component {
   [[nodiscard]] GameObject* currentSelectedGameObject() const { return selected_.get(); }
   void SetSelectedGameObject(GameObject* go) { selected_ = go; }
 
-  // Pointer input, in pixels from the screen's top-left corner; dispatched in the next frame.
-  static void PointerDown(float pixelX, float pixelY);
-  static void PointerMove(float pixelX, float pixelY);
-  static void PointerUp(float pixelX, float pixelY);
-  // The pointer is gone without a release (the system took the touch, the game paused): the
-  // press and any drag end where the pointer last was, with no movement and no click.
-  static void PointerCancel();
-  // A press and release at the centre of a shown element, as a finger would tap it. False
-  // (and nothing queued) when the element is not shown on a canvas.
+  // Queues a press and release at the centre of a shown element on its world's input, as a
+  // finger would tap it. False (and nothing queued) when the element is not shown on a canvas.
+  // A cancelled pointer (Input::PointerCancel) ends the press and any drag where the pointer
+  // last was, with no movement and no click.
   static bool PressCenterOf(GameObject* element);
-  [[nodiscard]] static size_t PendingPointerEvents();
-  static void ClearPendingPointerEvents();
 
-  // Dispatches the queued events now; the frame hook calls this.
-  void ProcessPointerEvents();
+  void ReceivePointerEvents(std::vector<PointerEvent>& events) override;
+  [[nodiscard]] bool receivesPointer() const override { return isActiveAndEnabled(); }
 
   [[nodiscard]] bool pointerIsDown() const { return pressed_; }
   [[nodiscard]] bool isDragging() const { return data_.dragging; }
@@ -53,12 +47,6 @@ class EventSystem : public Component {
   void OnDestroy() override;
 
  private:
-  enum class Kind { Down, Move, Up, Cancel };
-  struct Queued {
-    Kind kind;
-    Vec2 position;
-  };
-  static std::vector<Queued>& Queue();
   void Down(Vec2 p);
   void Move(Vec2 p);
   void Up(Vec2 p);

@@ -19,10 +19,11 @@ float Screen::scale() {
                   static_cast<float>(height_) / (kReferenceHeight + band_));
 }
 
-float Screen::widthPointsWithoutBand() {
-  float s = std::min(static_cast<float>(width_) / kReferenceWidth, static_cast<float>(height_) / kReferenceHeight);
-  return static_cast<float>(width_) / s;
+float Screen::pointerScale() {
+  return std::min(static_cast<float>(width_) / kReferenceWidth, static_cast<float>(height_) / kReferenceHeight);
 }
+
+float Screen::widthPointsWithoutBand() { return static_cast<float>(width_) / pointerScale(); }
 
 void Screen::SetBottomBand(float points) {
   // NaN and negative sizes keep nothing clear.

@@ -20,6 +20,9 @@ class Screen {
   [[nodiscard]] static int height() { return height_; }
   // Pixels per canvas point.
   [[nodiscard]] static float scale();
+  // Pixels per device-independent point of pointer movement: the canvas scale as if no band were
+  // kept, so the same finger movement reads the same whether a banner is up or not.
+  [[nodiscard]] static float pointerScale();
   // Canvas size in points: at least the reference in both directions (the band included).
   [[nodiscard]] static float widthPoints() { return static_cast<float>(width_) / scale(); }
   [[nodiscard]] static float heightPoints() { return static_cast<float>(height_) / scale(); }

@@ -4,11 +4,12 @@
 
 #include <functional>
 
+#include "platform/Input.h"
+
 namespace Engine::Web {
 
 class WebKeys {
  public:
-  enum class Key { Escape, Space, Enter };
   using KeyHandler = std::function<void(Key key)>;
   using BlurHandler = std::function<void()>;
 

@@ -306,7 +306,7 @@ using StorageFaults::StoredInts;
 const std::map<std::string, int> kProgress = {{"_highScore", 393},   {"_level", 2},     {"_totalGems", 87},
                                               {"_totalMiles", 1200}, {"5-isBought", 1}, {"noAds", 1}};
 
-// The rules a game gives the store (the game's own table: progress/StoredKeys.h).
+// The rules a game gives the store (the game's own table: stored/StoredKeys.h).
 Korvanta::MergeRule Rules(std::string_view key) {
   if (key == "_totalGems") return Korvanta::MergeRule::AddChange(0);
   if (key == "_highScore" || key == "_level" || key == "_totalMiles" || key == "noAds" ||

@@ -51,8 +51,8 @@ struct UiFixture : ::testing::Test {
     return b;
   }
   void Tap(float x, float y) {
-    EventSystem::PointerDown(x, y);
-    EventSystem::PointerUp(x, y);
+    world.input().PointerDown(x, y);
+    world.input().PointerUp(x, y);
     world.Step(1.0f / 60);
   }
 };
@@ -211,9 +211,9 @@ TEST_F(UiFixture, ClicksNeedAnInteractableButtonAndAReleaseOverIt) {
   group->blocksRaycasts = true;
 
   // Pressed on the button, released elsewhere: no click.
-  EventSystem::PointerDown(50, 50);
+  world.input().PointerDown(50, 50);
   world.Step(1.0f / 60);
-  EventSystem::PointerUp(200, 200);
+  world.input().PointerUp(200, 200);
   world.Step(1.0f / 60);
   EXPECT_EQ(clicks, 1);
 
@@ -225,7 +225,7 @@ TEST_F(UiFixture, ClicksNeedAnInteractableButtonAndAReleaseOverIt) {
 
   b->gameObject()->SetActive(false);
   EXPECT_FALSE(EventSystem::PressCenterOf(b->gameObject()));
-  EXPECT_EQ(EventSystem::PendingPointerEvents(), 0u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 0u);
 }
 
 TEST_F(UiFixture, GroupAlphasMultiplyIntoWhatIsDrawn) {
@@ -285,17 +285,17 @@ TEST_F(UiFixture, DragsRunBeginDragEndAndFeedTheFramesMovementToMouseX) {
   int clicks = 0;
   ButtonAt("Btn", zone, {0, 0, 50, 50}, &clicks);  // a button inside the drag area
 
-  EventSystem::PointerDown(20, 20);  // on the button
+  world.input().PointerDown(20, 20);  // on the button
   world.Step(1.0f / 60);
   EXPECT_EQ(world.input().GetAxis("Mouse X"), 0);  // cleared at the end of the frame
-  EventSystem::PointerMove(24, 20);                // 2 points: below the threshold
+  world.input().PointerMove(24, 20);               // 2 points: below the threshold
   world.Step(1.0f / 60);
-  EventSystem::PointerMove(40, 20);  // two movements in one frame are one
-  EventSystem::PointerMove(60, 20);
+  world.input().PointerMove(40, 20);  // two movements in one frame are one
+  world.input().PointerMove(60, 20);
   world.Step(1.0f / 60);
-  EventSystem::PointerMove(40, 20);
+  world.input().PointerMove(40, 20);
   world.Step(1.0f / 60);
-  EventSystem::PointerUp(40, 20);
+  world.input().PointerUp(40, 20);
   world.Step(1.0f / 60);
 
   // Axis values are Mouse X x 10: points moved this frame x sensitivity 0.1 x 10.
@@ -309,6 +309,35 @@ TEST_F(UiFixture, DragsRunBeginDragEndAndFeedTheFramesMovementToMouseX) {
   EXPECT_EQ(probe->log.size(), want.size());
 }
 
+// The canvases shrink to make room for a banner; a finger's movement must not.
+TEST_F(UiFixture, TheSameDragInPixelsGivesTheSameAxisWithOrWithoutABanner) {
+  struct AxisProbe : Component, IDragHandler {
+    std::vector<float> axes;
+    void OnDrag(PointerEventData&) override { axes.push_back(world().input().GetAxis("Mouse X")); }
+  };
+  ScreenSize size(360, 640);
+  world.input().SetSensitivity(1);
+  auto* probe = Box("TouchZone", canvas, {0, 0, 360, 640})->AddComponent<AxisProbe>();
+  std::vector<std::vector<float>> seen;
+  for (float band : {0.0f, 50.0f, 90.0f}) {
+    Screen::SetBottomBand(band);
+    probe->axes.clear();
+    world.input().PointerDown(100, 200);
+    world.Step(1.0f / 60);
+    for (float x : {110.0f, 150.0f, 130.0f}) {
+      world.input().PointerMove(x, 200);
+      world.Step(1.0f / 60);
+    }
+    world.input().PointerUp(130, 200);
+    world.Step(1.0f / 60);
+    seen.push_back(probe->axes);
+  }
+  Screen::SetBottomBand(0);
+  EXPECT_EQ(seen[0], (std::vector<float>{10, 40, -20}));  // points at 360 x 640 are pixels
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], seen[0]);
+}
+
 TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
   ScreenSize size(720, 1280);
   world.input().SetSensitivity(0.1f);
@@ -317,20 +346,20 @@ TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
   int clicks = 0;
   ButtonAt("Btn", canvas, {200, 200, 100, 100}, &clicks);
 
-  EventSystem::PointerDown(20, 20);
-  EventSystem::PointerMove(60, 20);
+  world.input().PointerDown(20, 20);
+  world.input().PointerMove(60, 20);
   world.Step(1.0f / 60);
-  EventSystem::PointerCancel();
+  world.input().PointerCancel();
   world.Step(1.0f / 60);
   std::vector<std::string> want{"down", "begin 20", "drag 20 dx 20", "end"};
-  EXPECT_EQ(probe->log, want);   // no movement towards a release point
-  EventSystem::PointerCancel();  // nothing pressed: nothing happens
+  EXPECT_EQ(probe->log, want);    // no movement towards a release point
+  world.input().PointerCancel();  // nothing pressed: nothing happens
   world.Step(1.0f / 60);
   EXPECT_EQ(probe->log.size(), want.size());
 
   // A press on a button that the system takes away is no click.
-  EventSystem::PointerDown(500, 500);  // pixels: the button's middle
-  EventSystem::PointerCancel();
+  world.input().PointerDown(500, 500);  // pixels: the button's middle
+  world.input().PointerCancel();
   world.Step(1.0f / 60);
   EXPECT_EQ(clicks, 0);
   Tap(500, 500);
@@ -368,11 +397,11 @@ TEST(UiEventSystem, EachWorldDispatchesOnlyItsOwnPointerEvents) {
       b->AddComponent<Image>();
       b->AddComponent<Button>()->onClick.AddUnownedListener([&clicks] { ++clicks; });
     }
-    EXPECT_EQ(world.preUpdate.size(), 1u);
-    EventSystem::PointerDown(180, 320);
-    EventSystem::PointerUp(180, 320);
+    EXPECT_EQ(world.input().pointerReceiver(), EventSystem::current());
+    world.input().PointerDown(180, 320);
+    world.input().PointerUp(180, 320);
     world.Step(1.0f / 60);
-    EventSystem::PointerDown(180, 320);  // left queued when this world ends
+    world.input().PointerDown(180, 320);  // left queued when this world ends
   }
   EXPECT_EQ(clicks, 2);
 }

@@ -1,0 +1,92 @@
+#pragma once
+// Every key the game keeps in the stored settings, with its type, what a read gives while it is
+// absent, the component that writes it, and how it is merged when the store could not be read
+// at start and the session played from the defaults (core/SettingsMerge.h): once the store can
+// be read, nothing it held is lowered and what this session earned is kept. The names and types
+// are the saved file's format that players' files hold: an entry is never renamed nor retyped.
+// docs/settings.md lists the table.
+//
+// Progress, the ads, the run, the utilities, the content and the app all store something, so the
+// table sits below all of them and knows only core/.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/Settings.h"
+#include "core/SettingsMerge.h"
+
+namespace Korvanta::StoredKeys {
+
+using Type = SettingsStore::Type;
+using Rule = MergeRule;
+
+// A key of its own, or one of a family: one key for each plane, or each stage, whose name comes
+// first ("7-isBought", "GameHighScore").
+enum class Family { None, Plane, Stage };
+
+struct Key {
+  const char* name;  // the key, or what follows the plane's or stage's name
+  Type type;         // Int or Float; flags are Int, read as on only for 1
+  // What an absent key reads as; none where the owner draws a value instead.
+  std::optional<float> fallback;
+  const char* owner;
+  MergeRule rule;
+  Family family = Family::None;
+
+  // The key of one plane or stage of a family.
+  [[nodiscard]] std::string For(std::string_view member) const { return std::string(member) + name; }
+  [[nodiscard]] constexpr int IntFallback() const { return static_cast<int>(fallback.value_or(0)); }
+  [[nodiscard]] constexpr float FloatFallback() const { return fallback.value_or(0); }
+};
+
+// Progress: counters that only grow, and the gem balance that adds what each side changed.
+inline constexpr Key kHighScore{"_highScore", Type::Int, 0, "EconomyManager", Rule::Larger()};
+inline constexpr Key kTotalGems{"_totalGems", Type::Int, 0, "EconomyManager", Rule::AddChange(0)};
+inline constexpr Key kTotalMiles{"_totalMiles", Type::Int, 0, "EconomyManager", Rule::Larger()};
+inline constexpr Key kLevel{"_level", Type::Int, 1, "EconomyManager", Rule::Larger()};
+// Distance towards the next level; a level-up sets it back to 0 in the session's own file.
+inline constexpr Key kCurrentLevelMiles{"_currentLevelMiles", Type::Int, 0, "EconomyManager", Rule::Larger()};
+
+// The planes: bought and unlocked only grow; the plane flown is a preference.
+inline constexpr Key kPlaneBought{"-isBought", Type::Int, 0, "StoreManager", Rule::Larger(), Family::Plane};
+inline constexpr Key kPlaneInUse{"-isInUse", Type::Int, 0, "StoreManager", Rule::Latest(), Family::Plane};
+// Also the "new" badge: a badge seen in one session may come back; nothing is lost.
+inline constexpr Key kPlaneUnlocked{"-isUnlocked", Type::Int, 0, "StoreManager", Rule::Larger(), Family::Plane};
+
+// The ads: a purchase of no ads is kept where either side has it.
+inline constexpr Key kNoAds{"noAds", Type::Int, 0, "AdsManager", Rule::Larger()};
+// Scene loads until the next interstitial; absent, the controller draws 2 or 3.
+inline constexpr Key kInterstitialCounter{"interstitialCounter", Type::Int, std::nullopt, "KRVGameController",
+                                          Rule::Latest()};
+
+// Preferences.
+// The game's sound, 1 on: the menu's sound button. A first launch stores 0, off.
+inline constexpr Key kVolume{"volume", Type::Int, 0, "KRVGameController", Rule::Latest()};
+// The music's switch, 1 on and 0 off, read by the scenery before anything plays: the music
+// toggle's own key, which the settings popup's music button sets too.
+inline constexpr Key kSoundVolume{"SoundVolume", Type::Float, 1, "KRVToggleSound", Rule::Latest()};
+// "Mouse X" per point dragged; the default is the tuned roll (content/game/GameTuning.h).
+inline constexpr Key kDragSensitivity{"dragSensitivity", Type::Float, 1.0f / 35, "SettingsGroup", Rule::Latest()};
+// 1: the camera shakes less.
+inline constexpr Key kReducedShake{"reducedShake", Type::Int, 0, "SettingsGroup", Rule::Latest()};
+// 1 once the player has rolled: the first-run hint never shows again.
+inline constexpr Key kHasRolled{"hasRolled", Type::Int, 0, "RollHint", Rule::Latest()};
+
+// The stage selector: the stage shown, and each stage's best (the name is the stage's scene),
+// which the selector reads and nothing in the game writes yet.
+inline constexpr Key kCurrentStage{"CurrentStage", Type::Int, 0, "KRVStageSelector", Rule::Latest()};
+inline constexpr Key kStageHighScore{"HighScore", Type::Float, 0, "KRVStageSelector", Rule::Larger(), Family::Stage};
+
+// The whole table, in the order above.
+std::span<const Key* const> All();
+
+// The entry a stored key belongs to: its own, else the family whose ending it has; null for a
+// key the game does not store.
+const Key* Find(std::string_view key);
+
+// The rule for a key; a key the game does not store keeps this session's value.
+MergeRule MergeRuleFor(std::string_view key);
+
+}  // namespace Korvanta::StoredKeys

@@ -1,0 +1,149 @@
+// The game's table of stored keys: every key a session really stores is in it with the type it
+// is stored as, and each key is merged into a settings file that could not be read at start so
+// that no stored progress is lowered and what a session earned is kept.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <variant>
+
+#include "app/Autopilot.h"
+#include "app/Boot.h"
+#include "app/Options.h"
+#include "core/MemorySettings.h"
+#include "platform/World.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/Services.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiTree.h"
+#include "progress/StoreItem.h"
+#include "stored/StoredKeys.h"
+
+using Korvanta::MergeRule;
+using Korvanta::SettingsStore;
+using Korvanta::StoreItem;
+using Korvanta::StoredKeys::Find;
+using Korvanta::StoredKeys::MergeRuleFor;
+using Kind = MergeRule::Kind;
+
+namespace {
+
+SettingsStore::Type TypeOf(const Korvanta::MemorySettings::Value& value) {
+  if (std::holds_alternative<int>(value)) return SettingsStore::Type::Int;
+  if (std::holds_alternative<float>(value)) return SettingsStore::Type::Float;
+  return SettingsStore::Type::String;
+}
+
+}  // namespace
+
+// Seeded sessions of every scene a player reaches, the autopilot playing the runs with their
+// offers, chests and store visits; whatever ends up in the store must be in the table, as its type.
+TEST(StoredKeys, EveryKeyASessionStoresIsInTheTableAsItsType) {
+  Engine::Debug::Capture quiet;
+  Korvanta::App::Options options;
+  options.headless = true;  // a memory store: the session starts as a fresh installation
+  options.seed = 7;
+  options.configPath = KRV_SHIPPED_CONFIG;  // the ads and their offers run as shipped
+  auto game = Korvanta::App::Boot(options);
+  ASSERT_NE(game, nullptr);
+  auto* store = dynamic_cast<Korvanta::MemorySettings*>(game->settings.get());
+  ASSERT_NE(store, nullptr);
+  Korvanta::App::PlayOptions play;
+  play.skill = 0.7f;
+  play.runs = 6;
+  play.seed = 7;
+  Engine::World& world = *game->world;
+  // The settings popup first (the autopilot never opens it), then the runs.
+  world.StepFrames(5);
+  for (const char* button :
+       {"ButtonSettings", "SettingsOpen/Drag/More", "SettingsOpen/Shake", "SettingsOpen/NoAds", "ButtonSettings"}) {
+    auto* go = Engine::Ui::FindByPath(world, std::string("Canvas/MainMenu/Settings/") + button);
+    ASSERT_NE(go, nullptr) << button;
+    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(go)) << button;
+    world.StepFrames(1);
+  }
+  Korvanta::App::PlayRuns(world, play);
+  for (const char* scene : {"StageSelect", "Demo"}) {
+    world.LoadScene(scene);
+    world.StepFrames(30);
+  }
+
+  std::set<std::string> stored;
+  for (const auto& [key, value] : store->Values()) {
+    stored.insert(key);
+    const auto* entry = Find(key);
+    if (!entry) {
+      ADD_FAILURE() << "\"" << key << "\" is stored but not in the table";
+      continue;
+    }
+    EXPECT_EQ(TypeOf(value), entry->type) << key;
+  }
+  // The session reached what it should have, or the check above says little.
+  for (const char* key : {"_highScore", "_totalGems", "_totalMiles", "_level", "_currentLevelMiles", "0-isBought",
+                          "0-isInUse", "interstitialCounter", "volume", "SoundVolume", "hasRolled", "CurrentStage",
+                          "dragSensitivity", "reducedShake", "noAds"})
+    EXPECT_TRUE(stored.count(key)) << key << " was never stored";
+  Engine::Services::Reset();
+}
+
+// What players' files hold: a key renamed or retyped would read as absent and lose what it kept.
+TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
+  using Type = SettingsStore::Type;
+  struct Case {
+    const char* key;  // a family's key for plane "7" or stage "Game"
+    Type type;
+    float fallback;
+  };
+  const Case cases[] = {
+      {"_highScore", Type::Int, 0},
+      {"_totalGems", Type::Int, 0},
+      {"_totalMiles", Type::Int, 0},
+      {"_level", Type::Int, 1},
+      {"_currentLevelMiles", Type::Int, 0},
+      {"7-isBought", Type::Int, 0},
+      {"7-isInUse", Type::Int, 0},
+      {"7-isUnlocked", Type::Int, 0},
+      {"noAds", Type::Int, 0},
+      {"volume", Type::Int, 0},
+      {"SoundVolume", Type::Float, 1},
+      {"dragSensitivity", Type::Float, 1.0f / 35},
+      {"reducedShake", Type::Int, 0},
+      {"hasRolled", Type::Int, 0},
+      {"CurrentStage", Type::Int, 0},
+      {"GameHighScore", Type::Float, 0},
+  };
+  for (const Case& c : cases) {
+    const auto* entry = Find(c.key);
+    ASSERT_NE(entry, nullptr) << c.key;
+    EXPECT_EQ(entry->type, c.type) << c.key;
+    EXPECT_EQ(entry->FloatFallback(), c.fallback) << c.key;
+  }
+  const auto* counter = Find("interstitialCounter");
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->type, Type::Int);
+  EXPECT_FALSE(counter->fallback.has_value()) << "absent, the controller draws 2 or 3";
+  EXPECT_EQ(std::size(cases) + 1, Korvanta::StoredKeys::All().size()) << "a key added to the table is added here";
+  EXPECT_EQ(Find("something new"), nullptr);
+}
+
+TEST(StoredKeys, CountersThatOnlyGrowTakeTheLargerAndTheGemBalanceAddsWhatChanged) {
+  for (const char* key : {"_highScore", "_level", "_totalMiles", "_currentLevelMiles", "noAds"})
+    EXPECT_EQ(MergeRuleFor(key).kind, Kind::Larger) << key;
+  EXPECT_EQ(MergeRuleFor("_totalGems").kind, Kind::AddChange);
+  EXPECT_EQ(MergeRuleFor("_totalGems").start, 0) << "the balance the game starts from";
+}
+
+TEST(StoredKeys, APlaneBoughtOrUnlockedStaysSoAndThePlaneInUseIsAPreference) {
+  StoreItem plane("7", 100, false, false);
+  EXPECT_EQ(MergeRuleFor(plane.BoughtKey()).kind, Kind::Larger);
+  EXPECT_EQ(MergeRuleFor(plane.UnlockedKey()).kind, Kind::Larger);
+  EXPECT_EQ(MergeRuleFor(plane.InUseKey()).kind, Kind::Latest);
+  EXPECT_EQ(MergeRuleFor("Stage1HighScore").kind, Kind::Larger) << "a stage's best";
+}
+
+TEST(StoredKeys, PreferencesAndAnyOtherKeyKeepThisSessionsValue) {
+  for (const char* key : {"SoundVolume", "volume", "dragSensitivity", "reducedShake", "CurrentStage",
+                          "interstitialCounter", "something new", ""})
+    EXPECT_EQ(MergeRuleFor(key).kind, Kind::Latest) << key;
+}
