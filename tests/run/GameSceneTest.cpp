@@ -57,13 +57,13 @@ struct GameScene {
   // A finger from (x, y) moved by (dx, dy) points over `frames` frames, then lifted.
   void Drag(float x, float y, float dx, float dy, int frames = 8) {
     const float scale = Engine::Ui::Screen::scale();
-    Engine::Ui::EventSystem::PointerDown(x * scale, y * scale);
+    w->input().PointerDown(x * scale, y * scale);
     w->Step(kFrame);
     for (int i = 1; i <= frames; ++i) {
-      Engine::Ui::EventSystem::PointerMove((x + dx * i / frames) * scale, (y + dy * i / frames) * scale);
+      w->input().PointerMove((x + dx * i / frames) * scale, (y + dy * i / frames) * scale);
       w->Step(kFrame);
     }
-    Engine::Ui::EventSystem::PointerUp((x + dx) * scale, (y + dy) * scale);
+    w->input().PointerUp((x + dx) * scale, (y + dy) * scale);
     w->Step(kFrame);
   }
   float Roll() const {
