@@ -10,7 +10,7 @@ what=${1:-native}
 # headers, fonts, python3, node and npm; they are checked all the same.
 native=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
         libgles-dev libegl-dev libglfw3-dev libopenal-dev libglm-dev libstb-dev libcli11-dev
-        libgl1-mesa-dri libegl-mesa0 xvfb xauth fonts-dejavu-core libnoise-dev python3)
+        clang-format clang-tidy libgl1-mesa-dri libegl-mesa0 xvfb xauth fonts-dejavu-core libnoise-dev python3)
 # python3-fonttools cuts the fonts down for the page (without it the page embeds the full files);
 # librsvg2-bin (rsvg-convert) draws the app icons from web/*.svg.
 web=(emscripten chromium python3-fonttools librsvg2-bin)

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the native build with its unit and
-# end-to-end tests, the web build (the second toolchain must compile the same code), and the
-# browser tests of the web page; then the sanitizer build with the whole suite and the autopilot
-# under every injected ad failure (scripts/sanitize.sh).
+# Installs what is missing, checks the formatting, builds and runs every test: the native build
+# with its unit and end-to-end tests, clang-tidy on the files the branch changes, the web build
+# (the second toolchain must compile the same code), and the browser tests of the web page; then
+# the sanitizer build with the whole suite and the autopilot under every injected ad failure
+# (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
+# Formatting is only counted until the whole tree has been formatted once; then drop --report so
+# that a deviation fails the run.
+scripts/check-format.sh --report
 jobs=$(nproc 2>/dev/null || echo 2)
 export ALSOFT_DRIVERS=null  # no sound device here: OpenAL must not go looking for one
 cmake --preset native >/dev/null
 cmake --build build/native -j "$jobs"
 ctest --test-dir build/native --output-on-failure -j "$jobs" --timeout 600
+# clang-tidy on what this branch changes (nothing to check on main itself).
+if git rev-parse --verify -q main >/dev/null; then KRV_JOBS=$jobs scripts/tidy.sh; fi
 export NODE_PATH=/usr/share/nodejs  # emscripten's own tools need it; never set EM_CACHE
 emcmake cmake --preset web >/dev/null
 cmake --build build/web -j "$jobs"

@@ -46,7 +46,6 @@ class ChallengeManager;
 class ColorManager;
 class EconomyManager;
 class KRVSection;
-class StoreItem;
 class StoreManager;
 
 class KRVGameController : public Engine::Component {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -87,6 +88,7 @@ struct Child {
       close(fds[1]);
       std::freopen("/dev/null", "w", stderr);
       std::vector<char*> argv;
+      argv.reserve(args.size() + 1);
       for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
@@ -192,10 +194,15 @@ TEST(AutopilotRuns, ReportsAgreeWithTheSettingsFileAndEveryOfferComesUp) {
 TEST(AutopilotRuns, AKilledRunLosesNothingThatWasStored) {
   std::string dir = TempDir();
   std::string path = dir + "/k.db";
-  std::mt19937 rng(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // The kill moments come from this seed; KRV_KILL_SEED=<n> replays a failure's moments.
+  unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (const char* fixed = std::getenv("KRV_KILL_SEED")) seed = static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
+  std::printf("kill delays seeded with KRV_KILL_SEED=%u\n", seed);
+  SCOPED_TRACE("KRV_KILL_SEED=" + std::to_string(seed));
+  std::mt19937 rng(seed);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    Child child(Command(path, 1000, static_cast<uint64_t>(round + 1), 0.6f));
+    Child child(Command(path, 1000, static_cast<uint64_t>(round) + 1, 0.6f));
     std::vector<Line> lines;
     std::string text;
     // Let a few runs finish, then kill it at a moment of chance, most likely inside a run.

@@ -4,7 +4,7 @@
 // table of drags that docs/run-input.md quotes.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, launch, openGame, state, T, tap, touch, waitForState } from './lib.mjs';
+import { buttonCentre, canvasBox, gameFrames, launch, openGame, state, T, tap, touch, waitForState } from './lib.mjs';
 
 const START = /MainMenu\/.*(Start|Play)/i;
 
@@ -50,10 +50,10 @@ async function dragRoll(page, x0, y, dx, seconds) {
     await touch(page, 'touchMove', [{ x: x0 + (dx * i) / moves, y }]);
   }
   await touch(page, 'touchEnd', []);
-  await page.waitForTimeout(100);
+  await gameFrames(page, 6);
   let end = await rolled(page);
   if (!end.probed) {
-    await page.waitForTimeout(1000);  // a page without the probe's value: wait until it settles
+    await gameFrames(page, 60);  // a page without the probe's value: wait until it settles
     end = await rolled(page);
   }
   return end.running ? end.settled - start : NaN;  // NaN: the run ended during the drag

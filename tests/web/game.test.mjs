@@ -3,7 +3,7 @@
 // one page, as one player's session would.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, setHidden, canvasBox, colourVariety, decodePng, drag, keepPicture, launch, openGame, standOutShare, state, T, tap, touch, waitForState } from './lib.mjs';
+import { animationFrames, buttonCentre, setHidden, canvasBox, colourVariety, decodePng, drag, keepPicture, launch, openGame, standOutShare, state, T, tap, touch, waitForState, gameFrames } from './lib.mjs';
 
 const MENU = /MainMenu/i;
 const START = /MainMenu\/.*(Start|Play)/i;
@@ -23,6 +23,20 @@ async function tapButton(page, pattern, what) {
   await tap(page, c.x, c.y);
   return c.path;
 }
+
+// A run started by touch on a page of its own, with the seed pinned: the first ring is more than
+// five seconds of game time ahead, so a check made at once ends before any wall can be met.
+const FRESH_RUN = 'seed=3';
+async function freshRun(env) {
+  const page = await openGame(env, { query: FRESH_RUN });
+  await waitForState(page, (s) => s.scene === 'Game' && buttonCentre(s, START) !== null, 'the menu', T(60000));
+  await tapButton(page, START, 'the start button');
+  const started = await waitForState(page, (s) => s.running === true, 'the run to start');
+  return { page, started };
+}
+
+const stillFlying = (started, now) =>
+  `the run ended ${(now.gameTime - started.gameTime).toFixed(2)} s after it started, before the check was done`;
 
 describe('a run played by touch', () => {
   let env, page;
@@ -57,32 +71,6 @@ describe('a run played by touch', () => {
     assert.ok(turn(before.rigRoll, rolled.rigRoll) > 5, `roll ${before.rigRoll} -> ${rolled.rigRoll}`);
   });
 
-  test('a second finger is ignored while the first is down', async () => {
-    const box = await canvasBox(page);
-    const y = box.y + box.height * 0.7;
-    const x1 = box.x + box.width * 0.5, x2 = box.x + box.width * 0.2;
-    // Let the roll of the last drag settle.
-    let settled = await state(page);
-    for (let i = 0; i < 40; ++i) {
-      await page.waitForTimeout(50);
-      const now = await state(page);
-      if (turn(settled.rigRoll, now.rigRoll) < 0.2) break;
-      settled = now;
-    }
-    await touch(page, 'touchStart', [{ x: x1, y, id: 1 }]);
-    await touch(page, 'touchStart', [{ x: x1, y, id: 1 }, { x: x2, y, id: 2 }]);
-    for (let i = 1; i <= 10; ++i) {
-      await page.waitForTimeout(20);
-      await touch(page, 'touchMove', [{ x: x1, y, id: 1 }, { x: x2 + i * 20, y, id: 2 }]);
-    }
-    await page.waitForTimeout(400);
-    const still = await state(page);
-    await touch(page, 'touchEnd', [{ x: x1, y, id: 1 }]);
-    await touch(page, 'touchEnd', []);
-    if (!still.running) return;  // the run ended meanwhile; the roll says nothing then
-    assert.ok(turn(settled.rigRoll, still.rigRoll) < 2, `the second finger rolled: ${settled.rigRoll} -> ${still.rigRoll}`);
-  });
-
   test('a screenshot of the run shows the rings', async () => {
     const box = await canvasBox(page);
     const png = await page.screenshot({ clip: box });
@@ -101,23 +89,45 @@ describe('a run played by touch', () => {
     assert.ok(ring >= 0.05, `no ring stands out from the sky (${(ring * 100).toFixed(1)}% of the middle)`);
   });
 
-  test('a pause with the finger down does not yank the plane when the run resumes', async () => {
-    const box = await canvasBox(page);
-    const x = box.x + box.width * 0.5, y = box.y + box.height * 0.7;
-    await touch(page, 'touchStart', [{ x, y }]);
-    for (let i = 1; i <= 5; ++i) {
-      await page.waitForTimeout(20);
-      await touch(page, 'touchMove', [{ x: x + i * 2, y }]);
+  test('a second finger is ignored while the first is down', async () => {
+    const { page: run, started } = await freshRun(env);
+    const box = await canvasBox(run);
+    const y = box.y + box.height * 0.7;
+    const x1 = box.x + box.width * 0.5, x2 = box.x + box.width * 0.2;
+    const settled = await waitForState(run, (s) => Math.abs(s.rollToGo ?? 0) < 0.2, 'the plane at rest');
+    await touch(run, 'touchStart', [{ x: x1, y, id: 1 }]);
+    await touch(run, 'touchStart', [{ x: x1, y, id: 1 }, { x: x2, y, id: 2 }]);
+    for (let i = 1; i <= 10; ++i) {
+      await animationFrames(run, 1);
+      await touch(run, 'touchMove', [{ x: x1, y, id: 1 }, { x: x2 + i * 20, y, id: 2 }]);
     }
-    await page.waitForTimeout(300);
-    const held = await state(page);
-    await setHidden(page, true);
-    await waitForState(page, (s) => s.paused, 'the pause');
-    await setHidden(page, false);
-    await touch(page, 'touchEnd', []);
-    await tap(page, box.x + box.width / 2, box.y + box.height * 0.4);  // resumes
-    const resumed = await waitForState(page, (s) => !s.paused && s.gameTime > held.gameTime + 0.3, 'the run again');
-    if (!resumed.running) return;  // the run ended meanwhile; the roll says nothing then
+    await gameFrames(run, 20);  // long enough for any roll to show
+    const still = await state(run);
+    await touch(run, 'touchEnd', [{ x: x1, y, id: 1 }]);
+    await touch(run, 'touchEnd', []);
+    await run.close();
+    assert.ok(still.running, stillFlying(started, still));
+    assert.ok(turn(settled.rigRoll, still.rigRoll) < 2, `the second finger rolled: ${settled.rigRoll} -> ${still.rigRoll}`);
+  });
+
+  test('a pause with the finger down does not yank the plane when the run resumes', async () => {
+    const { page: run, started } = await freshRun(env);
+    const box = await canvasBox(run);
+    const x = box.x + box.width * 0.5, y = box.y + box.height * 0.7;
+    await touch(run, 'touchStart', [{ x, y }]);
+    for (let i = 1; i <= 5; ++i) {
+      await animationFrames(run, 1);
+      await touch(run, 'touchMove', [{ x: x + i * 2, y }]);
+    }
+    const held = await waitForState(run, (s) => Math.abs(s.rollToGo ?? 0) < 0.2, 'the held roll to settle');
+    await setHidden(run, true);
+    await waitForState(run, (s) => s.paused, 'the pause');
+    await setHidden(run, false);
+    await touch(run, 'touchEnd', []);
+    await tap(run, box.x + box.width / 2, box.y + box.height * 0.4);  // resumes
+    const resumed = await waitForState(run, (s) => !s.paused && s.gameTime > held.gameTime + 0.3, 'the run again');
+    await run.close();
+    assert.ok(resumed.running, stillFlying(started, resumed));
     assert.ok(turn(held.rigRoll, resumed.rigRoll) < 20, `the plane was yanked: ${held.rigRoll} -> ${resumed.rigRoll}`);
   });
 
@@ -140,8 +150,8 @@ describe('a run played by touch', () => {
         await waitForState(page, (s) => !(s.buttons || []).some((b) => b.path === next.path && b.interactable),
           `${next.path} to go`, T(15000)).catch(() => {});
       }
-      await page.waitForTimeout(100);
-      st = await state(page);
+      st = await waitForState(page, (s) => buttonCentre(s, END_BUTTONS) !== null ||
+        (shows(s, MENU) && !shows(s, GAME_OVER)), 'the next end-screen button or the menu', T(30000));
     }
     assert.ok(shows(st, MENU), `no menu: ${JSON.stringify(st.screens)}`);
     assert.equal(st.running, false);

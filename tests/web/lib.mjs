@@ -118,10 +118,26 @@ export async function waitForState(page, test, what, timeout = T(30000)) {
   while (Date.now() < deadline) {
     last = await state(page).catch(() => null);
     if (last && test(last)) return last;
-    await page.waitForTimeout(50);
+    await animationFrames(page, 3).catch(() => {});
   }
   const tail = (page.log || []).slice(-15).join('\n');
   throw new Error(`Timed out after ${timeout} ms waiting for ${what}; last state: ${JSON.stringify(last)}\n${tail}`);
+}
+
+// Waits until the browser has drawn `n` more frames: the page's own clock, which runs whether
+// or not the game is paused.
+export async function animationFrames(page, n = 1) {
+  await page.evaluate((count) => new Promise((done) => {
+    let left = count;
+    const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+}
+
+// Waits until the game's main loop has run `n` more frames.
+export async function gameFrames(page, n = 1) {
+  const from = (await state(page)).frame;
+  await page.waitForFunction((target) => window.korvanta.state().frame >= target, from + n, { polling: 'raf' });
 }
 
 // Touches go through the browser's own input pipeline (CDP), as a finger's would.
@@ -140,15 +156,15 @@ async function touch(page, type, points) {
 
 export async function tap(page, x, y) {
   await touch(page, 'touchStart', [{ x, y }]);
-  await page.waitForTimeout(60);
+  await animationFrames(page, 4);  // a finger's tap lasts a few frames
   await touch(page, 'touchEnd', []);
 }
 
-// A finger drag from (x0, y0) by dx, dy in `steps` moves, each a frame or so apart.
+// A finger drag from (x0, y0) by dx, dy in `steps` moves, a frame apart.
 export async function drag(page, x0, y0, dx, dy = 0, steps = 12) {
   await touch(page, 'touchStart', [{ x: x0, y: y0 }]);
   for (let i = 1; i <= steps; ++i) {
-    await page.waitForTimeout(20);
+    await animationFrames(page, 1);
     await touch(page, 'touchMove', [{ x: x0 + (dx * i) / steps, y: y0 + (dy * i) / steps }]);
   }
   await touch(page, 'touchEnd', []);

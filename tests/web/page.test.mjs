@@ -1,7 +1,7 @@
 // The page around the game: what a phone's browser shows before and around the canvas.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launch, openGame, setHidden, T, tap, waitForState } from './lib.mjs';
+import { animationFrames, launch, openGame, setHidden, T, tap, waitForState } from './lib.mjs';
 
 describe('the page', () => {
   let env;
@@ -106,7 +106,7 @@ describe('the page', () => {
     await waitForState(page, (st) => st.running, 'the run');
     await page.keyboard.press('Escape');
     const paused = await waitForState(page, (st) => st.paused, 'the pause');
-    await page.waitForTimeout(300);
+    await animationFrames(page, 20);  // the page goes on drawing; game time must not
     assert.equal((await page.evaluate(() => window.korvanta.state())).gameTime, paused.gameTime);
     await page.keyboard.press('Escape');
     await waitForState(page, (st) => !st.paused && st.gameTime > paused.gameTime, 'the run again');
@@ -119,7 +119,7 @@ describe('the page', () => {
     const hide = (hidden) => setHidden(page, hidden);
     await hide(true);
     const away = await waitForState(page, (st) => st.pageHidden && st.paused, 'the pause');
-    await page.waitForTimeout(1500);
+    await animationFrames(page, 90);
     const still = await page.evaluate(() => window.korvanta.state());
     assert.ok(still.frame - away.frame <= 1, `frames ran while hidden: ${away.frame} -> ${still.frame}`);
     assert.equal(still.gameTime, away.gameTime);

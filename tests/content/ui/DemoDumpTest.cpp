@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/DemoSamples.h"
+
 namespace {
 
 struct Result {
@@ -32,16 +34,21 @@ Result Korvanta(const std::vector<std::string>& args) {
   return r;
 }
 
+// A dumped text line: `path Text text="value"`.
+std::string TextLine(const std::string& path, const std::string& value) {
+  return path + " Text text=\"" + value + "\"";
+}
+
 }  // namespace
 
 TEST(DemoDump, TheDemoStartsOnTheMenuWithItsSampleValues) {
   Result r = Korvanta({"--dump-ui"});
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(r.Has("Canvas/MainMenu/Level Text text=\"Level 5\"")) << r.output;
+  EXPECT_TRUE(r.Has(TextLine("Canvas/MainMenu/Level", DemoSamples::kMenuLevel))) << r.output;
   EXPECT_TRUE(r.Has("Canvas/MainMenu/Store/LockIcon Image"));
   EXPECT_TRUE(r.Has("Canvas/MainMenu/Start/ButtonStart Button interactable=true"));
-  EXPECT_TRUE(r.Has("Canvas/TopPanel/Gems/Text Text text=\"5\""));
-  EXPECT_TRUE(r.Has("Canvas/TopPanel/Highscore/Text Text text=\"205\""));
+  EXPECT_TRUE(r.Has(TextLine("Canvas/TopPanel/Gems/Text", DemoSamples::kGems)));
+  EXPECT_TRUE(r.Has(TextLine("Canvas/TopPanel/Highscore/Text", DemoSamples::kHighScore)));
   EXPECT_FALSE(r.Mentions("Canvas/GameOver"));
   EXPECT_FALSE(r.Mentions("\nChestRoom/"));
   EXPECT_FALSE(r.Mentions("\nStore/"));
@@ -53,10 +60,11 @@ TEST(DemoDump, EachDriverButtonShowsItsScreen) {
     std::vector<std::string> lines;   // must be printed
     std::vector<std::string> absent;  // must not appear
   } cases[] = {
-      {"MainMenu", {"Canvas/MainMenu/Level Text text=\"Level 5\""}, {}},
+      {"MainMenu", {TextLine("Canvas/MainMenu/Level", DemoSamples::kMenuLevel)}, {}},
       {"StartGame",
-       {"Canvas/Game/Score/Text Text text=\"5\"", "Canvas/Game/ProgressBar/BarBg/lvlCurrent Text text=\"20\"",
-        "Canvas/Game/ProgressBar/BarBg/lvlNext Text text=\"21\""},
+       {TextLine("Canvas/Game/Score/Text", DemoSamples::kRunScore),
+        TextLine("Canvas/Game/ProgressBar/BarBg/lvlCurrent", DemoSamples::kLevelCurrent),
+        TextLine("Canvas/Game/ProgressBar/BarBg/lvlNext", DemoSamples::kLevelNext)},
        {}},
       {"GameOver",
        {"Canvas/GameOver/Revive/ButtonRevive Button interactable=true",
@@ -64,19 +72,20 @@ TEST(DemoDump, EachDriverButtonShowsItsScreen) {
        {"Canvas/GameOver/FinalScores/Score ", "Canvas/GameOver/Title", "Canvas/GameOver/ProgressBar",
         "Canvas/GameOver/Continue"}},
       {"LevelComplete",
-       {"Canvas/LevelComplete/FinalScores/Score Text text=\"9000\"",
-        "Canvas/LevelComplete/FinalScores/Gems/Text Text text=\"2\"",
-        "Canvas/LevelComplete/ProgressBar/BarBg/lvlCurrent Text text=\"20\"",
+       {TextLine("Canvas/LevelComplete/FinalScores/Score", DemoSamples::kFinalScore),
+        TextLine("Canvas/LevelComplete/FinalScores/Gems/Text", DemoSamples::kFinalGems),
+        TextLine("Canvas/LevelComplete/ProgressBar/BarBg/lvlCurrent", DemoSamples::kLevelCurrent),
         "Canvas/LevelComplete/NoThanks/Button Button interactable=true"},
        {"Canvas/LevelComplete/Continue"}},
       {"ChestRoom",
-       {"ChestRoom/Panel/BestPrize Text text=\"Best prize:40\"",
-        "ChestRoom/Panel/Buttons/PicksLeft/Text Text text=\"3 Picks left\"",
+       {TextLine("ChestRoom/Panel/BestPrize", DemoSamples::kBestPrize),
+        TextLine("ChestRoom/Panel/Buttons/PicksLeft/Text", DemoSamples::kPicksLeft),
         "ChestRoom/Panel/Picks/Pick9/Button Button interactable=true"},
        {"ChestRoom/Panel/Buttons/Continue"}},
       {"Store",
        {"Store/Items/Item1/Image Image", "Store/Items/Item5/ImageUnavailable Image", "Store/Items/Item8/LockIcon Image",
-        "Store/Items/Item10/Button Button interactable=true", "Canvas/TopPanel/Gems/Text Text text=\"5\""},
+        "Store/Items/Item10/Button Button interactable=true",
+        TextLine("Canvas/TopPanel/Gems/Text", DemoSamples::kGems)},
        {"Canvas/MainMenu/"}},
   };
   for (const auto& c : cases) {

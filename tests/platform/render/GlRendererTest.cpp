@@ -30,7 +30,7 @@ struct Picture {
   std::vector<uint8_t> rgba;
   int w = kW, h = kH;
   [[nodiscard]] Color At(int x, int y) const {
-    const uint8_t* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+    const uint8_t* p = &rgba[static_cast<size_t>(y * w + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
   }
   // Pixels within the annulus around the centre that satisfy `pred`.

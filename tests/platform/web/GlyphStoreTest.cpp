@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "platform/render/FrameBuilder.h"
 #include "platform/web/WebGlyphStore.h"
@@ -42,7 +43,11 @@ TEST(GlyphStoreTest, KeptGlyphsDrawTheSameTexelsAsMadeOnes) {
   for (uint32_t cp : {uint32_t{'B'}, uint32_t{'P'}, uint32_t{'4'}, uint32_t{0x2605}})
     for (bool bold : {false, true}) {
       const auto &a = made.font().Get(cp, bold), &b = kept.font().Get(cp, bold);
-      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << cp << (bold ? " bold" : "");
+      // Field by field: the bytes after `visible` are padding and may differ.
+      const auto fields = [](const Gfx::Font::Glyph& g) {
+        return std::tuple(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance, g.visible);
+      };
+      EXPECT_EQ(fields(a), fields(b)) << cp << (bold ? " bold" : "");
     }
 }
 

@@ -1,5 +1,6 @@
-#include "ScreensFixture.h"
+#include "content/ui/DemoSamples.h"
 #include "screens/GameManager.h"
+#include "screens/ScreensFixture.h"
 
 using namespace ScreensTest;
 
@@ -33,49 +34,49 @@ class DemoTest : public ::testing::Test {
 
 TEST_F(DemoTest, StartsOnTheMainMenuWithTheSampleValues) {
   EXPECT_TRUE(Shown("Canvas/MainMenu"));
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Level"), "Level 5");
+  EXPECT_EQ(TextOf("Canvas/MainMenu/Level"), DemoSamples::kMenuLevel);
   EXPECT_TRUE(Shown("Canvas/MainMenu/Store/LockIcon"));
-  EXPECT_EQ(TextOf("Canvas/TopPanel/Gems/Text"), "5");
-  EXPECT_EQ(TextOf("Canvas/TopPanel/Highscore/Text"), "205");
+  EXPECT_EQ(TextOf("Canvas/TopPanel/Gems/Text"), DemoSamples::kGems);
+  EXPECT_EQ(TextOf("Canvas/TopPanel/Highscore/Text"), DemoSamples::kHighScore);
   for (const char* hidden : {"Store", "ChestRoom", "Canvas/Game", "Canvas/GameOver", "Canvas/LevelComplete"})
     EXPECT_FALSE(Shown(hidden)) << hidden;
 }
 
 TEST_F(DemoTest, EachButtonShowsItsScreenWithTheSampleContent) {
   Tap("DemoButtons/StartGame");
-  EXPECT_EQ(TextOf("Canvas/Game/Score/Text"), "5");
+  EXPECT_EQ(TextOf("Canvas/Game/Score/Text"), DemoSamples::kRunScore);
   EXPECT_TRUE(Shown("Canvas/Game/ProgressBar"));
-  EXPECT_EQ(TextOf("Canvas/Game/ProgressBar/BarBg/lvlCurrent"), "20");
-  EXPECT_EQ(TextOf("Canvas/Game/ProgressBar/BarBg/lvlNext"), "21");
+  EXPECT_EQ(TextOf("Canvas/Game/ProgressBar/BarBg/lvlCurrent"), DemoSamples::kLevelCurrent);
+  EXPECT_EQ(TextOf("Canvas/Game/ProgressBar/BarBg/lvlNext"), DemoSamples::kLevelNext);
 
   Tap("DemoButtons/GameOver");  // the revive offer alone
   EXPECT_TRUE(Shown("Canvas/GameOver/Revive"));
   EXPECT_TRUE(Shown("Canvas/GameOver/NoThanks"));
   for (const char* hidden : {"Title", "FinalScores/Score", "FinalScores/Gems", "ProgressBar", "CtaButton", "Continue"})
     EXPECT_FALSE(Shown(std::string("Canvas/GameOver/") + hidden)) << hidden;
-  EXPECT_EQ(driver->canvas->gameOver->reviveButtonTime, 5);
+  EXPECT_EQ(driver->canvas->gameOver->reviveButtonTime, DemoSamples::kReviveSeconds);
 
   Tap("DemoButtons/LevelComplete");
   auto* lc = driver->canvas->levelComplete;
   EXPECT_TRUE(Shown("Canvas/LevelComplete/NoThanks"));
   EXPECT_FALSE(Shown("Canvas/LevelComplete/Continue"));
-  EXPECT_EQ(lc->ctaButtonTime, 5);
-  EXPECT_FLOAT_EQ(lc->progressStart, 0.5f);
-  EXPECT_FLOAT_EQ(lc->progressEnd, 0.75f);
-  EXPECT_EQ(TextOf("Canvas/LevelComplete/FinalScores/Score"), "9000");
-  EXPECT_EQ(TextOf("Canvas/LevelComplete/FinalScores/Gems/Text"), "2");
-  EXPECT_EQ(TextOf("Canvas/LevelComplete/ProgressBar/BarBg/lvlCurrent"), "20");
+  EXPECT_EQ(lc->ctaButtonTime, DemoSamples::kCtaSeconds);
+  EXPECT_FLOAT_EQ(lc->progressStart, DemoSamples::kProgressStart);
+  EXPECT_FLOAT_EQ(lc->progressEnd, DemoSamples::kProgressEnd);
+  EXPECT_EQ(TextOf("Canvas/LevelComplete/FinalScores/Score"), DemoSamples::kFinalScore);
+  EXPECT_EQ(TextOf("Canvas/LevelComplete/FinalScores/Gems/Text"), DemoSamples::kFinalGems);
+  EXPECT_EQ(TextOf("Canvas/LevelComplete/ProgressBar/BarBg/lvlCurrent"), DemoSamples::kLevelCurrent);
   world.StepSeconds(0.5f, kFrame);
   float fill = lc->progressFill->fillAmount();
-  EXPECT_GT(fill, 0.5f);
-  EXPECT_LT(fill, 0.75f);
+  EXPECT_GT(fill, DemoSamples::kProgressStart);
+  EXPECT_LT(fill, DemoSamples::kProgressEnd);
   world.StepSeconds(1.5f, kFrame);
-  EXPECT_FLOAT_EQ(lc->progressFill->fillAmount(), 0.75f);
+  EXPECT_FLOAT_EQ(lc->progressFill->fillAmount(), DemoSamples::kProgressEnd);
 
   Tap("DemoButtons/ChestRoom");
   EXPECT_TRUE(Shown("ChestRoom"));
-  EXPECT_EQ(TextOf("ChestRoom/Panel/BestPrize"), "Best prize:40");
-  EXPECT_EQ(TextOf("ChestRoom/Panel/Buttons/PicksLeft/Text"), "3 Picks left");
+  EXPECT_EQ(TextOf("ChestRoom/Panel/BestPrize"), DemoSamples::kBestPrize);
+  EXPECT_EQ(TextOf("ChestRoom/Panel/Buttons/PicksLeft/Text"), DemoSamples::kPicksLeft);
 
   Tap("DemoButtons/Store");
   EXPECT_TRUE(Shown("Store"));
@@ -106,6 +107,6 @@ TEST_F(DemoTest, MorePicksAreGivenWithoutAnAdvertisement) {
   for (int i = 1; i <= 3; ++i) Tap("ChestRoom/Panel/Picks/Pick" + std::to_string(i) + "/Button");
   ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));
   Tap("ChestRoom/Panel/Buttons/Double");
-  EXPECT_EQ(TextOf("ChestRoom/Panel/Buttons/PicksLeft/Text"), "3 Picks left");
+  EXPECT_EQ(TextOf("ChestRoom/Panel/Buttons/PicksLeft/Text"), DemoSamples::kPicksLeft);
   EXPECT_FALSE(Shown("ChestRoom/Panel/Buttons/Double"));
 }

@@ -32,6 +32,7 @@ std::vector<RunReport> Play(float skill, int runs, uint64_t seed, int maxScore =
 
 std::vector<int> Scores(const std::vector<RunReport>& reports) {
   std::vector<int> out;
+  out.reserve(reports.size());
   for (const auto& r : reports) out.push_back(r.score);
   return out;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "SoundSession.h"
+#include "content/game/SoundSession.h"
 #include "core/Settings.h"
 #include "platform/services/DebugLog.h"
 #include "progress/EconomyManager.h"
