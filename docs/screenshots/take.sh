@@ -14,7 +14,7 @@ for size in 540x960 1080x2400; do
   shot run "$size" --autopilot --frames 900
   shot revive "$size" --autopilot --skill 0 --when Canvas/GameOver
   shot gameover "$size" --autopilot --skill 0 --when Canvas/GameOver --press Canvas/GameOver/NoThanks/Button
-  shot chestroom "$size" --autopilot --when ChestRoom
+  shot chestroom "$size" --autopilot --skill 0.5 --when ChestRoom  # a level-up in the first run
   shot store "$size" --press Canvas/MainMenu/Store/ButtonStore
 done
 # The result screens with the banner up (it loads ten seconds in): a small phone, a tall phone,

@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 #include "run/MoveController.h"
@@ -40,6 +41,8 @@ void RollHint::Update() {
 }
 
 void RollHint::Rolled() {
+  // A drag straight up or down the screen rolls nothing: the hint stays until the plane rolls.
+  if (world().input().GetAxis("Mouse X") == 0) return;
   Settings::SetInt(StoredKeys::kHasRolled.name, 1);
   gameObject()->SetActive(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The first-run hint over the HUD: a finger sliding sideways until the player's first drag. Once
-// the player has rolled, that is stored and the hint never shows again, on any later run.
+// The first-run hint over the HUD: a finger sliding sideways until the player's first sideways
+// drag in a run. Once the player has rolled, that is stored and the hint never shows again, on
+// any later run.
 
 #include "core/Event.h"
 #include "platform/Component.h"

@@ -94,6 +94,17 @@ bool ResultScreen::AnimateProgress(float dt) {
   return false;
 }
 
+bool ResultScreen::FinishProgress() {
+  // A bar that stops short of full has no level to show, and its events keep their own time.
+  if (progressEnd < 1) return false;
+  float t = 1;
+  if (!StepProgress(progressFill, progressStart, progressEnd, t, 0, 0)) return false;
+  progressT = t;
+  const bool fullBefore = onProgressFullInvoked;
+  AnimateProgress(0);
+  return onProgressFullInvoked && !fullBefore;
+}
+
 bool ResultScreen::TickRing(Engine::GameObject* button, Engine::Ui::Image* ring, int length, float& elapsed, float dt) {
   if (!IsShown(button) || GetFill(ring) <= 0) return false;
   elapsed += dt;

@@ -57,6 +57,10 @@ class ResultScreen : public ScreenBase {
   // handed over now, once; the running count-down then stops without handing them over again.
   void FinishGivingGems();
   [[nodiscard]] bool countingDown() const { return countingDown_; }
+  // The player leaving before the level bar has filled up to a level won: the bar stands full at
+  // once and reports it as its animation would have, once per render. True when this filled it,
+  // so that a level won is still celebrated on a screen left early.
+  bool FinishProgress();
 
  protected:
   ResultScreen() : ScreenBase(Engine::kUpdate) {}

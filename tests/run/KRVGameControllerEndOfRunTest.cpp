@@ -441,6 +441,54 @@ TEST_F(EndOfRun, ALevelUpAndAnOpenedChestBurst) {
   }
 }
 
+// The level won is celebrated once, however soon the player leaves the game-over screen: a tap
+// before the bar has filled fills it at once with its burst, and the screen stays for it before
+// the chest room; a bar left to fill bursts once and no later press bursts it again.
+TEST_F(EndOfRun, ALevelWonBurstsOnceEvenWhenThePlayerTapsOnBeforeTheBarFills) {
+  struct Case {
+    const char* name;
+    int gems;
+    float beforePress;  // seconds on the screen before the last press
+    bool skipCount;     // a tap on the gem count as soon as it starts
+  };
+  for (const Case& c : {Case{"continue at once, no gems", 0, 0.1f, false},
+                        Case{"continue at once, the gem count skipped", 3, 0.1f, true},
+                        Case{"continue at once, the gems counted over", 3, 0.1f, false},
+                        Case{"the bar left to fill", 0, 2.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    config.push_back("ads.rewarded.failure=nofill");  // no revive, no doubling: continue at once
+    settings.SetInt("_level", 2);
+    settings.SetInt("_currentLevelMiles", 15);
+    Launch();
+    Run(10, c.gems);
+    int full = 0;
+    gameOver()->OnProgressFull.AddUnownedListener([&full] { ++full; });
+    auto* bar = At("Canvas/GameOver/ProgressBar/Burst")->GetComponent<Korvanta::Content::Burst>();
+    const bool early = c.beforePress < 1.0f;
+    Seconds(c.beforePress);
+    EXPECT_EQ(bar->plays(), early ? 0 : 1);
+    ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue", 1));
+    if (c.skipCount) {
+      ASSERT_TRUE(Shown("Canvas/GameOver/SkipCount"));
+      ASSERT_TRUE(Press("Canvas/GameOver/SkipCount", 1));
+    }
+    if (early && (c.gems == 0 || c.skipCount)) {
+      EXPECT_EQ(bar->plays(), 1) << "the tap itself fills the bar";
+      Seconds(0.5f);
+      EXPECT_TRUE(Shown("Canvas/GameOver/LevelUp")) << "still on screen to be seen";
+      EXPECT_TRUE(bar->playing());
+    }
+    Seconds(2.0f);
+    EXPECT_EQ(bar->plays(), 1);
+    EXPECT_EQ(full, 1);
+    EXPECT_EQ(economy()->GetLevel(), 3);
+    EXPECT_TRUE(Shown("ChestRoom"));
+    TearDown();
+    settings.Clear();
+    config.pop_back();
+  }
+}
+
 // The controller of the run before a reload must never hear the ad service again, however its
 // last video ended; and a room that is closing starts no video under the reload.
 TEST_F(EndOfRun, NothingOfAReloadedRunHearsTheAdServiceAgain) {

@@ -4,7 +4,7 @@
 // table of drags that docs/run-input.md quotes.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, gameFrames, launch, openGame, T, tap, touch, waitForState } from './lib.mjs';
+import { buttonCentre, canvasBox, gameFrames, launch, openGame, state, T, tap, touch, waitForState } from './lib.mjs';
 
 const START = /MainMenu\/.*(Start|Play)/i;
 
@@ -35,11 +35,13 @@ const rolled = (page) => page.evaluate(() => {
   return { total: f.total, settled: f.total + (f.toGo ?? 0), running: f.running, probed: f.toGo !== undefined };
 });
 
-// A drag of dx CSS pixels in `seconds`, a touch movement every 20 ms; the roll it gives once the
-// plane has settled.
+// A drag of dx CSS pixels in `seconds`, a touch movement every 20 ms (a slow drag every 100 ms);
+// the roll it gives once the plane has settled. The page answers a touch only after its next
+// frame, so on a software-rendered page seventy-five moves drew a 1.5 s drag out to five seconds,
+// into the first ring.
 async function dragRoll(page, x0, y, dx, seconds) {
   const start = (await rolled(page)).total;
-  const moves = Math.max(1, Math.round(seconds / 0.02));
+  const moves = Math.max(1, Math.round(seconds / Math.max(0.02, seconds / 15)));
   const t0 = Date.now();
   await touch(page, 'touchStart', [{ x: x0, y }]);
   for (let i = 1; i <= moves; ++i) {
@@ -65,27 +67,26 @@ describe('the drag on a phone', () => {
   test('rolls the plane by the distance dragged, briskly or slowly', async () => {
     const cases = [10, 20, 40, 60, 0.9 * 390];
     const rows = [];
-    // A fresh run for every drag, so that no ring is reached while measuring.
+    // A fresh run for every drag, with the seed pinned so that every run is the same tunnel. The
+    // first ring is five seconds of game time ahead of the start, so a drag begun at once is
+    // measured in the open; game time never runs ahead of the clock.
     async function measure(px, seconds) {
-      const page = await openGame(env);
+      const page = await openGame(env, { query: 'seed=1' });
       const st = await waitForState(page, (s) => s.scene === 'Game' && buttonCentre(s, START) !== null, 'the menu', T(60000));
       const box = await canvasBox(page);
       const c = buttonCentre(st, START, box);
       await tap(page, c.x, c.y);
-      // At once: the first ring is some seconds ahead, and a sweep through it may end the run.
-      await waitForState(page, (s) => s.running === true, 'the run to start');
+      const started = await waitForState(page, (s) => s.running === true, 'the run to start');
       await followRoll(page);
       const roll = await dragRoll(page, box.x + 20, box.y + box.height * 0.7, px, seconds);
+      const end = await state(page);
       await page.close();
+      assert.ok(!Number.isNaN(roll) && end.score === 0,
+        `${px} px in ${seconds} s: measured ${(end.gameTime - started.gameTime).toFixed(2)} s into the run, ` +
+        `score ${end.score}, running ${end.running}; the drag should end before the first ring`);
       return roll;
     }
-    // A ring may still come too soon and end the run; that drag is measured again.
-    async function measureAgain(px, seconds) {
-      let roll = NaN;
-      for (let tries = 0; tries < 6 && Number.isNaN(roll); ++tries) roll = await measure(px, seconds);
-      return roll;
-    }
-    for (const px of cases) rows.push({ px, fast: await measureAgain(px, 0.15), slow: await measureAgain(px, 1.5) });
+    for (const px of cases) rows.push({ px, fast: await measure(px, 0.15), slow: await measure(px, 1.5) });
     console.log('drag        0.15 s   1.5 s');
     for (const r of rows) {
       const name = r.px === cases.at(-1) ? '90% width' : `${r.px} px`;

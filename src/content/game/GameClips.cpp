@@ -95,11 +95,22 @@ Engine::AnimationClipPtr CanvasGameStart() {
 }
 
 Engine::AnimationClipPtr CanvasGameOver() {
+  // The canvas plays one clip at a time, and a ring's point counted in the step of the crash pops
+  // the score over this one: the flash therefore fades on a player of its own, started here.
   static auto clip = Clip("GameOver", 0.6f, [](GameObject& canvas, float t) {
+    if (t > 0) return;
     if (GameObject* flash = FindDeep(canvas, "Flash")) {
-      flash->SetActive(t < 0.6f);
-      if (auto* img = flash->GetComponent<Engine::Ui::Image>()) img->color.a = 0.7f * (1 - Clamp01(t / 0.6f));
+      if (auto* player = flash->GetComponent<Engine::ClipPlayer>()) player->Play("Fade");
+      FlashFade()->sample(*flash, 0);
     }
+  });
+  return clip;
+}
+
+Engine::AnimationClipPtr FlashFade() {
+  static auto clip = Clip("Fade", 0.6f, [](GameObject& flash, float t) {
+    flash.SetActive(t < 0.6f);
+    if (auto* img = flash.GetComponent<Engine::Ui::Image>()) img->color.a = 0.7f * (1 - Clamp01(t / 0.6f));
   });
   return clip;
 }

@@ -15,6 +15,8 @@ void BankWithDrag(Engine::Animator& animator, float dt);
 // On the canvas: the HUD drops in; a flash at the crash.
 Engine::AnimationClipPtr CanvasGameStart();
 Engine::AnimationClipPtr CanvasGameOver();
+// The crash flash's own fade, on a clip player of the flash ("Fade").
+Engine::AnimationClipPtr FlashFade();
 
 // On a gem pickup: the pickup swells and vanishes.
 Engine::AnimationClipPtr GemTake();

@@ -139,6 +139,7 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
   auto* flash = flashObject->AddComponent<Ui::Image>();
   flash->color = Engine::Color(1, 0.3f, 0.2f, 0);
   flash->raycastTarget = false;
+  flashObject->AddComponent<Engine::ClipPlayer>()->AddClip(Clips::FlashFade(), "Fade");
   flashObject->SetActive(false);
   return touchZone;
 }

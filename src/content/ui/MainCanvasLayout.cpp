@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "content/ui/Bindings.h"
@@ -275,10 +276,15 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
     if (auto* l = levelUpWeak.get()) l->SetActive(true);
     if (auto* b = levelBurstWeak.get()) b->Play();
   });
-  // The last press closes the screen, or counts the gems over first and closes after that.
+  // The last press closes the screen, or counts the gems over first and closes after that. A
+  // player who taps on before the bar has filled still sees the level won: the bar fills at once,
+  // bursts, and the screen stays a moment for it.
   auto closeAfter = [weak, lock](float delay) {
     SetInteractable(lock, false);
-    if (auto* s = weak.get()) s->Deactivate(delay);
+    auto* s = weak.get();
+    if (!s) return;
+    if (s->FinishProgress()) delay = std::max(delay, Timing::LevelUpShown);
+    s->Deactivate(delay);
   };
   Bind(screen->OnNoThanksButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });
   Bind(screen->OnContinueButtonClicked, go, [closeAfter] { closeAfter(Timing::ResultClose); });

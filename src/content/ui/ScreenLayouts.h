@@ -39,6 +39,7 @@ namespace Timing {
 inline constexpr float MenuClose = 0;          // the store or a run follows in the next frame
 inline constexpr float ResultClose = 0.25f;    // after a plain continue / no thanks
 inline constexpr float AfterGemsClose = 0.6f;  // after the gems have been counted over
+inline constexpr float LevelUpShown = 0.9f;    // a level won on the last press, before the chest room
 inline constexpr float ChestRoomClose = 0.25f;
 inline constexpr float StoreClose = 0;
 inline constexpr float GemsBoostSpeed = 0.05f;

@@ -24,6 +24,7 @@
 #include "platform/ui/UiTree.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
+#include "run/KRVPlayer.h"
 #include "run/KRVSection.h"
 #include "run/RollHint.h"
 #include "scenery/ColorManager.h"
@@ -37,9 +38,10 @@ constexpr float kFrame = 1.0f / 60;
 struct GameScene {
   std::unique_ptr<Korvanta::App::Game> game;
   Engine::World* w = nullptr;
-  GameScene() {
+  explicit GameScene(std::vector<std::string> sets = {}) {
     Korvanta::App::Options options;
     options.headless = true;
+    options.sets = std::move(sets);
     game = Korvanta::App::Boot(options);
     w = game->world.get();
     w->StepFrames(5, kFrame);
@@ -51,6 +53,18 @@ struct GameScene {
     ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(start));
     w->StepFrames(2, kFrame);
     ASSERT_FALSE(KRVGameController::isPaused);
+  }
+  // A finger from (x, y) moved by (dx, dy) points over `frames` frames, then lifted.
+  void Drag(float x, float y, float dx, float dy, int frames = 8) {
+    const float scale = Engine::Ui::Screen::scale();
+    w->input().PointerDown(x * scale, y * scale);
+    w->Step(kFrame);
+    for (int i = 1; i <= frames; ++i) {
+      w->input().PointerMove((x + dx * i / frames) * scale, (y + dy * i / frames) * scale);
+      w->Step(kFrame);
+    }
+    w->input().PointerUp((x + dx) * scale, (y + dy) * scale);
+    w->Step(kFrame);
   }
   float Roll() const {
     float z = gc()->playerController->transform().eulerAngles().z;
@@ -174,6 +188,59 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
   s.Start();
   s.w->StepFrames(30, kFrame);
   EXPECT_FALSE(shown());
+}
+
+// Only a sideways drag in a run rolls the plane, so only that puts the hint away for good: a
+// drag over the menu or over the revive offer, or one straight up the screen, leaves it for the
+// run (and the revived run) to show.
+TEST(GameScene, TheRollHintWaitsForARealRoll) {
+  GameScene s({"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1", "ads.rewardedSeconds=1"});
+  auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Revive")); };
+  auto hint = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint")); };
+  auto rolled = [] { return Korvanta::RollHint::PlayerHasRolled(); };
+  s.Drag(80, 420, 200, 0);  // over the menu
+  EXPECT_FALSE(rolled()) << "a drag over the menu";
+  s.w->StepSeconds(1.0f, kFrame);  // a rewarded video loads
+  s.Start();
+  EXPECT_TRUE(hint());
+  s.Drag(180, 300, 0, 160);  // straight down
+  EXPECT_TRUE(hint()) << "a drag that does not roll";
+  EXPECT_FALSE(rolled());
+  s.gc()->playerObject->GetComponent<Korvanta::KRVPlayer>()->Die();
+  s.w->StepSeconds(0.6f, kFrame);
+  ASSERT_TRUE(shown()) << "the revive offer";
+  s.Drag(80, 300, 200, 0);
+  EXPECT_FALSE(rolled()) << "a drag over the revive offer";
+  ASSERT_TRUE(
+      Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Revive/ButtonRevive")));
+  s.w->StepSeconds(1.5f, kFrame);
+  auto* close = Engine::Ui::FindByPath(*s.w, "TestAds/Canvas/Advert/Close");
+  ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(close));
+  s.w->StepFrames(3, kFrame);
+  ASSERT_TRUE(
+      Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue/ButtonContinue")));
+  s.w->StepFrames(3, kFrame);
+  ASSERT_FALSE(KRVGameController::isPaused) << "revived";
+  EXPECT_TRUE(hint()) << "still to be learned in the revived run";
+  s.Drag(120, 420, 60, 0);
+  EXPECT_FALSE(hint());
+  EXPECT_TRUE(rolled());
+}
+
+// The crash flash fades out whatever the canvas plays next: a ring's point counted in the step of
+// the crash pops the score over it, and the flash used to stay on, tinting the result screens, the
+// chest room and a revived run red.
+TEST(GameScene, TheCrashFlashFadesOutEvenWhenTheScorePopsOverIt) {
+  GameScene s;
+  s.Start();
+  auto* flash = Engine::Ui::FindByPath(*s.w, "Canvas/Flash");
+  ASSERT_NE(flash, nullptr);
+  s.gc()->playerObject->GetComponent<Korvanta::KRVPlayer>()->Die();
+  s.w->Step(kFrame);
+  EXPECT_TRUE(flash->activeInHierarchy());
+  s.gc()->AddScore();
+  s.w->StepSeconds(1.0f, kFrame);
+  EXPECT_FALSE(flash->activeInHierarchy());
 }
 
 // The HUD's texts lie over the scene itself: each has a dark rim, so white reads on pale themes.

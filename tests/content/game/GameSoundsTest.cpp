@@ -9,6 +9,9 @@
 #include "content/game/SoundSession.h"
 #include "core/Settings.h"
 #include "platform/services/DebugLog.h"
+#include "progress/EconomyManager.h"
+#include "run/KRVGameController.h"
+#include "run/KRVPlayer.h"
 
 using Engine::AudioMix::Dbfs;
 using Engine::AudioMix::Measure;
@@ -53,4 +56,35 @@ TEST(GameSounds, WithSoundOnTheMusicPlaysAndEveryEventIsHeardOverIt) {
     EXPECT_GT(Dbfs(level.loudest), Dbfs(music.loudest));
   }
   EXPECT_LT(Measure(s.mix, kRate).peak, 1.0f) << "the mix clips";
+}
+
+// The level-up is heard once whether the player waits for the level bar to fill or taps on at
+// once, before it has.
+TEST(GameSounds, ALevelUpIsHeardOnceHoweverSoonThePlayerTapsOn) {
+  for (float beforePress : {0.1f, 3.0f}) {
+    SCOPED_TRACE(beforePress);
+    Engine::Debug::Capture adLines;
+    SoundTest::Session s;
+    ASSERT_NE(s.w, nullptr);
+    s.Frames(30);
+    ASSERT_TRUE(s.PressSetting("Audio"));
+    ASSERT_TRUE(s.Press("Canvas/MainMenu/Settings/ButtonSettings"));  // closes the popup
+    auto* gc = s.w->FindObjectOfType<Korvanta::KRVGameController>();
+    ASSERT_NE(gc, nullptr);
+    gc->economyManager->AddCurrentLevelMiles(static_cast<int>(gc->milesPerLevel) - 2);
+    ASSERT_TRUE(s.Press("Canvas/MainMenu/Start/ButtonStart"));
+    gc->secondChanceCounter = 1;  // no revive offer: the result follows the crash
+    for (int i = 0; i < 3; ++i) gc->AddScore();
+    gc->playerObject->GetComponent<Korvanta::KRVPlayer>()->Die();
+    s.Frames(40);
+    const std::string button = "Canvas/GameOver/Continue/ButtonContinue";
+    ASSERT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, button)));
+    s.Frames(static_cast<int>(beforePress * 60));
+    ASSERT_TRUE(s.Press(button));
+    s.Frames(240);
+    int levelUps = 0;
+    for (const auto& p : s.w->audio().log) levelUps += p.clip == "LevelUp" ? 1 : 0;
+    EXPECT_EQ(levelUps, 1);
+    EXPECT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "ChestRoom"))) << "the level was won";
+  }
 }
