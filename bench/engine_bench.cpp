@@ -44,7 +44,7 @@ void BM_ResumeRoutines(benchmark::State& state) {
   World w;
   auto* waiter = w.CreateObject("waiter")->AddComponent<Waiter>();
   auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) waiter->StartCoroutine(waiter->EveryFrame());
+  for (int i = 0; i < n; ++i) waiter->StartRoutine(waiter->EveryFrame());
   w.Step(1.0f / 60);
   for (auto _ : state) w.Step(1.0f / 60);
   state.SetItemsProcessed(state.iterations() * n);  // resumes per second

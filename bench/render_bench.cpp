@@ -21,8 +21,8 @@
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "platform/glfw/OffscreenContext.h"
+#include "platform/render/FrameDrawer.h"
 #include "platform/render/Gl.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -48,7 +48,7 @@ double Percentile(std::vector<double> v, double q) {
 
 struct Gpu {
   std::unique_ptr<Engine::OffscreenContext> context;
-  std::unique_ptr<Engine::Gfx::Renderer> renderer;
+  std::unique_ptr<Engine::Gfx::FrameDrawer> drawer;
   static Gpu& Get() {
     static Gpu gpu = [] {
       Gpu g;
@@ -58,9 +58,9 @@ struct Gpu {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         std::exit(1);
       }
-      g.renderer = std::make_unique<Engine::Gfx::Renderer>();
-      if (!g.renderer->Init()) {
-        std::fprintf(stderr, "bench_render: %s\n", g.renderer->error().c_str());
+      g.drawer = std::make_unique<Engine::Gfx::FrameDrawer>();
+      if (!g.drawer->Init()) {
+        std::fprintf(stderr, "bench_render: %s\n", g.drawer->error().c_str());
         std::exit(1);
       }
       std::fprintf(stderr, "bench_render: %s, %s\n", g.context->platform().c_str(),
@@ -87,17 +87,17 @@ void BM_Frame(benchmark::State& state) {
     auto start = Clock::now();
     Turn(scene);
     gpu.context->Bind();
-    gpu.renderer->Render(world, kWidth, kHeight);
+    gpu.drawer->Draw(world, kWidth, kHeight);
     glFinish();  // the frame is done when the picture is
     frames.push_back(Ms(Clock::now() - start));
-    builds.push_back(gpu.renderer->buildMilliseconds());
+    builds.push_back(gpu.drawer->buildMilliseconds());
   }
-  const auto& stats = gpu.renderer->builder().list().stats;
+  const auto& stats = gpu.drawer->builder().list().stats;
   state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<size_t>(1, frames.size()));
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p95_ms"] = Percentile(frames, 0.95);
   state.counters["build_ms"] = Percentile(builds, 0.5);
-  state.counters["draw_calls"] = gpu.renderer->drawCalls();
+  state.counters["draw_calls"] = gpu.drawer->drawCalls();
   state.counters["vertices"] = static_cast<double>(stats.vertices);
   state.counters["culled"] = stats.culled;
 }
@@ -131,12 +131,12 @@ void BM_GameFrame(benchmark::State& state) {
     auto start = Clock::now();
     frame();
     gpu.context->Bind();
-    gpu.renderer->Render(world, kWidth, kHeight);
+    gpu.drawer->Draw(world, kWidth, kHeight);
     glFinish();
     frames.push_back(Ms(Clock::now() - start));
-    builds.push_back(gpu.renderer->buildMilliseconds());
-    calls += gpu.renderer->drawCalls();
-    maxCalls = std::max<int64_t>(maxCalls, gpu.renderer->drawCalls());
+    builds.push_back(gpu.drawer->buildMilliseconds());
+    calls += gpu.drawer->drawCalls();
+    maxCalls = std::max<int64_t>(maxCalls, gpu.drawer->drawCalls());
   }
   const double n = static_cast<double>(std::max<size_t>(1, frames.size()));
   state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / n;

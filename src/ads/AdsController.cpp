@@ -33,7 +33,7 @@ void AdsController::Start() {
   OnPress(loadBanner, this, &AdsController::OnLoadBannerPressed);
   OnPress(showRewarded, this, &AdsController::OnShowRewardedPressed);
   OnPress(showInterstitial, this, &AdsController::OnShowInterstitialPressed);
-  StartCoroutine(CheckAvailability());
+  StartRoutine(CheckAvailability());
 }
 
 void AdsController::OnDestroy() {

@@ -2,35 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
-#include "app/Boot.h"
-#include "app/Options.h"
-#include "core/RenderOptions.h"
-#include "core/Settings.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
-#include "platform/services/DebugLog.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTree.h"
-#include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
-#include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// What a player learns of the feel: degrees of roll per unit of the drag axis, and how long the
-// plane takes to follow (it closes 8% of the gap every 0.02 s step: about a quarter second).
-constexpr float kRollPerAxisUnit = 35;
-constexpr float kMaxRoll = 150;
+// What a player learns of the feel: how long the plane takes to follow (it closes 8% of the gap
+// every 0.02 s step: about a quarter second).
 constexpr float kPlaneLag = 0.245f;
 // The part of a ring the plane is inside of: its depth and the plane's own size.
 constexpr float kPassedBehind = 0.65f;
@@ -223,10 +212,10 @@ void Autopilot::Fly(const Snapshot& seen) {
   float lag = ring->spin * kPlaneLag * tuning_.lagAllowance * tracking;
   float desired = best->center + drift + aimOffset_ + jitter + lag;
   float error = Wrap180(desired - settled);
-  float roll = std::clamp(error, -kMaxRoll, kMaxRoll);
+  float roll = std::clamp(error, -KRVGameController::kMaxRollInput, KRVGameController::kMaxRollInput);
   float sensitivity = world_.input().sensitivity();
   if (sensitivity <= 0) return;
-  float points = roll / (kRollPerAxisUnit * sensitivity);
+  float points = roll / (KRVGameController::kRollPerAxisUnit * sensitivity);
   if (std::abs(points) < 0.02f) return;
   DragBy(points);
 }
@@ -301,138 +290,6 @@ void Autopilot::Tap() {
       "Continue/Button",
   };
   TapFirstShown(order);
-}
-
-}  // namespace Korvanta::App
-
-// ---------------------------------------------------------------- the harness
-
-namespace Korvanta::App {
-
-std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options,
-                                const std::function<void(const RunReport&)>& onRun) {
-  std::vector<RunReport> reports;
-  Autopilot pilot(world, options.skill, options.seed);
-  const auto maxFrames = static_cast<int64_t>(options.maxGameSeconds / options.frameSeconds);
-  for (int run = 1; run <= options.runs; ++run) {
-    RunReport report;
-    report.run = run;
-    report.seed = options.seed;
-    report.levelBefore = EconomyManager::ReadStored(StoredKeys::kLevel.name);
-    report.totalGemsBefore = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
-    pilot.meta().BeginRecord();
-    int loads = world.sceneLoads();
-    bool started = false;
-    double startedAt = 0;
-    float lastPosition = -1;
-    for (int64_t frame = 0;; ++frame) {
-      if (frame >= maxFrames) {
-        report.stuck = true;
-        break;
-      }
-      pilot.BeforeFrame();
-      world.Step(options.frameSeconds);
-      if (world.sceneLoads() != loads) {
-        if (started) break;
-        loads = world.sceneLoads();  // a reload before the run began: wait in the new menu
-        lastPosition = -1;
-        continue;
-      }
-      auto* gc = world.FindObjectOfType<KRVGameController>();
-      if (!started && !KRVGameController::isPaused) {
-        started = true;
-        startedAt = world.time().time;
-      }
-      if (gc && gc->sectionPosition != lastPosition) {
-        if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->prevSeries));
-        lastPosition = gc->sectionPosition;
-      }
-      if (auto* economy = EconomyManager::instance.get()) {
-        report.score = economy->GetScore();
-        report.gems = economy->GetGems();
-      }
-      report.gameSeconds = started ? world.time().time - startedAt : 0;
-      if (options.maxScore > 0 && report.score >= options.maxScore) {
-        report.capped = true;
-        world.LoadScene(world.activeSceneName());
-        world.Step(options.frameSeconds);
-        break;
-      }
-    }
-    report.sections = report.score;
-    MetaRecord meta = pilot.meta().TakeRecord();
-    report.revived = meta.revived;
-    report.doubled = meta.doubled;
-    report.interstitial = meta.interstitial;
-    report.gemsRun = meta.gemsBanked;
-    report.chestGems = meta.chestGems;
-    report.purchases = meta.purchases;
-    report.granted = meta.granted;
-    report.challengePlanes = meta.challenges;
-    report.levelAfter = EconomyManager::ReadStored(StoredKeys::kLevel.name);
-    report.highScore = EconomyManager::ReadStored(StoredKeys::kHighScore.name);
-    report.totalGems = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
-    reports.push_back(report);
-    if (onRun) onRun(report);
-    if (report.stuck) break;
-  }
-  return reports;
-}
-
-std::string FormatReport(const RunReport& r, bool json) {
-  std::ostringstream out;
-  const char* end = r.stuck ? "stuck" : (r.capped ? "cap" : "crash");
-  auto list = [json](const std::vector<std::string>& names) {
-    std::string s = json ? "[" : "";
-    for (size_t i = 0; i < names.size(); ++i)
-      s += (i ? (json ? "," : " ") : "") + (json ? "\"" + names[i] + "\"" : names[i]);
-    return json ? s + "]" : (names.empty() ? std::string("none") : s);
-  };
-  auto flag = [](bool b) { return b ? "true" : "false"; };
-  if (json) {
-    out << "{\"run\":" << r.run << ",\"seed\":" << r.seed << ",\"score\":" << r.score << ",\"sections\":" << r.sections
-        << ",\"gems\":" << r.gems << ",\"seconds\":" << RenderOptions::FormatFloat(static_cast<float>(r.gameSeconds))
-        << ",\"end\":\"" << end << "\",\"series\":[";
-    for (size_t i = 0; i < r.series.size(); ++i) out << (i ? "," : "") << r.series[i];
-    out << "],\"revived\":" << flag(r.revived) << ",\"gems_run\":" << r.gemsRun << ",\"doubled\":" << flag(r.doubled)
-        << ",\"level_before\":" << r.levelBefore << ",\"level_after\":" << r.levelAfter
-        << ",\"chest_gems\":" << r.chestGems << ",\"purchases\":" << list(r.purchases)
-        << ",\"granted\":" << list(r.granted) << ",\"challenge_planes\":" << list(r.challengePlanes)
-        << ",\"interstitial\":" << flag(r.interstitial) << ",\"high_score\":" << r.highScore
-        << ",\"total_gems_before\":" << r.totalGemsBefore << ",\"total_gems\":" << r.totalGems << "}";
-  } else {
-    char line[200];
-    std::snprintf(line, sizeof line, "run %d: score %d, sections %d, gems %d, %.1f s, end %s, seed %llu", r.run,
-                  r.score, r.sections, r.gems, r.gameSeconds, end, static_cast<unsigned long long>(r.seed));
-    out << line << "; revived " << (r.revived ? "yes" : "no") << ", gems banked " << r.gemsRun
-        << (r.doubled ? " (doubled)" : "") << ", level " << r.levelBefore << " -> " << r.levelAfter << ", chests "
-        << r.chestGems << ", bought " << list(r.purchases) << ", for an ad " << list(r.granted) << ", by challenge "
-        << list(r.challengePlanes) << (r.interstitial ? ", interstitial" : "") << "; best " << r.highScore << ", gems "
-        << r.totalGems;
-  }
-  return out.str();
-}
-
-int RunAutopilot(const Options& options) {
-  // The ad service's line per notification would drown the run lines; warnings still show.
-  Engine::Debug::SetSink([](Engine::Debug::Level level, std::string_view line) {
-    if (level == Engine::Debug::Level::Warning)
-      std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(line.size()), line.data());
-  });
-  auto game = Boot(options);
-  if (!game) return 2;
-  PlayOptions play;
-  play.skill = options.skill;
-  play.runs = options.runs;
-  play.seed = options.seed;
-  play.maxScore = options.maxScore;
-  bool stuck = false;
-  PlayRuns(*game->world, play, [&](const RunReport& r) {
-    std::printf("%s\n", FormatReport(r, options.json).c_str());
-    std::fflush(stdout);
-    stuck = stuck || r.stuck;
-  });
-  return stuck ? 1 : 0;
 }
 
 }  // namespace Korvanta::App

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,10 +18,6 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
-
-namespace Korvanta::App {
-struct Options;
-}
 
 namespace Engine {
 class GameObject;
@@ -111,48 +106,5 @@ class Autopilot {
 
   MetaPilot meta_;
 };
-
-// One run as the harness saw it, from the press of start to the reload after the death.
-struct RunReport {
-  int run = 0;              // 1, 2, ...
-  uint64_t seed = 0;        // the seed of the session
-  int score = 0;            // points of the run
-  int sections = 0;         // rings the plane flew through
-  int gems = 0;             // gems collected
-  double gameSeconds = 0;   // game time from the start press to the end
-  bool capped = false;      // ended by the harness at the score cap, not by a crash
-  bool stuck = false;       // the run never started or never ended in the time allowed
-  std::vector<int> series;  // the series of the rings made, in order
-  // Around the run, from its menu to the reload: the choices and what they brought; the totals
-  // as stored after the reload.
-  bool revived = false;
-  bool doubled = false;
-  bool interstitial = false;
-  int gemsRun = 0;  // the run's gems as banked, doubled or not
-  int chestGems = 0;
-  int levelBefore = 1, levelAfter = 1;
-  int totalGemsBefore = 0;
-  std::vector<std::string> purchases, granted, challengePlanes;
-  int highScore = 0;
-  int totalGems = 0;
-};
-
-struct PlayOptions {
-  float skill = 0.9f;
-  int runs = 1;
-  uint64_t seed = 1;
-  int maxScore = 0;              // end a run at this score; 0: play to the crash
-  double maxGameSeconds = 7200;  // per run, menus included
-  float frameSeconds = 1.0f / 60;
-};
-
-// Plays runs on a world whose first scene is loaded; `onRun` sees each report as it ends.
-std::vector<RunReport> PlayRuns(Engine::World& world, const PlayOptions& options,
-                                const std::function<void(const RunReport&)>& onRun = {});
-
-std::string FormatReport(const RunReport& report, bool json);
-
-// `korvanta --headless --autopilot`: boots the game and prints one line per run.
-int RunAutopilot(const Options& options);
 
 }  // namespace Korvanta::App

@@ -15,7 +15,7 @@
 #include "app/Boot.h"
 #include "core/Printable.h"
 #include "platform/glfw/OffscreenContext.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/FrameDrawer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -101,9 +101,9 @@ int RunScreenshot(const Options& options) {
     std::fprintf(stderr, "korvanta: cannot draw offscreen: %s\n", error.c_str());
     return 1;
   }
-  Engine::Gfx::Renderer renderer;
-  if (!renderer.Init()) {
-    std::fprintf(stderr, "korvanta: cannot draw: %s\n", renderer.error().c_str());
+  Engine::Gfx::FrameDrawer drawer;
+  if (!drawer.Init()) {
+    std::fprintf(stderr, "korvanta: cannot draw: %s\n", drawer.error().c_str());
     return 1;
   }
   Engine::Ui::Screen::SetSize(w, h);
@@ -158,17 +158,17 @@ int RunScreenshot(const Options& options) {
     for (int i = 0; i < settle; ++i) step();
   }
   context->Bind();
-  renderer.Render(world, w, h);
+  drawer.Draw(world, w, h);
   auto pixels = context->ReadPixels();
   if (std::string why; !WritePng(options.screenshot, w, h, pixels, &why)) {
     std::fprintf(stderr, "korvanta: --screenshot: cannot write %s: %s\n", Printable(options.screenshot).c_str(),
                  why.c_str());
     return 1;
   }
-  const auto& stats = renderer.builder().list().stats;
+  const auto& stats = drawer.builder().list().stats;
   std::printf(
       "screenshot: %s, %dx%d, scene \"%s\" after %d frames, %d draw calls, %d objects (%d culled), %d UI elements\n",
-      Printable(options.screenshot).c_str(), w, h, world.activeSceneName().c_str(), stepped, renderer.drawCalls(),
+      Printable(options.screenshot).c_str(), w, h, world.activeSceneName().c_str(), stepped, drawer.drawCalls(),
       stats.objects, stats.culled, stats.uiElements);
   return 0;
 }

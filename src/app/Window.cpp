@@ -11,8 +11,8 @@
 #include "app/Boot.h"
 #include "platform/audio/openal/OpenAlBackend.h"
 #include "platform/glfw/GlfwWindow.h"
+#include "platform/render/FrameDrawer.h"
 #include "platform/render/FrameLoop.h"
-#include "platform/render/Renderer.h"
 
 namespace Korvanta::App {
 
@@ -35,9 +35,9 @@ int RunWindow(const Options& options) {
         error.c_str());
     return 1;
   }
-  Engine::Gfx::Renderer renderer;
-  if (!renderer.Init()) {
-    std::fprintf(stderr, "korvanta: cannot draw: %s\n", renderer.error().c_str());
+  Engine::Gfx::FrameDrawer drawer;
+  if (!drawer.Init()) {
+    std::fprintf(stderr, "korvanta: cannot draw: %s\n", drawer.error().c_str());
     return 1;
   }
   std::printf("korvanta: %s\n", Engine::Gfx::GlRenderer::Describe().c_str());
@@ -46,7 +46,7 @@ int RunWindow(const Options& options) {
   Engine::World& world = *game->world;
   if (auto sound = Engine::OpenAlBackend::Open()) world.audio().SetBackend(sound);
 
-  Engine::Gfx::FrameLoop loop(world, &renderer);
+  Engine::Gfx::FrameLoop loop(world, &drawer);
   std::unique_ptr<Autopilot> pilot;
   if (options.autopilot) {  // a demo: the autopilot plays in the window
     pilot = std::make_unique<Autopilot>(world, options.skill, options.seed);

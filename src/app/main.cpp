@@ -1,6 +1,6 @@
 // korvanta: the game's one entry point on the desktop and headless.
 
-#include "app/Autopilot.h"
+#include "app/AutopilotCommand.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #ifdef KRV_WINDOW

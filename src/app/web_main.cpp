@@ -18,8 +18,8 @@
 #include "platform/Transform.h"
 #include "platform/World.h"
 #include "platform/audio/openal/OpenAlBackend.h"
+#include "platform/render/FrameDrawer.h"
 #include "platform/render/FrameLoop.h"
-#include "platform/render/Renderer.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiTree.h"
@@ -42,7 +42,7 @@ namespace Gfx = Engine::Gfx;
 struct WebGame {
   Web::WebCanvas canvas;
   std::unique_ptr<App::Game> game;
-  std::unique_ptr<Gfx::Renderer> renderer;
+  std::unique_ptr<Gfx::FrameDrawer> drawer;
   std::unique_ptr<Gfx::FrameLoop> loop;
   std::unique_ptr<Web::WebPointer> pointer;
   std::unique_ptr<Web::WebKeys> keys;
@@ -77,7 +77,7 @@ std::string Snapshot() {
   j.Add("worldFrame", static_cast<int64_t>(world.time().frameCount));
   j.Add("gameTime", world.time().time);
   j.Add("paused", g.loop && g.loop->paused());
-  if (g.renderer) j.Add("drawCalls", g.renderer->drawCalls());
+  if (g.drawer) j.Add("drawCalls", g.drawer->drawCalls());
   // What the speaker gets: the AudioContext's state, the music voices playing, the overall volume.
   if (g.sound) {
     Engine::JsonLine a;
@@ -156,7 +156,7 @@ void Frame(double now) {
         [](void*) {
           app->sound = Engine::OpenAlBackend::Open();
           if (app->sound) app->game->world->audio().SetBackend(app->sound);
-          Web::WebGlyphStore::Keep(app->renderer->builder().font());
+          Web::WebGlyphStore::Keep(app->drawer->builder().font());
         },
         nullptr, 0);
   }
@@ -192,14 +192,14 @@ int main() {
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
 
-  app->renderer = std::make_unique<Gfx::Renderer>();
-  if (!app->renderer->Init()) {
-    std::fprintf(stderr, "korvanta: %s\n", app->renderer->error().c_str());
+  app->drawer = std::make_unique<Gfx::FrameDrawer>();
+  if (!app->drawer->Init()) {
+    std::fprintf(stderr, "korvanta: %s\n", app->drawer->error().c_str());
     krv_show_failure("webgl2");
     return 1;
   }
-  Web::WebGlyphStore::Restore(app->renderer->builder().font());
-  app->loop = std::make_unique<Gfx::FrameLoop>(world, app->renderer.get());
+  Web::WebGlyphStore::Restore(app->drawer->builder().font());
+  app->loop = std::make_unique<Gfx::FrameLoop>(world, app->drawer.get());
   app->loop->resumeHint = "Tap to resume";
   app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {
     auto& loop = *app->loop;

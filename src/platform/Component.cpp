@@ -20,9 +20,9 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-RoutineId Component::StartCoroutine(Korvanta::Routine routine) { return world().StartRoutine(this, std::move(routine)); }
-void Component::StopCoroutine(RoutineId id) { world().StopRoutine(id); }
-void Component::StopAllCoroutines() { world().StopRoutines(this); }
+RoutineId Component::StartRoutine(Korvanta::Routine routine) { return world().StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(RoutineId id) { world().StopRoutine(id); }
+void Component::StopAllRoutines() { world().StopRoutines(this); }
 void Component::Invoke(std::function<void()> fn, float delay) { world().AddTimer(this, std::move(fn), delay, -1); }
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float rate) {
   world().AddTimer(this, std::move(fn), delay, rate);

@@ -69,9 +69,9 @@ class Component : public Korvanta::ListenerOwner {
 
   // Routines run until they wait and are resumed between frames. Hiding or destroying this
   // component's object ends them.
-  RoutineId StartCoroutine(Korvanta::Routine routine);
-  void StopCoroutine(RoutineId id);
-  void StopAllCoroutines();
+  RoutineId StartRoutine(Korvanta::Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
   // Timed calls in game time: once after `delay`, or first after `delay` and then every `rate`.
   void Invoke(std::function<void()> fn, float delay);
   void InvokeRepeating(std::function<void()> fn, float delay, float rate);
@@ -141,11 +141,15 @@ void InvokeMessage(Component* c, const Korvanta::MessageArg& arg) {
   if constexpr (Traits::kind == 0) {
     (self->*Method)();
   } else if constexpr (std::is_arithmetic_v<typename Traits::Arg>) {
-    if (arg.kind == Korvanta::MessageArg::Kind::Number) (self->*Method)(static_cast<typename Traits::Arg>(arg.number));
-    else if (arg.kind == Korvanta::MessageArg::Kind::None) (self->*Method)(typename Traits::Arg{});
+    if (arg.kind == Korvanta::MessageArg::Kind::Number)
+      (self->*Method)(static_cast<typename Traits::Arg>(arg.number));
+    else if (arg.kind == Korvanta::MessageArg::Kind::None)
+      (self->*Method)(typename Traits::Arg{});
   } else {
-    if (arg.kind == Korvanta::MessageArg::Kind::Object) (self->*Method)(arg.object);
-    else if (arg.kind == Korvanta::MessageArg::Kind::None) (self->*Method)(nullptr);
+    if (arg.kind == Korvanta::MessageArg::Kind::Object)
+      (self->*Method)(arg.object);
+    else if (arg.kind == Korvanta::MessageArg::Kind::None)
+      (self->*Method)(nullptr);
   }
 }
 
@@ -155,8 +159,8 @@ void InvokeMessage(Component* c, const Korvanta::MessageArg& arg) {
 #define KRV_MESSAGE(Class, Name) \
   ::Engine::MessageEntry { ::Korvanta::MessageId::Of(#Name), &::Engine::InvokeMessage<&Class::Name> }
 // Declares and defines the message table of a class inside its body.
-#define KRV_MESSAGES(Class, ...)                                                  \
-  const ::Engine::MessageTable* Messages() const override {                      \
-    static const ::Engine::MessageTable table{__VA_ARGS__};                       \
-    return &table;                                                                \
+#define KRV_MESSAGES(Class, ...)                            \
+  const ::Engine::MessageTable* Messages() const override { \
+    static const ::Engine::MessageTable table{__VA_ARGS__}; \
+    return &table;                                          \
   }

@@ -184,14 +184,21 @@ void World::Awaken(Component* c) {
   if (c->updateMask_ & kFixedUpdate) fixedUpdaters_.push_back(c);
   if (c->updateMask_ & kLateUpdate) lateUpdaters_.push_back(c);
   c->Awake();
-  if (c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_ && !c->enableNotified_) {
-    c->enableNotified_ = true;
-    c->OnEnable();
-    if (!c->started_ && !c->startQueued_) {
-      c->startQueued_ = true;
-      startQueue_.push_back(c);
-    }
+  if (c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_ && !c->enableNotified_) NotifyEnabled(c);
+}
+
+void World::NotifyEnabled(Component* c) {
+  c->enableNotified_ = true;
+  c->OnEnable();
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
+    startQueue_.push_back(c);
   }
+}
+
+void World::NotifyDisabled(Component* c) {
+  c->enableNotified_ = false;
+  c->OnDisable();
 }
 
 void World::OnActivated(GameObject* go) {
@@ -204,12 +211,7 @@ void World::OnActivated(GameObject* go) {
       else
         Awaken(c);
     } else if (c->enabled_ && !c->enableNotified_) {
-      c->enableNotified_ = true;
-      c->OnEnable();
-      if (!c->started_ && !c->startQueued_) {
-        c->startQueued_ = true;
-        startQueue_.push_back(c);
-      }
+      NotifyEnabled(c);
     }
   }
 }
@@ -217,10 +219,7 @@ void World::OnActivated(GameObject* go) {
 void World::OnDeactivated(GameObject* go) {
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Component* c = go->components_[i].get();
-    if (c->enableNotified_) {
-      c->enableNotified_ = false;
-      c->OnDisable();
-    }
+    if (c->enableNotified_) NotifyDisabled(c);
     StopRoutines(c);
   }
 }
@@ -228,15 +227,9 @@ void World::OnDeactivated(GameObject* go) {
 void World::SetComponentEnabled(Component* c, bool enabled) {
   if (!c->gameObject_->activeInHierarchy_ || !c->awoken_ || c->destroyed_) return;
   if (enabled && !c->enableNotified_) {
-    c->enableNotified_ = true;
-    c->OnEnable();
-    if (!c->started_ && !c->startQueued_) {
-      c->startQueued_ = true;
-      startQueue_.push_back(c);
-    }
+    NotifyEnabled(c);
   } else if (!enabled && c->enableNotified_) {
-    c->enableNotified_ = false;
-    c->OnDisable();
+    NotifyDisabled(c);
   }
 }
 
@@ -254,6 +247,10 @@ void World::RunStarts() {
 }
 
 // ---------------------------------------------------------------- frames
+
+bool World::MayRun(const Component* c) {
+  return c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_;
+}
 
 void World::Step(float realDt) {
   if (realDt < 0) realDt = 0;
@@ -279,11 +276,11 @@ void World::Step(float realDt) {
   for (auto& hook : preUpdate) hook();
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) c->Update();
+    if (MayRun(c)) c->Update();
   }
   for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
     Component* c = lateUpdaters_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+    if (MayRun(c)) c->LateUpdate();
   }
   // A routine waiting for the next frame would otherwise go on while the game stands still.
   const bool held = timeHeld();
@@ -315,7 +312,7 @@ void World::FixedStep() {
   RunStarts();
   for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
     Component* c = fixedUpdaters_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
+    if (MayRun(c)) c->FixedUpdate();
   }
   physics_->Step();
   time_.inFixedStep = false;
@@ -395,10 +392,7 @@ void World::Unregister(Component* c) {
 void World::DestroyNow(Component* c) {
   GameObject* go = c->gameObject_;
   c->destroyed_ = true;
-  if (c->enableNotified_) {
-    c->enableNotified_ = false;
-    c->OnDisable();
-  }
+  if (c->enableNotified_) NotifyDisabled(c);
   if (c->awoken_) c->OnDestroy();
   c->DisconnectListeners();  // from here on nothing raised reaches it
   Unregister(c);
@@ -426,10 +420,7 @@ void World::DestroyNow(GameObject* go) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       c->destroyed_ = true;
-      if (c->enableNotified_) {
-        c->enableNotified_ = false;
-        c->OnDisable();
-      }
+      if (c->enableNotified_) NotifyDisabled(c);
     }
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

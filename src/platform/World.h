@@ -1,5 +1,5 @@
 #pragma once
-// The scene and its frame loop. One frame: accumulate scaled time; run zero or more fixed
+// The scene and its frames (Step). One frame: accumulate scaled time; run zero or more fixed
 // physics steps of 0.02 s (each: Start for new components, step operations, then contact
 // detection and entry calls); Start for new components; per-frame operations; late operations;
 // resume routines whose wait ended and timed calls that are due (not while game time is held);
@@ -168,6 +168,11 @@ class World {
   void OnActivated(GameObject* go);    // became active in hierarchy
   void OnDeactivated(GameObject* go);  // became inactive in hierarchy
   void SetComponentEnabled(Component* c, bool enabled);
+  // OnEnable, and the component's Start queued if it has not had it yet.
+  void NotifyEnabled(Component* c);
+  void NotifyDisabled(Component* c);
+  // Whether a component in an update list gets this step's or frame's call.
+  static bool MayRun(const Component* c);
   void RunStarts();
   void FixedStep();
   void ResumeRoutines();
@@ -222,8 +227,5 @@ class World {
   bool appPaused_ = false;
   std::vector<std::string> timeHolds_;
 };
-
-// Convenience for component code: the engine's calls on the current world.
-inline World& TheWorld() { return World::Current(); }
 
 }  // namespace Engine

@@ -97,7 +97,7 @@ void KRVGameController::ShowReviveGameOver() {
   options.Set("Score", economyManager ? economyManager->GetScore() : 0);
   screen->OnReviveButtonClicked.AddListener(this, &KRVGameController::SecondChance);
   screen->OnDeactivated.AddListener(this, &KRVGameController::ShowGemsGameOver);
-  StartCoroutine(ShowGameOver(options));
+  StartRoutine(ShowGameOver(options));
 }
 
 Routine KRVGameController::ShowGameOver(RenderOptions options) {
@@ -209,7 +209,7 @@ void KRVGameController::ShowGemsGameOver() {
   screen->OnNoThanksButtonClicked.AddListener(this, &KRVGameController::BankRunGems);
   screen->OnGiveGemsEnded.AddListener(this, &KRVGameController::BankRunGems);
   ShowTopPanel();
-  StartCoroutine(ShowGameOver(options));
+  StartRoutine(ShowGameOver(options));
 }
 
 void KRVGameController::DoubleGems() { ShowRewardedFor(this, &KRVGameController::OnDoubleVideoClosed); }
@@ -251,8 +251,8 @@ void KRVGameController::RequestMorePicks() {
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
     ads->OnRewardedFailed.AddListener(this, &kPickListener, [this] { OnMorePicksVideoClosed(); });
   }
-  if (morePicksWait) StopCoroutine(morePicksWait);
-  morePicksWait = StartCoroutine(AwaitMorePicksVideo());
+  if (morePicksWait) StopRoutine(morePicksWait);
+  morePicksWait = StartRoutine(AwaitMorePicksVideo());
   ShowRewardedFor(this, &KRVGameController::OnMorePicksVideoClosed);
 }
 
@@ -270,7 +270,7 @@ Routine KRVGameController::AwaitMorePicksVideo() {
 
 void KRVGameController::OnMorePicksVideoClosed() {
   if (AdsManager* ads = AdsManager::adsManager.get()) ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
-  if (morePicksWait) StopCoroutine(morePicksWait);
+  if (morePicksWait) StopRoutine(morePicksWait);
   morePicksWait = 0;
   if (!chestRoom) return;
   if (WasRewarded())

@@ -66,7 +66,7 @@ void KRVGameController::StartUp() {
   int level = economyManager ? economyManager->GetLevel() : 1;
   _milesPerLevel = std::min(milesPerLevel * std::pow(2.0f, static_cast<float>(level - 1)), kMaxMilesPerLevel);
 
-  StartCoroutine(LoadBanner());
+  StartRoutine(LoadBanner());
   ShowInterstitial();
 
   if (menu) {

@@ -11,7 +11,7 @@ namespace Korvanta {
 
 using Engine::Vec3;
 
-void KRVShakeCamera::Start() { StartCoroutine(StartUp()); }
+void KRVShakeCamera::Start() { StartRoutine(StartUp()); }
 
 Routine KRVShakeCamera::StartUp() {
   if (!cameraObject) cameraObject = world().FindWithTag(Tags::MainCamera);

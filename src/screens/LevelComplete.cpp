@@ -37,7 +37,7 @@ void LevelComplete::Update() {
 }
 
 void LevelComplete::GiveGems() {
-  if (StartGivingGems(false)) StartCoroutine(GiveGemsDelay(afterConttinueDelay));
+  if (StartGivingGems(false)) StartRoutine(GiveGemsDelay(afterConttinueDelay));
 }
 
 Korvanta::Routine LevelComplete::GiveGemsDelay(float delay) {

@@ -135,7 +135,7 @@ bool ResultScreen::StartGivingGems(bool countDownEndsHandOver) {
     return false;
   }
   OnGivingGems.Invoke(gems);
-  StartCoroutine(CountDownGems(gems, countDownEndsHandOver));
+  StartRoutine(CountDownGems(gems, countDownEndsHandOver));
   return true;
 }
 

@@ -19,7 +19,7 @@ void ScreenBase::Show() {
 
 void ScreenBase::Deactivate(float delay) {
   closing_ = true;
-  StartCoroutine(deactivate(delay));
+  StartRoutine(deactivate(delay));
 }
 
 Korvanta::Routine ScreenBase::deactivate(float delay) {

@@ -20,7 +20,7 @@ void TopPanel::Render(const RenderOptions& options) {
 void TopPanel::SetHighScore(int score) { SetText(highScoreText, RenderOptions::FormatInt(score)); }
 void TopPanel::SetGems(int gems) { SetText(gemsText, RenderOptions::FormatInt(gems)); }
 
-void TopPanel::BoostGems(int gems) { StartCoroutine(BoostGemsIterator(gems)); }
+void TopPanel::BoostGems(int gems) { StartRoutine(BoostGemsIterator(gems)); }
 
 Korvanta::Routine TopPanel::BoostGemsIterator(int gems) {
   for (int counter = gems; counter > 0; --counter) {

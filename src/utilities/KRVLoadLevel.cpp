@@ -11,7 +11,7 @@ void KRVLoadLevel::Start() {
 }
 
 void KRVLoadLevel::BeginLoad(Routine routine) {
-  StartCoroutine(std::move(routine));
+  StartRoutine(std::move(routine));
   if (transitionEffect) world().Instantiate(transitionEffect);
   Engine::GameObject* holder = soundSource.get();
   if (holder && soundLoad)

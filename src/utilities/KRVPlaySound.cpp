@@ -6,7 +6,7 @@
 namespace Korvanta {
 
 void KRVPlaySound::Start() {
-  if (playOnStart) StartCoroutine(PlaySound());
+  if (playOnStart) StartRoutine(PlaySound());
 }
 
 Routine KRVPlaySound::PlaySound() {

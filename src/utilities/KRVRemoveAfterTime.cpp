@@ -12,7 +12,7 @@ void KRVRemoveAfterTime::Start() {
     if (!player) player = gameObject()->AddComponent<Engine::ClipPlayer>();
     if (!player->HasClip(removeAnimation->name)) player->AddClip(removeAnimation, removeAnimation->name);
     removeAfterTime -= removeAnimation->length;
-    StartCoroutine(RemoveAfterTime(removeAfterTime));
+    StartRoutine(RemoveAfterTime(removeAfterTime));
   }
   if (keepBetweenScenes) world().DontDestroyOnLoad(gameObject());
 }

@@ -6,7 +6,7 @@
 namespace Korvanta {
 
 void KRVSelectButton::OnEnable() {
-  auto* events = Engine::Ui::EventSystem::current();
+  auto* events = Engine::Ui::EventSystem::Current();
   if (events && selectedButton) events->SetSelectedGameObject(selectedButton.get());
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/AutopilotRuns.h"
 #include "app/Boot.h"
 #include "app/Options.h"
 
@@ -27,7 +27,11 @@ std::vector<RunReport> Play(float skill, int runs, uint64_t seed, int maxScore =
   play.runs = runs;
   play.seed = seed;
   play.maxScore = maxScore;
-  return Korvanta::App::PlayRuns(*game->world, play);
+  std::vector<RunReport> reports;
+  auto summary = Korvanta::App::PlayRuns(*game->world, play, [&](const RunReport& r) { reports.push_back(r); });
+  EXPECT_EQ(summary.runs, static_cast<int>(reports.size()));
+  EXPECT_EQ(summary.stuck, !reports.empty() && reports.back().stuck);
+  return reports;
 }
 
 std::vector<int> Scores(const std::vector<RunReport>& reports) {

@@ -66,7 +66,7 @@ TEST(Routine, RunsAtOnceToItsFirstWaitAndResumesInGameTime) {
     World w;
     w.time().timeScale = c.timeScale;
     auto* h = MakeHost(w);
-    h->StartCoroutine(h->Wait(c.wait));
+    h->StartRoutine(h->Wait(c.wait));
     EXPECT_EQ(h->log, "<") << c.what;
     w.StepFrames(40, 0.0201f);  // a hair over 0.02 so that frame k is past k * 0.02
     EXPECT_EQ(h->resumedAtFrame, c.resumeFrame) << c.what;
@@ -77,7 +77,7 @@ TEST(Routine, NextFrameWaitsAndNestedRoutinesResumeInOrder) {
   World w;
   w.time().timeScale = 0;  // frames go on when time stands still, and so do frame waits
   auto* h = MakeHost(w);
-  h->StartCoroutine(h->Outer());
+  h->StartRoutine(h->Outer());
   EXPECT_EQ(h->log, "[0");
   w.Step(0.02f);
   EXPECT_EQ(h->log, "[01");
@@ -91,14 +91,14 @@ TEST(Routine, NextFrameWaitsAndNestedRoutinesResumeInOrder) {
 TEST(Routine, HidingTheObjectEndsItsRoutinesForGood) {
   World w;
   auto* h = MakeHost(w);
-  h->StartCoroutine(h->Frames(100));
-  h->StartCoroutine(h->Outer());
+  h->StartRoutine(h->Frames(100));
+  h->StartRoutine(h->Outer());
   w.Step(0.02f);
   EXPECT_EQ(w.RunningRoutines(), 3u);  // the outer, the one it waits on, and the other
   h->gameObject()->SetActive(false);
   EXPECT_EQ(w.RunningRoutines(), 0u);
   std::string before = h->log;
-  EXPECT_EQ(h->StartCoroutine(h->Frames(1)), 0u) << "nothing starts on a hidden object";
+  EXPECT_EQ(h->StartRoutine(h->Frames(1)), 0u) << "nothing starts on a hidden object";
   h->gameObject()->SetActive(true);
   w.StepFrames(5);
   EXPECT_EQ(h->log, before);
@@ -107,7 +107,7 @@ TEST(Routine, HidingTheObjectEndsItsRoutinesForGood) {
 TEST(Routine, ARoutineThatHidesItsOwnObjectStopsAtItsNextWait) {
   World w;
   auto* h = MakeHost(w);
-  h->StartCoroutine(h->HidesItself());
+  h->StartRoutine(h->HidesItself());
   EXPECT_EQ(h->log, "ab");
   h->gameObject()->SetActive(true);
   w.StepFrames(3);
@@ -119,10 +119,10 @@ TEST(Routine, StoppingOrDestroyingEndsIt) {
   World w;
   auto* a = MakeHost(w);
   auto* b = MakeHost(w);
-  RoutineId id = a->StartCoroutine(a->Frames(100));
-  b->StartCoroutine(b->Frames(100));
-  b->StartCoroutine(b->Wait(1));
-  a->StopCoroutine(id);
+  RoutineId id = a->StartRoutine(a->Frames(100));
+  b->StartRoutine(b->Frames(100));
+  b->StartRoutine(b->Wait(1));
+  a->StopRoutine(id);
   w.Destroy(b->gameObject());
   w.StepFrames(3);
   EXPECT_EQ(a->log, "0");

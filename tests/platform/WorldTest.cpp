@@ -11,7 +11,7 @@ using EngineTest::Probe;
 
 // ---------------------------------------------------------------- the frame loop and time
 
-TEST(FrameLoop, RunsFixedStepsOfGameTimeWithACappedCatchUp) {
+TEST(WorldStep, RunsFixedStepsOfGameTimeWithACappedCatchUp) {
   struct Case {
     const char* what;
     float timeScale;
@@ -38,7 +38,7 @@ TEST(FrameLoop, RunsFixedStepsOfGameTimeWithACappedCatchUp) {
   }
 }
 
-TEST(FrameLoop, DeltaTimeIsTheStepLengthInsideAStepAndScaledFrameTimeOutside) {
+TEST(WorldStep, DeltaTimeIsTheStepLengthInsideAStepAndScaledFrameTimeOutside) {
   struct Reader : Component {
     Reader() : Component(kUpdate | kFixedUpdate) {}
     std::vector<float> fixed, frame;
@@ -55,7 +55,7 @@ TEST(FrameLoop, DeltaTimeIsTheStepLengthInsideAStepAndScaledFrameTimeOutside) {
   EXPECT_FLOAT_EQ(r->frame[0], 0.05f);
 }
 
-TEST(FrameLoop, OnlyComponentsThatOptInAreVisited) {
+TEST(WorldStep, OnlyComponentsThatOptInAreVisited) {
   World w;
   auto* none = MakeProbe(w, "none", nullptr, nullptr, kNoUpdate);
   auto* late = MakeProbe(w, "late", nullptr, nullptr, kLateUpdate);
@@ -347,13 +347,13 @@ TEST(TimeHold, GameStandsStillWhileHeldAndGoesOnWhereItWasWhenReleased) {
   World w;
   auto* p = MakeProbe(w, "p");
   int frameWaits = 0, secondWaits = 0, timerCalls = 0;
-  p->StartCoroutine([](int& n) -> Korvanta::Routine {
+  p->StartRoutine([](int& n) -> Korvanta::Routine {
     for (;;) {
       ++n;
       co_await Korvanta::WaitForNextFrame{};
     }
   }(frameWaits));
-  p->StartCoroutine([](int& n) -> Korvanta::Routine {
+  p->StartRoutine([](int& n) -> Korvanta::Routine {
     for (;;) {
       co_await Korvanta::WaitForSeconds{0.1f};
       ++n;
@@ -370,8 +370,8 @@ TEST(TimeHold, GameStandsStillWhileHeldAndGoesOnWhereItWasWhenReleased) {
     int fixed, updates, frames, seconds, timers;
   };
   auto now = [&] {
-    return Counts{w.time().time, w.time().unscaledTime, p->fixedUpdates, p->updates, frameWaits, secondWaits,
-                  timerCalls};
+    return Counts{w.time().time, w.time().unscaledTime, p->fixedUpdates, p->updates,
+                  frameWaits,    secondWaits,           timerCalls};
   };
   Counts before = now();
   w.HoldTime("advertisement", true);

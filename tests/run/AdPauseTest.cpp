@@ -13,7 +13,7 @@ namespace {
 // Counts the frames a routine of the game's runs in.
 struct Ticker : Engine::Component {
   int frames = 0;
-  void Start() override { StartCoroutine(Count()); }
+  void Start() override { StartRoutine(Count()); }
   Korvanta::Routine Count() {
     for (;;) {
       ++frames;

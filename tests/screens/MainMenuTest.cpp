@@ -90,7 +90,7 @@ TEST_F(MainMenuTest, StoreAndStartPressesCloseTheMenuInTheNextFrame) {
 }
 
 TEST_F(MainMenuTest, AfterStartDelayRaisesOnceItsTimeHasPassed) {
-  menu->StartCoroutine(menu->AfterStartDelay(0.3f));
+  menu->StartRoutine(menu->AfterStartDelay(0.3f));
   Seconds(0.25f);
   EXPECT_EQ(log.Count("StartDelayEnded"), 0);
   Seconds(0.1f);

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "app/Autopilot.h"
+#include "app/AutopilotRuns.h"
 #include "app/Boot.h"
 #include "app/Options.h"
 #include "core/MemorySettings.h"

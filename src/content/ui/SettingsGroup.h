@@ -2,6 +2,8 @@
 // The menu's settings popup beyond what the screen itself reports: the music that the music
 // button switches, the no-ads choice, the drag sensitivity and the camera shake. Every choice is
 // stored and applied at once, and again when the scene is built the next time.
+// The stored music choice is the music toggle's own ("SoundVolume", 1 on, 0 off), so that the
+// scenery applies it to the music before anything plays.
 //
 // It sits on the menu's "Settings" group (its parent is the menu) and finds its buttons under "SettingsOpen" by name:
 // "Music", "NoAds", "Drag/Less", "Drag/More", "Drag/Value" and "Shake".
@@ -22,6 +24,7 @@ namespace Korvanta::Content {
 
 class SettingsGroup : public Engine::Component {
  public:
+  // The part of the camera's own shake strength kept when the shake is reduced.
   static constexpr float kReducedShakeFactor = 0.3f;
   // Drag sensitivity steps in percent of the tuned default.
   static const std::vector<int>& DragSteps();

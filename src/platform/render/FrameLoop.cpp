@@ -8,15 +8,15 @@
 
 namespace Engine::Gfx {
 
-FrameLoop::FrameLoop(World& world, Renderer* renderer) : world_(world), renderer_(renderer) {
-  if (renderer_)
-    renderer_->builder().overlay = [this](UiPainter& p, int w, int h) {
+FrameLoop::FrameLoop(World& world, FrameDrawer* drawer) : world_(world), drawer_(drawer) {
+  if (drawer_)
+    drawer_->builder().overlay = [this](UiPainter& p, int w, int h) {
       if (paused_) PaintPause(p, w, h);
     };
 }
 
 FrameLoop::~FrameLoop() {
-  if (renderer_) renderer_->builder().overlay = nullptr;
+  if (drawer_) drawer_->builder().overlay = nullptr;
 }
 
 void FrameLoop::Resize(int w, int h) {
@@ -50,7 +50,7 @@ void FrameLoop::UpdateAndDraw(double now) {
   } else {
     nextFrame_ = 0;
   }
-  if (renderer_ && width_ > 0 && height_ > 0) renderer_->Render(world_, width_, height_);
+  if (drawer_ && width_ > 0 && height_ > 0) drawer_->Draw(world_, width_, height_);
 }
 
 void FrameLoop::SetPaused(bool paused) {

@@ -12,14 +12,14 @@
 
 #include "platform/Input.h"
 #include "platform/World.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/FrameDrawer.h"
 
 namespace Engine::Gfx {
 
 class FrameLoop {
  public:
-  // `renderer` may be null (a loop that only steps, for tests).
-  FrameLoop(World& world, Renderer* renderer);
+  // `drawer` may be null (a loop that only steps, for tests).
+  FrameLoop(World& world, FrameDrawer* drawer);
   ~FrameLoop();
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
@@ -71,7 +71,7 @@ class FrameLoop {
   void PaintPause(UiPainter& painter, int width, int height) const;
 
   World& world_;
-  Renderer* renderer_;
+  FrameDrawer* drawer_;
   int width_ = 0, height_ = 0;
   bool paused_ = false;
   bool hadFocus_ = false;

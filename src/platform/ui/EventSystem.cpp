@@ -31,7 +31,7 @@ GameObject* HandlerObject(GameObject* go) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Current() {
   if (!World::HasCurrent()) return nullptr;
   return dynamic_cast<EventSystem*>(World::Current().input().pointerReceiver());
 }

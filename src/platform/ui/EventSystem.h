@@ -24,7 +24,7 @@ namespace Engine::Ui {
 class EventSystem : public Component, public PointerReceiver {
  public:
   // The current world's event system (the first one made in its scene), or null.
-  [[nodiscard]] static EventSystem* current();
+  [[nodiscard]] static EventSystem* Current();
 
   float dragThreshold = 3;  // points
 

@@ -14,8 +14,8 @@
 
 #include "SampleScene.h"
 #include "platform/glfw/OffscreenContext.h"
+#include "platform/render/FrameDrawer.h"
 #include "platform/render/FrameLoop.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Image.h"
@@ -66,14 +66,14 @@ class GlRendererTest : public ::testing::Test {
     context_ = OffscreenContext::Create(kW, kH, 0, error);
     // No skipping: a machine that cannot draw offscreen must say so.
     ASSERT_NE(context_, nullptr) << "no offscreen OpenGL ES 3.0 context: " << error;
-    ASSERT_TRUE(renderer_.Init()) << renderer_.error();
-    ASSERT_TRUE(renderer_.builder().font().loaded()) << "the bundled font was not found";
+    ASSERT_TRUE(drawer_.Init()) << drawer_.error();
+    ASSERT_TRUE(drawer_.builder().font().loaded()) << "the bundled font was not found";
     Ui::Screen::SetSize(kW, kH);
   }
   // With KRV_TEST_PICTURES set to a folder, every picture is also written there to look at.
   Picture Draw(World& world) {
     context_->Bind();
-    renderer_.Render(world, kW, kH);
+    drawer_.Draw(world, kW, kH);
     Picture pic{context_->ReadPixels()};
     if (const char* dir = std::getenv("KRV_TEST_PICTURES")) {
       std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -84,7 +84,7 @@ class GlRendererTest : public ::testing::Test {
   }
   int drawn_ = 0;
   std::unique_ptr<OffscreenContext> context_;
-  Gfx::Renderer renderer_;
+  Gfx::FrameDrawer drawer_;
 };
 
 TEST_F(GlRendererTest, RunFrameShowsSkyRingsAndHudScore) {
@@ -110,7 +110,7 @@ TEST_F(GlRendererTest, RunFrameShowsSkyRingsAndHudScore) {
     colours.insert((pic.rgba[i] >> 4) << 8 | (pic.rgba[i + 1] >> 4) << 4 | (pic.rgba[i + 2] >> 4));
   EXPECT_GT(colours.size(), 40u);
   // The whole frame stays well under the draw-call budget: walls merge into one stream.
-  EXPECT_LT(renderer_.drawCalls(), 15);
+  EXPECT_LT(drawer_.drawCalls(), 15);
 }
 
 TEST_F(GlRendererTest, SharedMaterialColourShowsOnEveryWallAtOnceAndOverridesStayLocal) {
@@ -204,7 +204,7 @@ TEST_F(GlRendererTest, AModelUnderAUiElementIsDrawnInItsRectangleNotInTheWorld) 
 TEST_F(GlRendererTest, APausedGameShowsThePausedOverlayOverTheLastFrame) {
   World world;
   Sample::Scene scene = Sample::Build(world, {.hud = false, .stars = false, .backdrop = false});
-  Gfx::FrameLoop loop(world, &renderer_);
+  Gfx::FrameLoop loop(world, &drawer_);
   loop.Resize(kW, kH);
   context_->Bind();
   loop.UpdateAndDraw(1.0);

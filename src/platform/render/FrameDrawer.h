@@ -10,19 +10,19 @@
 
 namespace Engine::Gfx {
 
-class Renderer {
+class FrameDrawer {
  public:
-  Renderer() = default;
-  ~Renderer();
-  Renderer(const Renderer&) = delete;
-  Renderer& operator=(const Renderer&) = delete;
+  FrameDrawer() = default;
+  ~FrameDrawer();
+  FrameDrawer(const FrameDrawer&) = delete;
+  FrameDrawer& operator=(const FrameDrawer&) = delete;
 
   // Builds the shaders and loads the fonts; false with the reason in error() when GL cannot
   // draw. A missing font is not fatal: the scene draws, texts are left out.
   bool Init();
   [[nodiscard]] const std::string& error() const { return gl_.error(); }
   // Draws one frame into the bound framebuffer of `width` x `height` pixels.
-  void Render(World& world, int width, int height);
+  void Draw(World& world, int width, int height);
 
   [[nodiscard]] FrameBuilder& builder() { return builder_; }
   [[nodiscard]] int drawCalls() const { return gl_.drawCalls(); }

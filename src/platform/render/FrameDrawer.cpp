@@ -1,19 +1,19 @@
-#include "platform/render/Renderer.h"
+#include "platform/render/FrameDrawer.h"
 
 namespace Engine::Gfx {
 
-Renderer::~Renderer() {
+FrameDrawer::~FrameDrawer() {
   if (ready_) builder_.meshes().Sweep(INT64_MAX, [this](CachedMesh& m) { gl_.Release(m); });
 }
 
-bool Renderer::Init() {
+bool FrameDrawer::Init() {
   if (!gl_.Init()) return false;
   builder_.LoadFonts();
   ready_ = true;
   return true;
 }
 
-void Renderer::Render(World& world, int width, int height) {
+void FrameDrawer::Draw(World& world, int width, int height) {
   builder_.Build(world, width, height);
   if (ready_) gl_.Draw(builder_.list(), builder_.textures(), builder_.atlas());
   if (builder_.frames() % 60 == 0)
