@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh all
 # Formatting is only counted until the whole tree has been formatted once; then drop --report so
 # that a deviation fails the run.
-scripts/check-format.sh --report
+scripts/check-format.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 export ALSOFT_DRIVERS=null  # no sound device here: OpenAL must not go looking for one
 cmake --preset native >/dev/null

@@ -6,9 +6,12 @@ SettingsStore::Type MemorySettings::TypeOf(std::string_view key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return Type::None;
   switch (it->second.index()) {
-    case 0: return Type::Int;
-    case 1: return Type::Float;
-    default: return Type::String;
+    case 0:
+      return Type::Int;
+    case 1:
+      return Type::Float;
+    default:
+      return Type::String;
   }
 }
 int MemorySettings::GetInt(std::string_view key, int fallback) const {

@@ -19,7 +19,9 @@ class MemorySettings : public SettingsStore {
   [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback) const override;
   void SetInt(std::string_view key, int value) override { values_[std::string(key)] = value; }
   void SetFloat(std::string_view key, float value) override { values_[std::string(key)] = value; }
-  void SetString(std::string_view key, std::string_view value) override { values_[std::string(key)] = std::string(value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    values_[std::string(key)] = std::string(value);
+  }
   void DeleteKey(std::string_view key) override;
   // The value of `key`, or null when it is absent.
   [[nodiscard]] const Value* Find(std::string_view key) const {

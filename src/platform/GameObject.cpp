@@ -33,8 +33,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   std::vector<GameObject*> changed;
   CollectChanged(this, parentActive, changed);
   for (auto* go : changed) {
-    if (go->activeInHierarchy_) world_.OnActivated(go);
-    else world_.OnDeactivated(go);
+    if (go->activeInHierarchy_)
+      world_.OnActivated(go);
+    else
+      world_.OnDeactivated(go);
   }
 }
 
@@ -65,8 +67,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     transform_.SetRotation(rot);
     if (parent_) {
       Vec3 ps = parent_->transform_.lossyScale();
-      transform_.SetLocalScale(Vec3(ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y,
-                                    ps.z ? scale.z / ps.z : scale.z));
+      transform_.SetLocalScale(
+          Vec3(ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y, ps.z ? scale.z / ps.z : scale.z));
     } else {
       transform_.SetLocalScale(scale);
     }

@@ -72,9 +72,12 @@ bool IsSafeURL(std::string_view url) {
     return true;
   };
   size_t rest;
-  if (startsWith("https://")) rest = 8;
-  else if (startsWith("http://")) rest = 7;
-  else return false;
+  if (startsWith("https://"))
+    rest = 8;
+  else if (startsWith("http://"))
+    rest = 7;
+  else
+    return false;
   // A host must follow the scheme.
   if (url.size() <= rest || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') return false;
   for (char ch : url) {

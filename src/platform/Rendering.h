@@ -54,7 +54,10 @@ class Renderer : public Component {
   // The renderer's own copy, made on first use; other users of the shared material keep it.
   Material& material();
   [[nodiscard]] const Material* drawnMaterial() const { return sharedMaterial.get(); }
-  void SetPropertyBlock(const MaterialPropertyBlock& b) { propertyBlock = b; hasPropertyBlock = true; }
+  void SetPropertyBlock(const MaterialPropertyBlock& b) {
+    propertyBlock = b;
+    hasPropertyBlock = true;
+  }
   MaterialPropertyBlock propertyBlock;
   bool hasPropertyBlock = false;
   bool castsFog = true;

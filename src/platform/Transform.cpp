@@ -24,8 +24,10 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vec3& world) {
-  if (auto* p = parent()) localPosition_ = p->InverseTransformPoint(world);
-  else localPosition_ = world;
+  if (auto* p = parent())
+    localPosition_ = p->InverseTransformPoint(world);
+  else
+    localPosition_ = world;
 }
 
 Quat Transform::rotation() const {
@@ -34,8 +36,10 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quat& world) {
-  if (auto* p = parent()) localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
-  else localRotation_ = glm::normalize(world);
+  if (auto* p = parent())
+    localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+  else
+    localRotation_ = glm::normalize(world);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -50,14 +54,18 @@ Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
-  if (space == Space::Self) SetPosition(position() + rotation() * delta);
-  else SetPosition(position() + delta);
+  if (space == Space::Self)
+    SetPosition(position() + rotation() * delta);
+  else
+    SetPosition(position() + delta);
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
   Quat turn = Math::AngleAxis(degrees, axis);
-  if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * turn);
-  else SetRotation(turn * rotation());
+  if (space == Space::Self)
+    localRotation_ = glm::normalize(localRotation_ * turn);
+  else
+    SetRotation(turn * rotation());
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {

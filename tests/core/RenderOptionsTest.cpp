@@ -1,8 +1,8 @@
-#include "core/RenderOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+#include "core/RenderOptions.h"
 
 using Korvanta::RenderOptions;
 
@@ -23,9 +23,17 @@ TEST(RenderOptions, ParsesIntegersWithADefinedResultForBadInput) {
   struct Case {
     const char* text;
     int value;
-  } cases[] = {{"42", 42},        {"  -7 ", -7},   {"+3", 3},          {"abc", 0},  {"", 0},
-               {"12abc", 0},      {"1.5", 0},      {"99999999999", 2147483647}, {"-99999999999", -2147483648},
-               {"- 4", 0},        {"\t10\n", 10}};
+  } cases[] = {{"42", 42},
+               {"  -7 ", -7},
+               {"+3", 3},
+               {"abc", 0},
+               {"", 0},
+               {"12abc", 0},
+               {"1.5", 0},
+               {"99999999999", 2147483647},
+               {"-99999999999", -2147483648},
+               {"- 4", 0},
+               {"\t10\n", 10}};
   for (auto& c : cases) EXPECT_EQ(RenderOptions::ParseInt(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -34,8 +42,11 @@ TEST(RenderOptions, ParsesDecimalsWhateverTheLocale) {
   struct Case {
     const char* text;
     float value;
-  } cases[] = {{"0.5", 0.5f}, {"0.3333333", 0.3333333f}, {"1", 1.0f}, {"-2.25", -2.25f}, {"1e-3", 0.001f},
-               {".5", 0.5f},  {"abc", 0.0f},             {"1,5", 0.0f}, {"nan", 0.0f},  {"1e999", 0.0f}};
+  } cases[] = {{"0.5", 0.5f},    {"0.3333333", 0.3333333f},
+               {"1", 1.0f},      {"-2.25", -2.25f},
+               {"1e-3", 0.001f}, {".5", 0.5f},
+               {"abc", 0.0f},    {"1,5", 0.0f},
+               {"nan", 0.0f},    {"1e999", 0.0f}};
   for (auto& c : cases) EXPECT_FLOAT_EQ(RenderOptions::ParseFloat(c.text), c.value) << '"' << c.text << '"';
   std::setlocale(LC_ALL, "C");
 }

@@ -43,7 +43,7 @@ TEST(Lifecycle, RunsInTheEngineOrder) {
   go->SetActive(true);
   w.Destroy(go);
   EXPECT_EQ(log, "AESfuuDE");
-  w.Step(0.01f);  // 0.01 left over earlier, so one step falls in this frame
+  w.Step(0.01f);                   // 0.01 left over earlier, so one step falls in this frame
   EXPECT_EQ(log, "AESfuuDEfuDX");  // still there for the rest of the frame
   EXPECT_EQ(w.ObjectCount(), 0u);
 }
@@ -87,8 +87,7 @@ TEST(Lifecycle, EnableAndDisableFollowTheActiveStateOfEveryParent) {
       {leaf->gameObject(), false, ""},        // already inactive in the hierarchy
       {root->gameObject(), true, "ErEm"},     // the leaf stays off by its own flag
       {root->gameObject(), true, ""},         // no change, no call
-      {leaf->gameObject(), true, "El"},
-      {mid->gameObject(), false, "DmDl"},
+      {leaf->gameObject(), true, "El"},      {mid->gameObject(), false, "DmDl"},
   };
   for (auto& c : cases) {
     log.clear();

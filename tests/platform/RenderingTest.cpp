@@ -1,7 +1,6 @@
-#include "platform/Rendering.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/Rendering.h"
 #include "platform/World.h"
 
 using namespace Engine;

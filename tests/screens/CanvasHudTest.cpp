@@ -151,7 +151,7 @@ TEST_F(ScreensFixture, DeactivateRaisesInTheNextFrameWhileStillShownThenHides) {
     int raised = 0;
     bool shownWhenRaised = false;
     s.screen->Deactivate(0);
-    s.screen->Deactivate(0.5f);                // a second close never raises twice
+    s.screen->Deactivate(0.5f);                       // a second close never raises twice
     s.screen->OnDeactivated.AddUnownedListener([&] {  // added after the call, still in time
       ++raised;
       shownWhenRaised = Shown(s.path);

@@ -9,14 +9,17 @@
 struct AdRecorder {
   std::vector<std::string> seen;
   explicit AdRecorder(Engine::AdNotifications& n) {
-    auto on = [this](Korvanta::Event& e, const char* name) { e.AddUnownedListener([this, name] { seen.push_back(name); }); };
+    auto on = [this](Korvanta::Event& e, const char* name) {
+      e.AddUnownedListener([this, name] { seen.push_back(name); });
+    };
     auto onError = [this](Korvanta::EventOf<Engine::AdError>& e, const char* name) {
       e.AddUnownedListener(
           [this, name](Engine::AdError err) { seen.push_back(std::string(name) + ":" + std::to_string(err.code)); });
     };
     on(n.rewardedOpened, "rOpened");
     on(n.rewardedClosed, "rClosed");
-    n.rewardedAvailabilityChanged.AddUnownedListener([this](bool a) { seen.push_back(a ? "rAvailable" : "rUnavailable"); });
+    n.rewardedAvailabilityChanged.AddUnownedListener(
+        [this](bool a) { seen.push_back(a ? "rAvailable" : "rUnavailable"); });
     on(n.rewardedStarted, "rStarted");
     on(n.rewardedEnded, "rEnded");
     n.rewardedRewarded.AddUnownedListener([this](Engine::AdPlacement p) { seen.push_back("rRewarded:" + p.name); });
