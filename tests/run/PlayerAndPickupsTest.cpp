@@ -452,7 +452,8 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   s.Step();
   MoveController::Move.RemoveListener(&listener, &tag);
   ASSERT_EQ(axes.size(), 3u);  // begin and drag in one frame, then one drag
-  EXPECT_NEAR(axes[0], 8, 1e-3);
-  EXPECT_NEAR(axes[1], 8, 1e-3);
+  // The 2 points moved within the threshold a frame earlier count when the drag starts.
+  EXPECT_NEAR(axes[0], 10, 1e-3);
+  EXPECT_NEAR(axes[1], 10, 1e-3);
   EXPECT_NEAR(axes[2], 20, 1e-3);
 }

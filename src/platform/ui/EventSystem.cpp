@@ -85,6 +85,7 @@ void EventSystem::Down(Vec2 p) {
   data_.position = p;
   data_.pressPosition = p;
   last_ = p;
+  heldBack_ = {};
   pressed_ = true;
   eligibleForClick_ = true;
 
@@ -117,7 +118,21 @@ void EventSystem::Move(Vec2 p) {
   GameObject* dragObject = drag_.get();
   if (!dragObject) return;
   if (!data_.dragging) {
-    if (glm::length((p - data_.pressPosition) / scale) < dragThreshold) return;
+    Input& input = world().input();
+    if (glm::length((p - data_.pressPosition) / scale) < dragThreshold) {
+      if (heldBack_.frame != input.frame()) {
+        heldBack_.earlier += heldBack_.thisFrame;
+        heldBack_.thisFrame = 0;
+        heldBack_.frame = input.frame();
+      }
+      heldBack_.thisFrame += deltaPoints.x;
+      return;
+    }
+    // A slow drag crosses the threshold over several frames, whose movement nobody took: hand it
+    // on with this frame's, so the drag counts from the press however fast it was made.
+    float earlier = heldBack_.earlier + (heldBack_.frame != input.frame() ? heldBack_.thisFrame : 0);
+    heldBack_ = {};
+    input.AddPointerDelta(earlier);
     data_.dragging = true;
     data_.pointerDrag = dragObject;
     if (dragObject != press_.get()) {

@@ -57,6 +57,12 @@ class EventSystem : public Component, public PointerReceiver {
   Weak<GameObject> drag_;
   PointerEventData data_;
   Vec2 last_{0, 0};
+  // Sideways movement of the press before it became a drag: in earlier frames, and in the frame
+  // `frame` (already in that frame's axis).
+  struct HeldBack {
+    float earlier = 0, thisFrame = 0;
+    uint64_t frame = ~uint64_t{0};
+  } heldBack_;
   bool pressed_ = false;
   bool eligibleForClick_ = false;
 };

@@ -298,8 +298,9 @@ TEST_F(UiFixture, DragsRunBeginDragEndAndFeedTheFramesMovementToMouseX) {
   world.input().PointerUp(40, 20);
   world.Step(1.0f / 60);
 
-  // Axis values are Mouse X x 10: points moved this frame x sensitivity 0.1 x 10.
-  std::vector<std::string> want{"begin 18", "drag 18 dx 18", "drag -10 dx -10", "end"};
+  // Axis values are Mouse X x 10: points moved this frame x sensitivity 0.1 x 10. The frame the
+  // drag starts in also hands on the 2 points moved below the threshold a frame earlier.
+  std::vector<std::string> want{"begin 20", "drag 20 dx 18", "drag -10 dx -10", "end"};
   EXPECT_EQ(probe->log, want);  // the press went to the button, so the zone saw no down
   EXPECT_EQ(clicks, 0);         // the drag took the press over from the button
 
