@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace {
 
 // One report line: the numbers and flags by key, lists kept as their text.
@@ -74,44 +76,7 @@ std::vector<std::string> Command(const std::string& settings, int runs, uint64_t
           "--json"};
 }
 
-// Starts the program with its standard output on a pipe.
-struct Child {
-  pid_t pid = -1;
-  std::FILE* out = nullptr;
-  explicit Child(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      std::freopen("/dev/null", "w", stderr);
-      std::vector<char*> argv;
-      argv.reserve(args.size() + 1);
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    out = fdopen(fds[0], "r");
-  }
-  bool ReadLine(std::string* line) {
-    char buf[1 << 16];
-    if (!out || !std::fgets(buf, sizeof buf, out)) return false;
-    *line = buf;
-    while (!line->empty() && line->back() == '\n') line->pop_back();
-    return true;
-  }
-  int Wait() {
-    if (out) std::fclose(out);
-    out = nullptr;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-  }
-};
+using Child = KorvantaTest::ChildProcess;
 
 std::vector<Line> Play(const std::vector<std::string>& args, int* status) {
   Child child(args);

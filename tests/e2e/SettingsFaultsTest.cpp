@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "platform/settings/StorageFaults.h"
 
 namespace fs = std::filesystem;
@@ -58,41 +59,18 @@ int Field(const std::string& line, const std::string& key) {
 // The program playing `runs` runs against `settings`, its report lines read one by one and its
 // standard error kept in a file.
 struct Game {
-  pid_t pid = -1;
-  std::FILE* out = nullptr;
   std::string errPath;
-  Game(const std::string& settings, int runs, const std::string& errFile) : errPath(errFile) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::fflush(nullptr);
-    pid = fork();
-    if (pid == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      if (!std::freopen(errFile.c_str(), "w", stderr)) _exit(126);
-      std::string n = std::to_string(runs);
-      execl(KRV_GAME_BINARY, KRV_GAME_BINARY, "--headless", "--autopilot", "--runs", n.c_str(), "--max-score", "50",
-            "--seed", "7", "--settings", settings.c_str(), "--json", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    out = fdopen(fds[0], "r");
-  }
-  bool ReadLine(std::string* line) {
-    char buf[1 << 16];
-    if (!out || !std::fgets(buf, sizeof buf, out)) return false;
-    *line = buf;
-    return true;
-  }
+  KorvantaTest::ChildProcess child;
+  Game(const std::string& settings, int runs, const std::string& errFile)
+      : errPath(errFile),
+        child({KRV_GAME_BINARY, "--headless", "--autopilot", "--runs", std::to_string(runs), "--max-score", "50",
+               "--seed", "7", "--settings", settings, "--json"},
+              errFile) {}
+  bool ReadLine(std::string* line) { return child.ReadLine(line); }
   // The lines still to come; then the exit status.
   int Finish(std::vector<std::string>& lines) {
     for (std::string l; ReadLine(&l);) lines.push_back(l);
-    if (out) std::fclose(out);
-    out = nullptr;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    return child.Wait();
   }
   [[nodiscard]] std::string Errors() const {
     std::ifstream in(errPath);
