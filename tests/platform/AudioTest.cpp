@@ -18,8 +18,8 @@ AudioClipPtr Flat(const char* name, float value, float seconds, int rate = NullA
   auto c = std::make_shared<AudioClip>();
   c->name = name;
   c->sampleRate = rate;
-  c->samples.assign(static_cast<size_t>(seconds * static_cast<float>(rate)),
-                    static_cast<int16_t>(std::lround(value * 32767)));
+  c->SetSamples(std::vector<int16_t>(static_cast<size_t>(seconds * static_cast<float>(rate)),
+                                     static_cast<int16_t>(std::lround(value * 32767))));
   return c;
 }
 

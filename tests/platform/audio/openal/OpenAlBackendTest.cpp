@@ -15,7 +15,7 @@ namespace {
 AudioClipPtr Tone(int samples) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = "tone";
-  clip->samples.assign(static_cast<size_t>(samples), 1000);
+  clip->SetSamples(std::vector<int16_t>(static_cast<size_t>(samples), 1000));
   return clip;
 }
 
