@@ -35,8 +35,6 @@ const std::vector<int16_t>& AudioClip::samples() const {
     render_ = nullptr;
     samples_ = render();
     ++renders;
-    // Lengths were handed out before this; they stay true.
-    samples_.resize(frames_);
   }
   return samples_;
 }

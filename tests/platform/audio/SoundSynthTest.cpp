@@ -112,3 +112,41 @@ TEST(SoundSynth, AClipThatAsksForAPeakIsScaledToIt) {
     EXPECT_NEAR(Peak(*tone, 0, tone->samples().size()), c.tone, 40);
   }
 }
+
+// A clip keeps its recipe and is synthesised on its first read, at exactly the length it gave
+// before: routines wait on that length and loops wrap on it. The odd rates and step lengths are
+// where a length worked out apart from the rendering would round differently.
+TEST(SoundSynth, AClipIsSynthesisedOnFirstReadAtTheLengthItGaveBefore) {
+  const Track lead{.wave = Wave::Square, .steps = "A4 - C5 . E5 - - ."};
+  const Track hat{.wave = Wave::Noise, .steps = ". x . x . x", .volume = 0.1f};
+  struct Case {
+    const char* what;
+    Engine::AudioClipPtr clip, made;  // made now, for comparison
+  };
+  auto both = [](const char* what, const auto& recipe, int rate) {
+    return Case{what, Clip(recipe, rate), Render(recipe, rate)};
+  };
+  const Case cases[] = {
+      both("tone", Tone{.name = "t", .hold = 0.137f, .release = 0.091f}, kSampleRate),
+      both("tone at another rate", Tone{.name = "t", .hold = 0.137f, .release = 0.091f}, 44100),
+      both("tone of nothing", Tone{.name = "t", .hold = 0, .release = 0}, kSampleRate),
+      both("nonsense tone, no rate", Tone{.name = "bad", .hold = NAN, .release = -3}, 0),
+      both("pattern", Pattern{.name = "p", .stepsPerSecond = 7.3f, .tracks = {lead, hat}}, kSampleRate),
+      both("pattern at an odd rate", Pattern{.name = "p", .stepsPerSecond = 13, .tracks = {hat, lead}}, 11025),
+      both("empty pattern", Pattern{.name = "e", .stepsPerSecond = NAN, .tracks = {}}, kSampleRate),
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.clip->rendered());
+    EXPECT_EQ(c.clip->sampleRate, c.made->sampleRate);
+    const size_t promised = c.clip->frames();
+    const float length = c.clip->length();
+    const int before = Engine::AudioClip::RenderCount();
+    EXPECT_EQ(c.clip->samples(), c.made->samples());
+    EXPECT_EQ(c.clip->samples(), c.clip->samples());
+    EXPECT_EQ(Engine::AudioClip::RenderCount(), before + 1);
+    EXPECT_EQ(c.clip->samples().size(), promised);
+    EXPECT_EQ(c.clip->length(), length);
+    EXPECT_TRUE(c.clip->rendered());
+  }
+}

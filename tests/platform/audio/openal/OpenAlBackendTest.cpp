@@ -47,6 +47,29 @@ TEST_F(OpenAlBackendTest, OneShotsShareOneBufferPerClipAndVoicesPauseAndStop) {
   backend_->SetVoiceVolume(12345, 1);
 }
 
+// The device takes a clip as a buffer once: that is when the clip is made, and only then.
+TEST_F(OpenAlBackendTest, AClipIsMadeWhenItsBufferIsFirstFilledAndOnlyOnce) {
+  int renders = 0;
+  auto clip = std::make_shared<AudioClip>("lazy", 22050, size_t{2205}, [&renders] {
+    ++renders;
+    return std::vector<int16_t>(2205, 1000);
+  });
+  auto empty = std::make_shared<AudioClip>("nothing", 22050, size_t{0}, [&renders] {
+    ++renders;
+    return std::vector<int16_t>{};
+  });
+  EXPECT_EQ(renders, 0);
+  const int voice = backend_->PlayVoice(clip, 1, true);
+  EXPECT_GT(voice, 0);
+  EXPECT_EQ(renders, 1);
+  backend_->PlayOneShot(clip, 0.5f);
+  EXPECT_GT(backend_->PlayVoice(clip, 1, false), 0);
+  backend_->PlayOneShot(empty, 1);  // nothing to play: not made either
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(backend_->BufferCount(), 1u);
+  backend_->StopVoice(voice);
+}
+
 TEST_F(OpenAlBackendTest, EmptyClipsAndManyOneShotsAreHarmless) {
   EXPECT_EQ(backend_->PlayVoice(Tone(0), 1, true), 0);
   EXPECT_EQ(backend_->PlayVoice(nullptr, 1, false), 0);
