@@ -1,11 +1,12 @@
 // Start-up cost of the synthesised sound: the Game scene built in a fresh world for the first
-// time in the process (with every clip it holds made, or not yet), the music loop and every
-// clip of the game rendered from their few numbers.
+// time in the process, the music loop and every clip of the game synthesised from their few
+// numbers.
 //
 //   build/native/bench/bench_sound --benchmark_filter=GameBuild
+//   build/native/bench/bench_sound --benchmark_filter='MusicLoop|EveryClip'
 //
-// GameBuildFirstInProcess only means something as the first benchmark of the process: the clips
-// are made once per process.
+// GameBuildFirstInProcess and EveryClipSynthesised mean something only as the first of their
+// process: the clips are made once per process.
 
 #include <benchmark/benchmark.h>
 
@@ -62,17 +63,17 @@ void MusicLoop(benchmark::State& state) {
 }
 BENCHMARK(MusicLoop)->Unit(benchmark::kMillisecond);
 
-// Every clip once, as the first frame of the game asks for them (later calls are cached, so this
-// runs once).
-void EveryClipAtStart(benchmark::State& state) {
+// Every clip made and synthesised once: what the game pays, spread over the first time each
+// is played (the clips are made once per process, so this runs once).
+void EveryClipSynthesised(benchmark::State& state) {
   namespace S = Korvanta::Content::Sounds;
   for (auto _ : state) {
     for (auto clip : {S::Music(), S::Pickup(), S::LoadLevel(), S::StartGame(), S::PassWall(), S::Gem(), S::NearMiss(),
                       S::Crash(), S::Revive(), S::ButtonPress(), S::ChestOpened(), S::Purchase(), S::LevelUp()})
-      benchmark::DoNotOptimize(clip);
+      benchmark::DoNotOptimize(clip->samples().data());
   }
 }
-BENCHMARK(EveryClipAtStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EveryClipSynthesised)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
