@@ -165,6 +165,7 @@ void Frame(double now) {
 }  // namespace
 
 int main() {
+  Web::WebPage::Mark("main");
   app = new WebGame();  // lives as long as the page
   Web::WebProbe::Install(Snapshot);
 
@@ -188,6 +189,7 @@ int main() {
     krv_show_failure("boot");
     return 1;
   }
+  Web::WebPage::Mark("game-built");
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
@@ -199,6 +201,7 @@ int main() {
     return 1;
   }
   Web::WebGlyphStore::Restore(app->drawer->builder().font());
+  Web::WebPage::Mark("renderer-ready");
   app->loop = std::make_unique<Gfx::FrameLoop>(world, app->drawer.get());
   app->loop->resumeHint = "Tap to resume";
   app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {
