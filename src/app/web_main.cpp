@@ -184,6 +184,9 @@ int main() {
   if (Web::WebPage::IsTouchDevice()) Engine::PlatformInfo::SetKind(Engine::PlatformKind::Phone);
   Engine::PlatformInfo::SetURLOpener([](const std::string& url) { return Web::WebPage::OpenInNewTab(url); });
 
+  // The shaders compile in the browser's GPU process while the game is built here.
+  app->drawer = std::make_unique<Gfx::FrameDrawer>();
+  app->drawer->Prepare();
   app->game = App::Boot(options);
   if (!app->game) {
     krv_show_failure("boot");
@@ -194,7 +197,6 @@ int main() {
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
 
-  app->drawer = std::make_unique<Gfx::FrameDrawer>();
   if (!app->drawer->Init()) {
     std::fprintf(stderr, "korvanta: %s\n", app->drawer->error().c_str());
     krv_show_failure("webgl2");

@@ -141,8 +141,7 @@ int Winding(const std::vector<const Crossing*>& row, float x, float y) {
 
 }  // namespace
 
-GlyphField MakeGlyphField(const stbtt_fontinfo& info, int glyph, float scale, int pad, uint8_t onEdge,
-                          float perPixel) {
+GlyphField MakeGlyphField(const stbtt_fontinfo& info, int glyph, float scale, int pad, uint8_t onEdge, float perPixel) {
   GlyphField field;
   if (scale == 0 || !(perPixel > 0)) return field;
   int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
