@@ -10,19 +10,24 @@
 // draw-list build), draw_calls, vertices (merged this frame) and culled objects.
 
 #include <benchmark/benchmark.h>
+#include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "SampleScene.h"
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "platform/glfw/OffscreenContext.h"
+#include "platform/render/Assets.h"
+#include "platform/render/Font.h"
 #include "platform/render/FrameDrawer.h"
 #include "platform/render/Gl.h"
+#include "platform/render/GlyphField.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -165,6 +170,44 @@ void BM_BuildDrawList(benchmark::State& state) {
   state.counters["calls"] = static_cast<double>(builder.list().calls.size());
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+// Distance fields of the menu's letters at the font's bake size, by our maker (arg 0) and by
+// stb_truetype's (arg 1), which make the same texels: the cost of the first screen's text.
+void BM_GlyphFields(benchmark::State& state) {
+  std::vector<unsigned char> data;
+  if (std::FILE* in = std::fopen(Engine::Gfx::FindAsset("fonts/DejaVuSans-Bold.ttf").c_str(), "rb")) {
+    unsigned char chunk[16384];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) data.insert(data.end(), chunk, chunk + n);
+    std::fclose(in);
+  }
+  stbtt_fontinfo info{};
+  if (data.empty() || !stbtt_InitFont(&info, data.data(), 0)) {
+    state.SkipWithError("the bold font was not found");
+    return;
+  }
+  using Engine::Gfx::Font;
+  const float scale = stbtt_ScaleForPixelHeight(&info, Font::kBakePixels);
+  const float perPixel = 128.0f / Font::kPad;
+  const char* letters = "KORVANTAPLAYSTOREBestprize:0123456789+3PICKS";
+  std::vector<int> glyphs;
+  for (const char* c = letters; *c; ++c) glyphs.push_back(stbtt_FindGlyphIndex(&info, *c));
+  for (auto _ : state) {
+    for (int g : glyphs) {
+      if (state.range(0) == 0) {
+        auto field = Engine::Gfx::MakeGlyphField(info, g, scale, Font::kPad, 128, perPixel);
+        benchmark::DoNotOptimize(field.pixels.data());
+      } else {
+        int w = 0, h = 0, x = 0, y = 0;
+        unsigned char* field = stbtt_GetGlyphSDF(&info, scale, g, Font::kPad, 128, perPixel, &w, &h, &x, &y);
+        benchmark::DoNotOptimize(field);
+        stbtt_FreeSDF(field, nullptr);
+      }
+    }
+  }
+  state.counters["glyphs"] = static_cast<double>(glyphs.size());
+}
+BENCHMARK(BM_GlyphFields)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -105,19 +105,38 @@
 
   // ---- What the browser must offer before anything is downloaded.
   if (typeof WebAssembly !== 'object') { fail('wasm'); return; }
-  var probe = document.createElement('canvas');
+  // The check makes the context the game then draws with, on its canvas and with the attributes
+  // the game asks for (src/platform/web/WebCanvas.cpp): where WebGL runs in software, making a
+  // second context would take as long again. With a GPU the game draws with multisampling, which
+  // is fixed when a context is made, so there the check's context is given back and the game
+  // gets a fresh canvas to make its own on.
   var gl2 = null;
-  try { gl2 = probe.getContext('webgl2'); } catch (e) { gl2 = null; }
+  try {
+    gl2 = canvas.getContext('webgl2', {
+      alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: false,
+      preserveDrawingBuffer: false, powerPreference: 'high-performance', failIfMajorPerformanceCaveat: false
+    });
+  } catch (e) { gl2 = null; }
   if (!gl2) { fail('webgl2'); return; }
-  // The module draws without multisampling where there is no GPU; it asks here, not by a context
-  // of its own.
+  var software = false;
   try {
     var info = gl2.getExtension('WEBGL_debug_renderer_info');
     var renderer = String(gl2.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl2.RENDERER));
-    window.korvantaSoftwareGl = /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer);
-  } catch (e) { /* the module asks itself */ }
-  var lose = gl2.getExtension('WEBGL_lose_context');
-  if (lose) lose.loseContext();  // give the probe's context back at once
+    software = /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer);
+  } catch (e) { /* taken as a GPU */ }
+  window.korvantaSoftwareGl = software;
+  if (!software) {
+    var lose = gl2.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    var fresh = canvas.cloneNode(false);
+    canvas.parentNode.replaceChild(fresh, canvas);
+    canvas = fresh;
+  }
+  gl2 = null;
+
+  var wasmDownload = null;  // the module's response
+  var wasmCompile = null;   // the module compiled from it
+  download();
 
   canvas.addEventListener('webglcontextlost', function (e) {
     e.preventDefault();
@@ -161,7 +180,7 @@
 
   // ---- Offline play. A page served from the kept files first looks for a newer build that has
   // been downloaded whole and waits for the old one to end: when this is the only window it takes
-  // the new build over before a byte of the old module is read, and reloads onto it. Otherwise
+  // the new build over before any of the old module runs, and reloads onto it. Otherwise
   // (or if that takes too long) the page plays the build it was served from.
   function takeNewBuild() {
     if (!registration) return Promise.resolve(false);
@@ -190,23 +209,29 @@
     });
   }
 
-  var wasmDownload = null;
+  // The module is compiled on the browser's other threads as it downloads, while the script that
+  // runs it downloads and starts, so that the compile has ended by the time the script asks for
+  // the module. It is compiled from the
+  // response itself, so that the browser can keep the compiled code with the file and skip the
+  // compile on the next start (a response made up by a script has no address to keep it under).
   function download() {
     wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
       if (performance.mark) performance.mark('korvanta-response');
       if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
       return countingResponse(response);
     });
-  }
-
-  function instantiate(response, imports) {
-    if (typeof WebAssembly.instantiateStreaming === 'function') {
-      var copy = response.clone();
-      return WebAssembly.instantiateStreaming(response, imports).catch(function () {
-        return copy.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-      });
-    }
-    return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    wasmCompile = wasmDownload.then(function (response) {
+      if (typeof WebAssembly.compileStreaming === 'function') {
+        var copy = response.clone();
+        // A server that sends the module with another type: compiled from its bytes instead.
+        return WebAssembly.compileStreaming(response).catch(function () {
+          return copy.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+        });
+      }
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    });
+    // Seen by instantiateWasm; this keeps an early failure from being reported as unhandled.
+    wasmCompile.catch(function () {});
   }
 
   window.korvantaFirstFrame = function () {
@@ -223,11 +248,13 @@
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { fail('crash', what); },
     instantiateWasm: function (imports, done) {
-      wasmDownload.catch(function (err) {
+      wasmCompile.catch(function (err) {
         fail('network', err);
         throw err;
-      }).then(function (response) {
-        return instantiate(response, imports).catch(function (err) {
+      }).then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          return { instance: instance, module: module };
+        }, function (err) {
           // Imports that do not match: a module and a script from different builds.
           var mismatch = err instanceof WebAssembly.LinkError || /import/i.test(String(err && err.message));
           fail(mismatch ? 'module' : 'network', err);
@@ -249,7 +276,6 @@
   document.body.dataset.state = 'loading';
   takeNewBuild().then(function (reloading) {
     if (reloading) return;
-    download();
     var script = document.createElement('script');
     script.src = 'korvanta.js';
     script.async = true;

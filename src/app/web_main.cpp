@@ -165,6 +165,7 @@ void Frame(double now) {
 }  // namespace
 
 int main() {
+  Web::WebPage::Mark("main");
   app = new WebGame();  // lives as long as the page
   Web::WebProbe::Install(Snapshot);
 
@@ -183,22 +184,26 @@ int main() {
   if (Web::WebPage::IsTouchDevice()) Engine::PlatformInfo::SetKind(Engine::PlatformKind::Phone);
   Engine::PlatformInfo::SetURLOpener([](const std::string& url) { return Web::WebPage::OpenInNewTab(url); });
 
+  // The shaders compile in the browser's GPU process while the game is built here.
+  app->drawer = std::make_unique<Gfx::FrameDrawer>();
+  app->drawer->Prepare();
   app->game = App::Boot(options);
   if (!app->game) {
     krv_show_failure("boot");
     return 1;
   }
+  Web::WebPage::Mark("game-built");
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
   Engine::Services::InstallLog(Engine::EventLog::ToConsole());
 
-  app->drawer = std::make_unique<Gfx::FrameDrawer>();
   if (!app->drawer->Init()) {
     std::fprintf(stderr, "korvanta: %s\n", app->drawer->error().c_str());
     krv_show_failure("webgl2");
     return 1;
   }
   Web::WebGlyphStore::Restore(app->drawer->builder().font());
+  Web::WebPage::Mark("renderer-ready");
   app->loop = std::make_unique<Gfx::FrameLoop>(world, app->drawer.get());
   app->loop->resumeHint = "Tap to resume";
   app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {

@@ -51,7 +51,7 @@ function recordModuleBuild() {
     } catch { /* an instance alone: the module was recorded before */ }
     return result;
   };
-  for (const name of ['instantiateStreaming', 'instantiate']) {
+  for (const name of ['compileStreaming', 'compile', 'instantiateStreaming', 'instantiate']) {
     const real = WebAssembly[name];
     if (real) WebAssembly[name] = (...args) => real.apply(WebAssembly, args).then(record);
   }

@@ -1,12 +1,12 @@
 // Figures of the web build in headless Chromium (software WebGL through SwiftShader):
 //   node tests/web/bench.mjs [--loads N] [--seconds S]
 // the size of the module (raw and gzipped), the time from navigation to the first drawn frame
-// on 127.0.0.1 (median of N cold loads, with the times at which the module's response began and
-// its compiled instance was ready), the same from the kept files with the network off (N starts
-// in one profile after a visit that installed the service worker), and during a run flown by the
-// autopilot the median
-// time between displayed frames and the median main-thread work per frame. Prints one JSON
-// object. Not a test: figures depend on the machine.
+// on 127.0.0.1 (median of N cold loads, with the medians of the start's marks: the module's
+// response, its instance, the module's main, the game built, the renderer ready), the same from
+// the kept files with the network off (N starts in one profile after a visit that installed the
+// service worker), and during a run flown by the autopilot the median time between displayed
+// frames and the median main-thread work per frame. Prints one JSON object. Not a test: figures
+// depend on the machine.
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -42,7 +42,10 @@ const totalBrotli = sizes['korvanta.wasm'].brotliBytes + sizes['korvanta.js'].br
 
 // Cold loads: a new browser profile each time, so nothing comes from a cache.
 const firstFrames = [];
-const stages = { response: [], instantiated: [] };  // the module's first bytes, the module compiled
+// The loader's and the module's marks: the module's response, its instance, the start of main,
+// the game built, the renderer ready.
+const STAGES = ['response', 'instantiated', 'main', 'game-built', 'renderer-ready'];
+const stages = Object.fromEntries(STAGES.map((s) => [s, []]));
 for (let i = 0; i < loads; ++i) {
   const env = await launch();
   try {
@@ -51,8 +54,7 @@ for (let i = 0; i < loads; ++i) {
     firstFrames.push(st.firstFrameMs);
     const marks = await page.evaluate(() => Object.fromEntries(
       performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
-    stages.response.push(marks['korvanta-response']);
-    stages.instantiated.push(marks['korvanta-instantiated']);
+    for (const s of STAGES) stages[s].push(marks[`korvanta-${s}`]);
   } finally {
     await env.close();
   }
@@ -119,6 +121,6 @@ console.log(JSON.stringify({
   totalBrotliBytes: totalBrotli,
   firstFrameMs: { median: round(median(firstFrames)), all: firstFrames.map((x) => round(x)) },
   offlineFirstFrameMs: { median: round(median(offline)), all: offline.map((x) => round(x)) },
-  stagesMs: { wasmResponse: round(median(stages.response)), wasmInstantiated: round(median(stages.instantiated)) },
+  stagesMs: Object.fromEntries(STAGES.map((s) => [s, round(median(stages[s].filter((x) => x !== undefined)))])),
   run,
 }, null, 2));

@@ -1,4 +1,3 @@
-#define STB_TRUETYPE_IMPLEMENTATION
 #include "platform/render/Font.h"
 
 #include <stb/stb_truetype.h>
@@ -6,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "platform/render/GlyphField.h"
 
 namespace Engine::Gfx {
 
@@ -77,14 +78,15 @@ const Font::Glyph& Font::Get(uint32_t cp, bool bold) {
   g.advance = adv * face->unitScale;
   int w = 0, h = 0, xoff = 0, yoff = 0;
   const uint8_t* sdf = nullptr;
-  unsigned char* made = nullptr;
+  GlyphField made;
   if (auto kept = reusable_.find(key); kept != reusable_.end()) {
     const Field& f = kept->second;
     w = f.w, h = f.h, xoff = f.xoff, yoff = f.yoff;
     sdf = f.pixels.data();
   } else {
-    made = stbtt_GetGlyphSDF(&face->info, face->bakeScale, index, kPad, 128, 128.0f / kPad, &w, &h, &xoff, &yoff);
-    sdf = made;
+    made = MakeGlyphField(face->info, index, face->bakeScale, kPad, 128, 128.0f / kPad);
+    w = made.w, h = made.h, xoff = made.xoff, yoff = made.yoff;
+    if (w > 0) sdf = made.pixels.data();
   }
   if (sdf) {
     Atlas::Region r = atlas_.Allocate(w, h);
@@ -104,7 +106,6 @@ const Font::Glyph& Font::Get(uint32_t cp, bool bold) {
       told = true;
     }
   }
-  if (made) stbtt_FreeSDF(made, nullptr);
   reusable_.erase(key);
   return glyphs_[key] = g;
 }

@@ -17,6 +17,9 @@ class FrameDrawer {
   FrameDrawer(const FrameDrawer&) = delete;
   FrameDrawer& operator=(const FrameDrawer&) = delete;
 
+  // Sends the shaders to the driver without waiting for them (GlRenderer::StartPrograms), so
+  // that they compile while the caller builds the game; optional.
+  void Prepare() { gl_.StartPrograms(); }
   // Builds the shaders and loads the fonts; false with the reason in error() when GL cannot
   // draw. A missing font is not fatal: the scene draws, texts are left out.
   bool Init();

@@ -208,23 +208,28 @@ GlRenderer::Program* GlRenderer::Use(unsigned features) {
   return &p;
 }
 
-bool GlRenderer::Init() {
-  // The variants every frame uses, built now so that a broken driver shows at start; all sent
+void GlRenderer::StartPrograms() {
+  if (started_) return;
+  started_ = true;
+  // The variants every frame uses, built at start so that a broken driver shows at once; all sent
   // before any is waited for, so that the driver can compile them side by side.
-  constexpr unsigned kFirst[] = {kLit | kFog, kDistanceField, 0u};
-  Pending pending[std::size(kFirst)];
-  for (size_t i = 0; i < std::size(kFirst); ++i) pending[i] = Start(kFirst[i]);
+  for (unsigned features : {kLit | kFog, static_cast<unsigned>(kDistanceField), 0u})
+    starting_.emplace_back(features, Start(features));
+}
+
+bool GlRenderer::Init() {
+  StartPrograms();
   bool ok = true;
-  for (size_t i = 0; i < std::size(kFirst); ++i) {
-    Program& p = programs_[kFirst[i]];
+  for (auto& [features, pending] : starting_) {
     if (ok) {
-      ok = Finish(pending[i], p);
+      ok = Finish(pending, programs_[features]);
     } else {
-      glDeleteShader(pending[i].vertex);
-      glDeleteShader(pending[i].fragment);
-      glDeleteProgram(pending[i].program);
+      glDeleteShader(pending.vertex);
+      glDeleteShader(pending.fragment);
+      glDeleteProgram(pending.program);
     }
   }
+  starting_.clear();
   if (!ok) return false;
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Atlas.h"
@@ -24,7 +25,12 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  // Needs a current context. Sends the shaders every frame uses to the driver and returns at
+  // once: where the driver compiles on its own thread (a browser's GPU process), they build while
+  // the caller does other work before Init.
+  void StartPrograms();
   // Needs a current context; false with the reason in error() when the shaders do not build.
+  // Starts the programs first if StartPrograms was not called.
   bool Init();
   [[nodiscard]] const std::string& error() const { return error_; }
   // Draws into the bound framebuffer, clearing it to the view's background first.
@@ -57,6 +63,8 @@ class GlRenderer {
   static void SetupAttributes();
 
   std::array<Program, 16> programs_{};
+  std::vector<std::pair<unsigned, Pending>> starting_;  // sent by StartPrograms, not yet read
+  bool started_ = false;
   uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   size_t streamVboBytes_ = 0, streamIboBytes_ = 0;
   std::vector<uint32_t> textures_;  // by TextureId; 0 = not made yet

@@ -121,7 +121,6 @@ uint8_t Encode(float texels) {
 }  // namespace
 
 UiShapes::UiShapes(Atlas& atlas) : atlas_(atlas) {
-  for (auto& [name, sdf] : Icons()) Draw(name, sdf);
   // The rounded rectangle: corners of kCorner texels, a two-texel straight middle.
   constexpr int t = kRoundedTile;
   std::vector<uint8_t> rp(static_cast<size_t>(t * t));
@@ -160,6 +159,10 @@ const UiShapes::Shape* UiShapes::Draw(const std::string& name, const Ui::ShapeOu
 
 const UiShapes::Shape* UiShapes::Find(std::string_view name) {
   if (auto it = shapes_.find(std::string(name)); it != shapes_.end()) return &it->second;
+  // Icons are drawn when a sprite first names them: most screens show few, and drawing them all
+  // would hold up the first frame.
+  for (auto& [icon, sdf] : Icons())
+    if (icon == name) return Draw(icon, sdf);
   if (auto* registered = Ui::Shapes::Find(name)) return Draw(std::string(name), *registered);
   return nullptr;
 }

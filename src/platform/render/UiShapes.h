@@ -3,7 +3,8 @@
 // that they stay sharp at any size and draw in the same call as the text: "circle", "ring",
 // "rounded" (a rounded rectangle, stretched by nine slices), and icons: "star", "heart", "lock",
 // "play", "pause", "cross", "check", "gear", "music", "speaker", "arrow", "trophy", "finger",
-// "shield". The game's own icons come from Ui::Shapes, drawn when a sprite first names them.
+// "shield"; and the game's own icons from Ui::Shapes. Icons are drawn when a sprite first names
+// them.
 
 #include <string>
 #include <string_view>

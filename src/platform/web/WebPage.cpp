@@ -50,6 +50,10 @@ EM_JS(void, krv_first_frame, (), {
   if (typeof window.korvantaFirstFrame == 'function') window.korvantaFirstFrame();
 });
 
+EM_JS(void, krv_mark, (const char* name), {
+  if (typeof performance == 'object' && performance.mark) performance.mark('korvanta-' + UTF8ToString(name));
+});
+
 EM_JS(char*, krv_query, (const char* name), {
   var v = new URLSearchParams(location.search).get(UTF8ToString(name));
   if (v == null) return 0;
@@ -67,6 +71,7 @@ bool IsSoftwareRenderer() { return krv_is_software_gl() != 0; }
 bool OpenInNewTab(const std::string& url) { return krv_open_tab(url.c_str()) != 0; }
 bool Vibrate(int milliseconds) { return krv_vibrate(milliseconds) != 0; }
 void FirstFrameDrawn() { krv_first_frame(); }
+void Mark(const char* name) { krv_mark(name); }
 
 std::string QueryParameter(const std::string& name, const std::string& fallback) {
   char* v = krv_query(name.c_str());

@@ -18,6 +18,9 @@ bool OpenInNewTab(const std::string& url);
 bool Vibrate(int milliseconds);
 // The first frame is on screen: the loader hides its overlay.
 void FirstFrameDrawn();
+// A named moment of the start in the page's performance timeline ("korvanta-" and the name),
+// for the start-time benchmark and the browser's profiler.
+void Mark(const char* name);
 // A query parameter of the page's address, or the fallback.
 [[nodiscard]] std::string QueryParameter(const std::string& name, const std::string& fallback = {});
 }  // namespace WebPage
