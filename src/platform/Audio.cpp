@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/World.h"
 
@@ -8,8 +9,37 @@ namespace Engine {
 
 namespace {
 float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
-bool Playable(const AudioClipPtr& clip) { return clip && !clip->samples.empty() && clip->sampleRate > 0; }
+bool Playable(const AudioClipPtr& clip) { return clip && clip->frames() > 0 && clip->sampleRate > 0; }
+int renders = 0;
 }  // namespace
+
+// ---- Clips.
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
+    : name(std::move(name)), sampleRate(sampleRate) {
+  SetSamples(std::move(samples));
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, size_t frames, Renderer render)
+    : name(std::move(name)), sampleRate(sampleRate), render_(std::move(render)), frames_(frames) {}
+
+void AudioClip::SetSamples(std::vector<int16_t> samples) {
+  samples_ = std::move(samples);
+  frames_ = samples_.size();
+  render_ = nullptr;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  if (render_) {
+    auto render = std::move(render_);
+    render_ = nullptr;
+    samples_ = render();
+    ++renders;
+  }
+  return samples_;
+}
+
+int AudioClip::RenderCount() { return renders; }
 
 // ---- The software mixer.
 
@@ -33,7 +63,7 @@ void NullAudioBackend::SetVoiceVolume(int voice, float volume) {
 }
 
 bool NullAudioBackend::Advance(Playing& p, float* out, size_t frames, float gain) {
-  const auto& samples = p.clip->samples;
+  const auto& samples = p.clip->samples();
   const double size = static_cast<double>(samples.size());
   const double step = static_cast<double>(p.clip->sampleRate) / kRate;
   const float scale = gain * p.volume / 32768.0f;

@@ -5,6 +5,7 @@
 // keeps running, and tests (or a wave dump) render what a player would hear from it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,11 +16,35 @@
 
 namespace Engine {
 
-struct AudioClip {
+// A clip's samples are made when a backend first needs them (a mixer reading them, a device
+// taking them as a buffer), not when the clip is made: a scene holds every clip it may play, and
+// most of them wait, some for the whole session. Its length is known from the start. Clips are
+// made and played on the game's one thread; nothing here is guarded for another.
+class AudioClip {
+ public:
+  using Renderer = std::function<std::vector<int16_t>()>;
+
+  AudioClip() = default;
+  AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+  // `frames` is the number of samples `render` gives; it is called once, on first need.
+  AudioClip(std::string name, int sampleRate, size_t frames, Renderer render);
+
   std::string name;
   int sampleRate = 22050;
-  std::vector<int16_t> samples;  // mono
-  [[nodiscard]] float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+
+  void SetSamples(std::vector<int16_t> samples);
+  // Mono; made on the first call.
+  [[nodiscard]] const std::vector<int16_t>& samples() const;
+  [[nodiscard]] size_t frames() const { return frames_; }
+  [[nodiscard]] float length() const { return sampleRate > 0 ? static_cast<float>(frames_) / sampleRate : 0; }
+  [[nodiscard]] bool rendered() const { return !render_; }
+  // Clips made from their recipe so far in this process.
+  [[nodiscard]] static int RenderCount();
+
+ private:
+  mutable std::vector<int16_t> samples_;
+  mutable Renderer render_;
+  size_t frames_ = 0;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

@@ -18,9 +18,18 @@ AudioClipPtr Flat(const char* name, float value, float seconds, int rate = NullA
   auto c = std::make_shared<AudioClip>();
   c->name = name;
   c->sampleRate = rate;
-  c->samples.assign(static_cast<size_t>(seconds * static_cast<float>(rate)),
-                    static_cast<int16_t>(std::lround(value * 32767)));
+  c->SetSamples(std::vector<int16_t>(static_cast<size_t>(seconds * static_cast<float>(rate)),
+                                     static_cast<int16_t>(std::lround(value * 32767))));
   return c;
+}
+
+// The same clip, made from its recipe when first read; `renders` counts how often it was made.
+AudioClipPtr Lazy(const char* name, float value, float seconds, int& renders) {
+  const size_t frames = static_cast<size_t>(seconds * NullAudioBackend::kRate);
+  return std::make_shared<AudioClip>(name, NullAudioBackend::kRate, frames, [frames, value, &renders] {
+    ++renders;
+    return std::vector<int16_t>(frames, static_cast<int16_t>(std::lround(value * 32767)));
+  });
 }
 
 struct Mixer : testing::Test {
@@ -221,4 +230,43 @@ TEST_F(Mixer, TheSameClipAskedForAgainAtOnceIsNotStacked) {
   for (int i = 0; i < window; ++i) world.Step(kFrameSeconds);
   world.audio().PlayOneShot(hit, 1);
   EXPECT_EQ(mixer->PlayingCount(), 2u);
+}
+
+// Clips are made (synthesised) when a backend first reads their samples: starting a voice or a
+// one-shot, moving voices to another backend, or a paused mix makes nothing. Once made, a clip
+// is never made again, and it sounds as the same clip made from samples.
+TEST_F(Mixer, AClipIsMadeWhenTheMixFirstReadsItAndOnlyOnce) {
+  int loopRenders = 0, hitRenders = 0;
+  const auto loop = Lazy("loop", 0.5f, 0.1f, loopRenders);
+  const auto hit = Lazy("hit", 0.25f, 0.05f, hitRenders);
+  EXPECT_NEAR(loop->length(), 0.1f, 1e-4f);  // known before it is made
+  EXPECT_FALSE(loop->rendered());
+  const int before = AudioClip::RenderCount();
+
+  Music(loop);
+  world.Step(1.0f / 60);
+  world.audio().PlayOneShot(hit, 1);
+  auto device = std::make_shared<NullAudioBackend>();
+  world.audio().SetBackend(device);  // the music moves on to it
+  world.audio().SetPaused(true);
+  EXPECT_EQ(AudioMix::Measure(device->Render(0.1f), NullAudioBackend::kRate).peak, 0);
+  EXPECT_EQ(loopRenders + hitRenders, 0);
+  EXPECT_EQ(mixer->PlayingCount(), 1u);  // the one-shot, on the backend it was asked of
+  EXPECT_EQ(device->PlayingCount(), 1u);
+
+  world.audio().SetPaused(false);
+  EXPECT_NEAR(AudioMix::Measure(device->Render(0.35f), NullAudioBackend::kRate).rms, 0.5f, 0.01f);  // wraps 3 times
+  EXPECT_EQ(loopRenders, 1);
+  EXPECT_TRUE(loop->rendered());
+  EXPECT_EQ(hitRenders, 0);  // still waiting on the mixer nobody reads
+  EXPECT_NEAR(mixer->Render(0.02f).front(), 0.25f, 0.002f);
+  EXPECT_EQ(hitRenders, 1);
+
+  world.Step(1.0f);  // past the retrigger window
+  world.audio().PlayOneShot(hit, 1);
+  EXPECT_NEAR(device->Render(0.02f).front(), 0.75f, 0.002f);  // the hit again, over the music
+  EXPECT_EQ(loopRenders, 1);
+  EXPECT_EQ(hitRenders, 1);
+  EXPECT_EQ(AudioClip::RenderCount(), before + 2);
+  EXPECT_EQ(loop->samples().size(), loop->frames());
 }

@@ -15,7 +15,7 @@ namespace {
 AudioClipPtr Clip(const char* name) {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
-  c->samples.assign(100, 0);
+  c->SetSamples(std::vector<int16_t>(100, 0));
   return c;
 }
 

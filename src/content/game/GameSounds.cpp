@@ -17,7 +17,7 @@ using Engine::Synth::Track;
 using Engine::Synth::Wave;
 
 namespace {
-Engine::AudioClipPtr Make(const Tone& tone) { return Engine::Synth::Render(tone); }
+Engine::AudioClipPtr Make(const Tone& tone) { return Engine::Synth::Clip(tone); }
 }  // namespace
 
 // Levels: the music peaks at 0.16 (Sounds.cpp); every effect peaks well above it. The ring's
@@ -100,7 +100,7 @@ Engine::AudioClipPtr Crash() {
 }
 
 Engine::AudioClipPtr Revive() {
-  static auto clip = Engine::Synth::Render(
+  static auto clip = Engine::Synth::Clip(
       Pattern{.name = "Revive",
               .stepsPerSecond = 16,
               .tracks = {Track{.wave = Wave::Square,
@@ -130,51 +130,51 @@ Engine::AudioClipPtr ButtonPress() {
 }
 
 Engine::AudioClipPtr ChestOpened() {
-  static auto clip = Engine::Synth::Render(Pattern{.name = "ChestOpened",
-                                                   .stepsPerSecond = 20,
-                                                   .tracks = {Track{.wave = Wave::Triangle,
-                                                                    .steps = "C5 E5 G5 C6 E6 - - - - -",
-                                                                    .volume = 0.6f,
-                                                                    .decay = 0.08f,
-                                                                    .release = 0.04f},
-                                                              Track{.wave = Wave::Square,
-                                                                    .duty = 0.125f,
-                                                                    .steps = ". . . . C6 - - - - -",
-                                                                    .volume = 0.2f,
-                                                                    .decay = 0.15f,
-                                                                    .release = 0.04f}},
-                                                   .peak = 0.5f});
+  static auto clip = Engine::Synth::Clip(Pattern{.name = "ChestOpened",
+                                                 .stepsPerSecond = 20,
+                                                 .tracks = {Track{.wave = Wave::Triangle,
+                                                                  .steps = "C5 E5 G5 C6 E6 - - - - -",
+                                                                  .volume = 0.6f,
+                                                                  .decay = 0.08f,
+                                                                  .release = 0.04f},
+                                                            Track{.wave = Wave::Square,
+                                                                  .duty = 0.125f,
+                                                                  .steps = ". . . . C6 - - - - -",
+                                                                  .volume = 0.2f,
+                                                                  .decay = 0.15f,
+                                                                  .release = 0.04f}},
+                                                 .peak = 0.5f});
   return clip;
 }
 
 Engine::AudioClipPtr Purchase() {
-  static auto clip = Engine::Synth::Render(Pattern{.name = "Purchase",
-                                                   .stepsPerSecond = 14,
-                                                   .tracks = {Track{.wave = Wave::Square,
-                                                                    .duty = 0.25f,
-                                                                    .steps = "B5 E6 - - - -",
-                                                                    .volume = 0.5f,
-                                                                    .decay = 0.12f,
-                                                                    .release = 0.04f}},
-                                                   .peak = 0.4f});
+  static auto clip = Engine::Synth::Clip(Pattern{.name = "Purchase",
+                                                 .stepsPerSecond = 14,
+                                                 .tracks = {Track{.wave = Wave::Square,
+                                                                  .duty = 0.25f,
+                                                                  .steps = "B5 E6 - - - -",
+                                                                  .volume = 0.5f,
+                                                                  .decay = 0.12f,
+                                                                  .release = 0.04f}},
+                                                 .peak = 0.4f});
   return clip;
 }
 
 Engine::AudioClipPtr LevelUp() {
-  static auto clip = Engine::Synth::Render(Pattern{.name = "LevelUp",
-                                                   .stepsPerSecond = 10,
-                                                   .tracks = {Track{.wave = Wave::Square,
-                                                                    .duty = 0.25f,
-                                                                    .steps = "C5 E5 G5 C6 - - - .",
-                                                                    .volume = 0.4f,
-                                                                    .decay = 0.08f,
-                                                                    .release = 0.05f},
-                                                              Track{.wave = Wave::Triangle,
-                                                                    .steps = "C4 - G4 - C5 - - .",
-                                                                    .volume = 0.5f,
-                                                                    .decay = 0.06f,
-                                                                    .release = 0.05f}},
-                                                   .peak = 0.55f});
+  static auto clip = Engine::Synth::Clip(Pattern{.name = "LevelUp",
+                                                 .stepsPerSecond = 10,
+                                                 .tracks = {Track{.wave = Wave::Square,
+                                                                  .duty = 0.25f,
+                                                                  .steps = "C5 E5 G5 C6 - - - .",
+                                                                  .volume = 0.4f,
+                                                                  .decay = 0.08f,
+                                                                  .release = 0.05f},
+                                                            Track{.wave = Wave::Triangle,
+                                                                  .steps = "C4 - G4 - C5 - - .",
+                                                                  .volume = 0.5f,
+                                                                  .decay = 0.06f,
+                                                                  .release = 0.05f}},
+                                                 .peak = 0.55f});
   return clip;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The run's and the menus' sound effects, synthesised once per process, and which of them plays
-// on which event of the Game scene.
+// The run's and the menus' sound effects, made once per process (and synthesised when a backend
+// first plays them), and which of them plays on which event of the Game scene.
 
 #include <string>
 #include <vector>

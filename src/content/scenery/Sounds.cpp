@@ -12,33 +12,33 @@ using Engine::Synth::Track;
 using Engine::Synth::Wave;
 
 Engine::AudioClipPtr Pickup() {
-  static const auto clip = Engine::Synth::Render(Tone{.name = "Pickup",
-                                                      .wave = Wave::Square,
-                                                      .duty = 0.125f,
-                                                      .startHz = 660,
-                                                      .endHz = 1760,
-                                                      .decay = 0.04f,
-                                                      .sustain = 0.5f,
-                                                      .hold = 0.09f,
-                                                      .release = 0.12f,
-                                                      .peak = 0.5f});
+  static const auto clip = Engine::Synth::Clip(Tone{.name = "Pickup",
+                                                    .wave = Wave::Square,
+                                                    .duty = 0.125f,
+                                                    .startHz = 660,
+                                                    .endHz = 1760,
+                                                    .decay = 0.04f,
+                                                    .sustain = 0.5f,
+                                                    .hold = 0.09f,
+                                                    .release = 0.12f,
+                                                    .peak = 0.5f});
   return clip;
 }
 
 Engine::AudioClipPtr LoadLevel() {
-  static const auto clip = Engine::Synth::Render(Tone{.name = "LoadLevel",
-                                                      .wave = Wave::Triangle,
-                                                      .startHz = 220,
-                                                      .endHz = 880,
-                                                      .attack = 0.02f,
-                                                      .decay = 0.2f,
-                                                      .sustain = 0.6f,
-                                                      .hold = 0.45f,
-                                                      .release = 0.3f,
-                                                      .noise = 0.1f,
-                                                      .vibratoHz = 6,
-                                                      .vibratoDepth = 0.01f,
-                                                      .peak = 0.5f});
+  static const auto clip = Engine::Synth::Clip(Tone{.name = "LoadLevel",
+                                                    .wave = Wave::Triangle,
+                                                    .startHz = 220,
+                                                    .endHz = 880,
+                                                    .attack = 0.02f,
+                                                    .decay = 0.2f,
+                                                    .sustain = 0.6f,
+                                                    .hold = 0.45f,
+                                                    .release = 0.3f,
+                                                    .noise = 0.1f,
+                                                    .vibratoHz = 6,
+                                                    .vibratoDepth = 0.01f,
+                                                    .peak = 0.5f});
   return clip;
 }
 
@@ -101,7 +101,7 @@ Pattern MusicPattern() {
 }
 
 Engine::AudioClipPtr Music() {
-  static const auto clip = Engine::Synth::Render(MusicPattern());
+  static const auto clip = Engine::Synth::Clip(MusicPattern());
   return clip;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The scenery's and menus' clips, synthesised once per process from the few numbers in
-// Sounds.cpp (the run's own effects are beside the Game scene). The game ships no audio files.
+// The scenery's and menus' clips, made once per process from the few numbers in Sounds.cpp and
+// synthesised when a backend first plays them (the run's own effects are beside the Game scene).
+// The game ships no audio files.
 
 #include "platform/Audio.h"
 #include "platform/audio/SoundSynth.h"

@@ -6,6 +6,24 @@
 
 namespace Engine::Synth {
 
+float NoteFrequency(std::string_view note) {
+  if (note.size() < 2) return 0;
+  static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  char letter = note[0];
+  if (letter >= 'a' && letter <= 'g') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'G') return 0;
+  int semitone = kSemitone[letter - 'A'];
+  size_t i = 1;
+  if (note[i] == '#')
+    ++semitone, ++i;
+  else if (note[i] == 'b')
+    --semitone, ++i;
+  if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return 0;
+  const int octave = note[i] - '0';
+  const int fromA4 = (octave - 4) * 12 + semitone - 9;
+  return 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
+}
+
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
@@ -45,33 +63,39 @@ float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; 
 
 // Levels are set by the clip's wanted peak when it has one; a sum louder than full scale is
 // brought down rather than clipped.
-std::shared_ptr<AudioClip> Finish(std::string name, int sampleRate, std::vector<float>& mix, float wanted) {
+std::vector<int16_t> Finish(const std::vector<float>& mix, float wanted) {
   float peak = 0;
   for (float v : mix) peak = std::max(peak, std::fabs(v));
   const float target = std::isfinite(wanted) && wanted > 0 ? std::min(wanted, 0.98f) : 0.0f;
   float gain = target > 0 && peak > 0 ? target / peak : 1.0f;
   if (peak * gain > 0.98f) gain = 0.98f / peak;
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::move(name);
-  clip->sampleRate = sampleRate;
-  clip->samples.resize(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i)
-    clip->samples[i] = static_cast<int16_t>(std::lround(mix[i] * gain * 32767.0f));
-  return clip;
+  std::vector<int16_t> samples(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i) samples[i] = static_cast<int16_t>(std::lround(mix[i] * gain * 32767.0f));
+  return samples;
 }
-}  // namespace
 
-AudioClipPtr Render(const Tone& tone, int sampleRate) {
-  if (sampleRate <= 0) sampleRate = kSampleRate;
-  const float hold = std::clamp(Finite(tone.hold, 0), 0.0f, 30.0f);
-  const float release = std::clamp(Finite(tone.release, 0), 0.0f, 30.0f);
-  const float attack = std::max(Finite(tone.attack, 0), 0.0f);
-  const float decay = std::max(Finite(tone.decay, 0), 0.0f);
-  const float sustain = std::clamp(Finite(tone.sustain, 0), 0.0f, 1.0f);
-  const float noiseMix = std::clamp(Finite(tone.noise, 0), 0.0f, 1.0f);
-  const float startHz = std::max(Finite(tone.startHz, 0), 1.0f);
-  const float endHz = std::max(Finite(tone.endHz, 0), 1.0f);
-  const size_t count = static_cast<size_t>((hold + release) * static_cast<float>(sampleRate));
+int Rate(int sampleRate) { return sampleRate > 0 ? sampleRate : kSampleRate; }
+
+// The tone's numbers as the synthesiser uses them; its length comes from here alone, so the
+// length known before rendering is the one rendered.
+struct ToneShape {
+  float hold, release, attack, decay, sustain, noiseMix, startHz, endHz;
+  size_t count;
+  ToneShape(const Tone& tone, int sampleRate)
+      : hold(std::clamp(Finite(tone.hold, 0), 0.0f, 30.0f)),
+        release(std::clamp(Finite(tone.release, 0), 0.0f, 30.0f)),
+        attack(std::max(Finite(tone.attack, 0), 0.0f)),
+        decay(std::max(Finite(tone.decay, 0), 0.0f)),
+        sustain(std::clamp(Finite(tone.sustain, 0), 0.0f, 1.0f)),
+        noiseMix(std::clamp(Finite(tone.noise, 0), 0.0f, 1.0f)),
+        startHz(std::max(Finite(tone.startHz, 0), 1.0f)),
+        endHz(std::max(Finite(tone.endHz, 0), 1.0f)),
+        count(static_cast<size_t>((hold + release) * static_cast<float>(sampleRate))) {}
+};
+
+std::vector<int16_t> ToneSamples(const Tone& tone, int sampleRate) {
+  const ToneShape shape(tone, sampleRate);
+  const auto [hold, release, attack, decay, sustain, noiseMix, startHz, endHz, count] = shape;
   std::vector<float> mix(count);
   NoiseSource noise(tone.name);
   float phase = 0;
@@ -95,67 +119,58 @@ AudioClipPtr Render(const Tone& tone, int sampleRate) {
     phase += hz / static_cast<float>(sampleRate);
     phase -= std::floor(phase);
   }
-  return Finish(tone.name, sampleRate, mix, tone.peak);
+  return Finish(mix, tone.peak);
 }
 
-float NoteFrequency(std::string_view note) {
-  if (note.size() < 2) return 0;
-  static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-  char letter = note[0];
-  if (letter >= 'a' && letter <= 'g') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter < 'A' || letter > 'G') return 0;
-  int semitone = kSemitone[letter - 'A'];
-  size_t i = 1;
-  if (note[i] == '#')
-    ++semitone, ++i;
-  else if (note[i] == 'b')
-    --semitone, ++i;
-  if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return 0;
-  const int octave = note[i] - '0';
-  const int fromA4 = (octave - 4) * 12 + semitone - 9;
-  return 440.0f * std::pow(2.0f, static_cast<float>(fromA4) / 12.0f);
-}
-
-AudioClipPtr Render(const Pattern& pattern, int sampleRate) {
-  if (sampleRate <= 0) sampleRate = kSampleRate;
-  const float stepsPerSecond = std::clamp(Finite(pattern.stepsPerSecond, 8), 0.5f, 64.0f);
-  const float stepLength = static_cast<float>(sampleRate) / stepsPerSecond;
-
+// The pattern's notes, step by step, and its length: the longest track's.
+struct Score {
   struct Note {
     float hz;  // 0 for a noise hit
     size_t startStep, steps;
   };
-  std::vector<std::vector<Note>> notes(pattern.tracks.size());
-  size_t totalSteps = 0;
-  for (size_t t = 0; t < pattern.tracks.size(); ++t) {
-    const Track& track = pattern.tracks[t];
-    size_t step = 0;
-    std::string_view rest = track.steps;
-    while (!rest.empty()) {
-      const size_t start = rest.find_first_not_of(' ');
-      if (start == std::string_view::npos) break;
-      rest.remove_prefix(start);
-      const size_t end = std::min(rest.find(' '), rest.size());
-      const std::string_view token = rest.substr(0, end);
-      rest.remove_prefix(end);
-      if (token == "-") {
-        if (!notes[t].empty() && notes[t].back().startStep + notes[t].back().steps == step) ++notes[t].back().steps;
-      } else if (token != ".") {
-        const float hz = track.wave == Wave::Noise ? 0.0f : NoteFrequency(token);
-        if (track.wave == Wave::Noise || hz > 0) notes[t].push_back({hz, step, 1});
-      }
-      ++step;
-    }
-    totalSteps = std::max(totalSteps, step);
-  }
+  std::vector<std::vector<Note>> notes;  // by track
+  float stepLength;                      // in samples
+  size_t count;
 
-  const size_t count = static_cast<size_t>(static_cast<float>(totalSteps) * stepLength);
+  Score(const Pattern& pattern, int sampleRate) : notes(pattern.tracks.size()) {
+    const float stepsPerSecond = std::clamp(Finite(pattern.stepsPerSecond, 8), 0.5f, 64.0f);
+    stepLength = static_cast<float>(sampleRate) / stepsPerSecond;
+    size_t totalSteps = 0;
+    for (size_t t = 0; t < pattern.tracks.size(); ++t) {
+      const Track& track = pattern.tracks[t];
+      size_t step = 0;
+      std::string_view rest = track.steps;
+      while (!rest.empty()) {
+        const size_t start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        rest.remove_prefix(start);
+        const size_t end = std::min(rest.find(' '), rest.size());
+        const std::string_view token = rest.substr(0, end);
+        rest.remove_prefix(end);
+        if (token == "-") {
+          if (!notes[t].empty() && notes[t].back().startStep + notes[t].back().steps == step) ++notes[t].back().steps;
+        } else if (token != ".") {
+          const float hz = track.wave == Wave::Noise ? 0.0f : NoteFrequency(token);
+          if (track.wave == Wave::Noise || hz > 0) notes[t].push_back({hz, step, 1});
+        }
+        ++step;
+      }
+      totalSteps = std::max(totalSteps, step);
+    }
+    count = static_cast<size_t>(static_cast<float>(totalSteps) * stepLength);
+  }
+};
+
+std::vector<int16_t> PatternSamples(const Pattern& pattern, int sampleRate) {
+  const Score score(pattern, sampleRate);
+  const size_t count = score.count;
+  const float stepLength = score.stepLength;
   std::vector<float> mix(count);
   for (size_t t = 0; t < pattern.tracks.size(); ++t) {
     const Track& track = pattern.tracks[t];
     NoiseSource noise(pattern.name + static_cast<char>('A' + t % 26));
     const float releaseSamples = std::max(Finite(track.release, 0), 0.001f) * static_cast<float>(sampleRate);
-    for (const Note& note : notes[t]) {
+    for (const Score::Note& note : score.notes[t]) {
       const size_t begin = static_cast<size_t>(static_cast<float>(note.startStep) * stepLength);
       const size_t end =
           std::min(count, static_cast<size_t>(static_cast<float>(note.startStep + note.steps) * stepLength));
@@ -174,7 +189,37 @@ AudioClipPtr Render(const Pattern& pattern, int sampleRate) {
       }
     }
   }
-  return Finish(pattern.name, sampleRate, mix, pattern.peak);
+  return Finish(mix, pattern.peak);
+}
+
+template <typename Recipe>
+AudioClipPtr LazyClip(const Recipe& recipe, int sampleRate, size_t frames,
+                      std::vector<int16_t> (*render)(const Recipe&, int)) {
+  return std::make_shared<AudioClip>(recipe.name, sampleRate, frames,
+                                     [recipe, sampleRate, render] { return render(recipe, sampleRate); });
+}
+}  // namespace
+
+AudioClipPtr Clip(const Tone& tone, int sampleRate) {
+  sampleRate = Rate(sampleRate);
+  return LazyClip(tone, sampleRate, ToneShape(tone, sampleRate).count, ToneSamples);
+}
+
+AudioClipPtr Clip(const Pattern& pattern, int sampleRate) {
+  sampleRate = Rate(sampleRate);
+  return LazyClip(pattern, sampleRate, Score(pattern, sampleRate).count, PatternSamples);
+}
+
+AudioClipPtr Render(const Tone& tone, int sampleRate) {
+  auto clip = Clip(tone, sampleRate);
+  (void)clip->samples();
+  return clip;
+}
+
+AudioClipPtr Render(const Pattern& pattern, int sampleRate) {
+  auto clip = Clip(pattern, sampleRate);
+  (void)clip->samples();
+  return clip;
 }
 
 }  // namespace Engine::Synth

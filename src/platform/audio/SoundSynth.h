@@ -1,7 +1,7 @@
 #pragma once
-// A small synthesiser that turns a few numbers into sound clips at start-up, so the game ships
-// no audio files: one-shot tones (oscillator, pitch sweep, envelope, noise) and short looping
-// chiptune patterns written as note strings.
+// A small synthesiser that turns a few numbers into sound clips, so the game ships no audio
+// files: one-shot tones (oscillator, pitch sweep, envelope, noise) and short looping chiptune
+// patterns written as note strings.
 
 #include <string>
 #include <string_view>
@@ -54,8 +54,13 @@ struct Pattern {
 
 inline constexpr int kSampleRate = 22050;
 
+// A clip that keeps its recipe and is synthesised the first time its samples are read; its
+// length (`frames`) is known at once and is exactly what will be rendered. The pattern's clip
+// loops without a click: every note fades out before the clip ends.
+[[nodiscard]] AudioClipPtr Clip(const Tone& tone, int sampleRate = kSampleRate);
+[[nodiscard]] AudioClipPtr Clip(const Pattern& pattern, int sampleRate = kSampleRate);
+// The same clip, synthesised now.
 [[nodiscard]] AudioClipPtr Render(const Tone& tone, int sampleRate = kSampleRate);
-// The pattern's clip loops without a click: every note fades out before the clip ends.
 [[nodiscard]] AudioClipPtr Render(const Pattern& pattern, int sampleRate = kSampleRate);
 // Frequency of a note name in equal temperament (A4 = 440 Hz); 0 for anything that is not one.
 [[nodiscard]] float NoteFrequency(std::string_view note);

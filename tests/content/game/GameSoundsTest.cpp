@@ -58,6 +58,59 @@ TEST(GameSounds, WithSoundOnTheMusicPlaysAndEveryEventIsHeardOverIt) {
   EXPECT_LT(Measure(s.mix, kRate).peak, 1.0f) << "the mix clips";
 }
 
+// The scenes are built holding every clip they may play, before the page's first frame: building
+// one, and playing it on a mixer nobody reads (headless, the page before its sound device
+// opens), synthesises nothing. With sound on, what the mix reads is made then; every clip of the
+// game comes out at the length it gave before it was made.
+TEST(GameSounds, NoSceneSynthesisesAClipUntilTheMixNeedsIt) {
+  namespace S = Korvanta::Content::Sounds;
+  Engine::Debug::Capture adLines;
+  // The clips are made once per process, by the first scene that holds them (or an earlier test).
+  const int renders = Engine::AudioClip::RenderCount();
+  for (const char* scene : {"Game", "Demo", "StageSelect", "AdsTest"}) {
+    SCOPED_TRACE(scene);
+    Korvanta::App::Options options;
+    options.headless = true;
+    options.settingsPath = ":memory:";
+    options.scene = scene;
+    auto game = Korvanta::App::Boot(options);
+    ASSERT_NE(game, nullptr);
+    game->world->StepFrames(60, SoundTest::kFrame);
+  }
+  {
+    SoundTest::Session s;  // sound on, and a start, on a mixer that is never read
+    ASSERT_NE(s.w, nullptr);
+    s.w->StepFrames(30, SoundTest::kFrame);
+    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(
+        Engine::Ui::FindByPath(*s.w, "Canvas/MainMenu/Settings/ButtonSettings")));
+    s.w->StepFrames(30, SoundTest::kFrame);
+    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(
+        Engine::Ui::FindByPath(*s.w, "Canvas/MainMenu/Settings/SettingsOpen/Audio")));
+    s.w->StepFrames(30, SoundTest::kFrame);
+    ASSERT_GT(s.mixer->PlayingCount(), 0u);
+  }
+  EXPECT_EQ(Engine::AudioClip::RenderCount(), renders);
+  std::vector<Engine::AudioClipPtr> clips = {S::Music(), S::Pickup(), S::LoadLevel()};
+  for (const auto& [name, clip] : SoundTest::Effects()) clips.push_back(clip);
+  std::vector<size_t> promised;
+  for (const auto& clip : clips) promised.push_back(clip->frames());
+  EXPECT_EQ(Engine::AudioClip::RenderCount(), renders);
+
+  SoundTest::Session s;
+  ASSERT_NE(s.w, nullptr);
+  s.Frames(30);
+  ASSERT_TRUE(s.PressSetting("Audio"));
+  s.Frames(60);
+  EXPECT_TRUE(S::Music()->rendered());
+  EXPECT_TRUE(S::ButtonPress()->rendered());
+  for (size_t i = 0; i < clips.size(); ++i) {
+    SCOPED_TRACE(clips[i]->name);
+    EXPECT_GT(promised[i], 0u);
+    EXPECT_EQ(clips[i]->frames(), promised[i]);
+    EXPECT_EQ(clips[i]->samples().size(), promised[i]);
+  }
+}
+
 // The level-up is heard once whether the player waits for the level bar to fill or taps on at
 // once, before it has.
 TEST(GameSounds, ALevelUpIsHeardOnceHoweverSoonThePlayerTapsOn) {

@@ -51,11 +51,11 @@ TEST(SceneryClips, AreSynthesisedOnceAndTheMusicLoopsCleanly) {
   for (const auto& c : cases) {
     ASSERT_TRUE(c.clip);
     EXPECT_EQ(c.clip->name, c.name);
-    EXPECT_GT(c.clip->samples.size(), 1000u);
+    EXPECT_GT(c.clip->samples().size(), 1000u);
   }
   EXPECT_EQ(Sounds::Music(), Sounds::Music());
   EXPECT_NEAR(Sounds::Music()->length(), 16.0f, 1e-3f);  // every voice spans the same 128 steps
-  EXPECT_LT(std::abs(int{Sounds::Music()->samples.back()}), 300);
+  EXPECT_LT(std::abs(int{Sounds::Music()->samples().back()}), 300);
 }
 
 TEST_F(WithSettings, FlightSceneryStreamsShakesAndKeepsOneMusicObjectAcrossReloads) {

@@ -10,13 +10,14 @@ using namespace Engine::Synth;
 namespace {
 int Peak(const Engine::AudioClip& clip, size_t from, size_t to) {
   int peak = 0;
-  for (size_t i = from; i < to && i < clip.samples.size(); ++i) peak = std::max(peak, std::abs(int{clip.samples[i]}));
+  for (size_t i = from; i < to && i < clip.samples().size(); ++i)
+    peak = std::max(peak, std::abs(int{clip.samples()[i]}));
   return peak;
 }
 // Zero crossings per second, about twice the pitch of a plain tone.
 float Crossings(const Engine::AudioClip& clip, size_t from, size_t to) {
   int n = 0;
-  for (size_t i = from + 1; i < to; ++i) n += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+  for (size_t i = from + 1; i < to; ++i) n += (clip.samples()[i - 1] < 0) != (clip.samples()[i] < 0);
   return static_cast<float>(n) * static_cast<float>(clip.sampleRate) / static_cast<float>(to - from);
 }
 }  // namespace
@@ -44,11 +45,11 @@ TEST(SoundSynth, ToneFollowsItsEnvelopeAndSweep) {
             .volume = 0.5f};
   auto clip = Render(tone, 22050);
   ASSERT_EQ(clip->name, "sweep");
-  EXPECT_EQ(clip->samples.size(), static_cast<size_t>(0.5f * 22050));
+  EXPECT_EQ(clip->samples().size(), static_cast<size_t>(0.5f * 22050));
   EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
-  EXPECT_EQ(clip->samples.front(), 0);                                           // the attack starts from silence
-  EXPECT_NEAR(Peak(*clip, 2205, 8820), 0.5 * 32767, 400);                        // held at the tone's volume
-  EXPECT_LT(Peak(*clip, clip->samples.size() - 20, clip->samples.size()), 400);  // released
+  EXPECT_EQ(clip->samples().front(), 0);                                             // the attack starts from silence
+  EXPECT_NEAR(Peak(*clip, 2205, 8820), 0.5 * 32767, 400);                            // held at the tone's volume
+  EXPECT_LT(Peak(*clip, clip->samples().size() - 20, clip->samples().size()), 400);  // released
   // An exponential glide from 200 to 800 Hz over 0.4 s averages 239 Hz over its first tenth of
   // a second and 676 Hz over its last.
   EXPECT_NEAR(Crossings(*clip, 0, 2205) / 2, 239, 20);
@@ -57,10 +58,10 @@ TEST(SoundSynth, ToneFollowsItsEnvelopeAndSweep) {
 
 TEST(SoundSynth, SameParametersGiveTheSameClip) {
   Tone hiss{.name = "hiss", .wave = Wave::Square, .noise = 0.5f};
-  EXPECT_EQ(Render(hiss)->samples, Render(hiss)->samples);
+  EXPECT_EQ(Render(hiss)->samples(), Render(hiss)->samples());
   Tone other = hiss;
   other.name = "other";
-  EXPECT_NE(Render(hiss)->samples, Render(other)->samples);  // noise is seeded by the name
+  EXPECT_NE(Render(hiss)->samples(), Render(other)->samples());  // noise is seeded by the name
 }
 
 TEST(SoundSynth, PatternLengthNotesAndSeamlessLoop) {
@@ -69,24 +70,24 @@ TEST(SoundSynth, PatternLengthNotesAndSeamlessLoop) {
             .tracks = {{.wave = Wave::Square, .steps = "A4 - . C5 . . . ."},
                        {.wave = Wave::Noise, .steps = ". . . . . x . ."}}};
   auto clip = Render(p, 22050);
-  ASSERT_EQ(clip->samples.size(), static_cast<size_t>(0.8f * 22050));
+  ASSERT_EQ(clip->samples().size(), static_cast<size_t>(0.8f * 22050));
   EXPECT_GT(Peak(*clip, 2205, 4400), 5000);  // the A4 is held into its second step
   EXPECT_LT(Peak(*clip, 4410, 6615), 10);    // silence on the rest
   EXPECT_GT(Peak(*clip, 6615, 8820), 5000);  // C5
   EXPECT_LT(Peak(*clip, 8820, 11025), 10);
   EXPECT_GT(Peak(*clip, 11025, 13230), 1000);  // the noise hit
   EXPECT_LT(Peak(*clip, 13230, 17640), 10);
-  EXPECT_LT(std::abs(int{clip->samples.back()}), 200);  // ends near silence: no click on loop
-  EXPECT_LT(std::abs(int{clip->samples.front()}), 200);
+  EXPECT_LT(std::abs(int{clip->samples().back()}), 200);  // ends near silence: no click on loop
+  EXPECT_LT(std::abs(int{clip->samples().front()}), 200);
 }
 
 TEST(SoundSynth, NonsenseParametersGiveAShortClipNotACrash) {
   Tone bad{.name = "bad", .startHz = NAN, .endHz = -5, .attack = -1, .hold = INFINITY, .release = -3};
   auto clip = Render(bad, 0);
   EXPECT_EQ(clip->sampleRate, kSampleRate);
-  EXPECT_LE(clip->samples.size(), static_cast<size_t>(30 * kSampleRate));
+  EXPECT_LE(clip->samples().size(), static_cast<size_t>(30 * kSampleRate));
   Pattern empty{.name = "empty", .stepsPerSecond = NAN, .tracks = {}};
-  EXPECT_TRUE(Render(empty)->samples.empty());
+  EXPECT_TRUE(Render(empty)->samples().empty());
 }
 
 TEST(SoundSynth, AClipThatAsksForAPeakIsScaledToIt) {
@@ -106,8 +107,46 @@ TEST(SoundSynth, AClipThatAsksForAPeakIsScaledToIt) {
     Pattern pattern{.name = "p", .tracks = {loud, loud}, .peak = c.peak};  // two tracks sum over full scale
     pattern.tracks[1].volume = 0.1f;
     auto clip = Render(pattern);
-    EXPECT_NEAR(Peak(*clip, 0, clip->samples.size()), c.pattern, 40);
+    EXPECT_NEAR(Peak(*clip, 0, clip->samples().size()), c.pattern, 40);
     auto tone = Render(Tone{.name = "t", .sustain = 1, .volume = 0.2f, .peak = c.peak});
-    EXPECT_NEAR(Peak(*tone, 0, tone->samples.size()), c.tone, 40);
+    EXPECT_NEAR(Peak(*tone, 0, tone->samples().size()), c.tone, 40);
+  }
+}
+
+// A clip keeps its recipe and is synthesised on its first read, at exactly the length it gave
+// before: routines wait on that length and loops wrap on it. The odd rates and step lengths are
+// where a length worked out apart from the rendering would round differently.
+TEST(SoundSynth, AClipIsSynthesisedOnFirstReadAtTheLengthItGaveBefore) {
+  const Track lead{.wave = Wave::Square, .steps = "A4 - C5 . E5 - - ."};
+  const Track hat{.wave = Wave::Noise, .steps = ". x . x . x", .volume = 0.1f};
+  struct Case {
+    const char* what;
+    Engine::AudioClipPtr clip, made;  // made now, for comparison
+  };
+  auto both = [](const char* what, const auto& recipe, int rate) {
+    return Case{what, Clip(recipe, rate), Render(recipe, rate)};
+  };
+  const Case cases[] = {
+      both("tone", Tone{.name = "t", .hold = 0.137f, .release = 0.091f}, kSampleRate),
+      both("tone at another rate", Tone{.name = "t", .hold = 0.137f, .release = 0.091f}, 44100),
+      both("tone of nothing", Tone{.name = "t", .hold = 0, .release = 0}, kSampleRate),
+      both("nonsense tone, no rate", Tone{.name = "bad", .hold = NAN, .release = -3}, 0),
+      both("pattern", Pattern{.name = "p", .stepsPerSecond = 7.3f, .tracks = {lead, hat}}, kSampleRate),
+      both("pattern at an odd rate", Pattern{.name = "p", .stepsPerSecond = 13, .tracks = {hat, lead}}, 11025),
+      both("empty pattern", Pattern{.name = "e", .stepsPerSecond = NAN, .tracks = {}}, kSampleRate),
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.clip->rendered());
+    EXPECT_EQ(c.clip->sampleRate, c.made->sampleRate);
+    const size_t promised = c.clip->frames();
+    const float length = c.clip->length();
+    const int before = Engine::AudioClip::RenderCount();
+    EXPECT_EQ(c.clip->samples(), c.made->samples());
+    EXPECT_EQ(c.clip->samples(), c.clip->samples());
+    EXPECT_EQ(Engine::AudioClip::RenderCount(), before + 1);
+    EXPECT_EQ(c.clip->samples().size(), promised);
+    EXPECT_EQ(c.clip->length(), length);
+    EXPECT_TRUE(c.clip->rendered());
   }
 }

@@ -99,7 +99,7 @@ OpenAlBackend::~OpenAlBackend() {
 }
 
 uint32_t OpenAlBackend::Buffer(const AudioClipPtr& clip) {
-  if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
+  if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
   if (auto it = buffers_.find(clip.get()); it != buffers_.end()) {
     if (it->second.clip.lock() == clip) return it->second.buffer;
     alDeleteBuffers(1, &it->second.buffer);  // a new clip at a freed one's address
@@ -107,7 +107,8 @@ uint32_t OpenAlBackend::Buffer(const AudioClipPtr& clip) {
   }
   ALuint b = 0;
   alGenBuffers(1, &b);
-  alBufferData(b, AL_FORMAT_MONO16, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
+  const auto& samples = clip->samples();
+  alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                clip->sampleRate);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &b);

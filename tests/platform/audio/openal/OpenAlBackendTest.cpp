@@ -15,7 +15,7 @@ namespace {
 AudioClipPtr Tone(int samples) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = "tone";
-  clip->samples.assign(static_cast<size_t>(samples), 1000);
+  clip->SetSamples(std::vector<int16_t>(static_cast<size_t>(samples), 1000));
   return clip;
 }
 
@@ -45,6 +45,29 @@ TEST_F(OpenAlBackendTest, OneShotsShareOneBufferPerClipAndVoicesPauseAndStop) {
   backend_->StopVoice(music);  // twice, and an id never given: nothing happens
   backend_->StopVoice(12345);
   backend_->SetVoiceVolume(12345, 1);
+}
+
+// The device takes a clip as a buffer once: that is when the clip is made, and only then.
+TEST_F(OpenAlBackendTest, AClipIsMadeWhenItsBufferIsFirstFilledAndOnlyOnce) {
+  int renders = 0;
+  auto clip = std::make_shared<AudioClip>("lazy", 22050, size_t{2205}, [&renders] {
+    ++renders;
+    return std::vector<int16_t>(2205, 1000);
+  });
+  auto empty = std::make_shared<AudioClip>("nothing", 22050, size_t{0}, [&renders] {
+    ++renders;
+    return std::vector<int16_t>{};
+  });
+  EXPECT_EQ(renders, 0);
+  const int voice = backend_->PlayVoice(clip, 1, true);
+  EXPECT_GT(voice, 0);
+  EXPECT_EQ(renders, 1);
+  backend_->PlayOneShot(clip, 0.5f);
+  EXPECT_GT(backend_->PlayVoice(clip, 1, false), 0);
+  backend_->PlayOneShot(empty, 1);  // nothing to play: not made either
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(backend_->BufferCount(), 1u);
+  backend_->StopVoice(voice);
 }
 
 TEST_F(OpenAlBackendTest, EmptyClipsAndManyOneShotsAreHarmless) {
