@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/OptionValues.h"
 #include "core/Printable.h"
 
 namespace Korvanta::App {
@@ -18,31 +19,6 @@ struct Failure {
   std::string option;
   std::string reason;
 };
-
-template <class T>
-bool WholeNumber(std::string_view text, T lo, T hi, T& out) {
-  // Digits only (a leading '-' where negatives are allowed): no '+', spaces, hex or trailing junk.
-  T value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < lo || value > hi)
-    return false;
-  out = value;
-  return true;
-}
-
-bool Fraction(std::string_view text, float& out) {
-  // Plain decimals: "nan", "inf" and hex floats are not skills.
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '.')) return false;
-  // strtod rather than from_chars: the web build's library has no floating-point from_chars.
-  if (text.empty() || text.size() > 32 || text.find_first_of("0123456789") == std::string_view::npos) return false;
-  const std::string copy(text);
-  char* end = nullptr;
-  const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < 0 || value > 1) return false;
-  out = static_cast<float>(value);
-  return true;
-}
 
 bool Size(std::string_view text, int& w, int& h) {
   const size_t x = text.find('x');
@@ -90,7 +66,7 @@ std::optional<Failure> Check(CLI::App& app, Options& o, const std::map<std::stri
   if (given("--frames") && !WholeNumber(value("--frames"), 0, kMaxFrames, o.frames))
     return Failure{"--frames", "expected a whole number from 0 to " + std::to_string(kMaxFrames)};
   if (given("--seed")) {
-    if (!WholeNumber<uint64_t>(value("--seed"), 0, UINT64_MAX, o.seed))
+    if (!SeedFrom(value("--seed"), o.seed))
       return Failure{"--seed", "expected a whole number from 0 to " + std::to_string(UINT64_MAX)};
     o.seedGiven = true;
   }

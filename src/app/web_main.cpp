@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
 #include "app/Boot.h"
+#include "app/OptionValues.h"
 #include "core/RenderOptions.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -171,11 +174,14 @@ int main() {
 
   App::Options options;
   options.scene = Web::WebPage::QueryParameter("scene");
-  std::string seed = Web::WebPage::QueryParameter("seed");
   // A new run every visit unless the address pins the seed (tests do, to replay a run).
-  options.seedGiven = !seed.empty();
-  options.seed = options.seedGiven ? static_cast<uint64_t>(RenderOptions::ParseInt(seed))
-                                   : static_cast<uint64_t>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e9);
+  std::string seed = Web::WebPage::QueryParameter("seed");
+  options.seedGiven = !seed.empty() && App::SeedFrom(seed, options.seed);
+  if (!seed.empty() && !options.seedGiven)
+    std::fprintf(stderr, "korvanta: ?seed= expects a whole number from 0 to %llu; flying a new tunnel\n",
+                 static_cast<unsigned long long>(UINT64_MAX));
+  if (!options.seedGiven)
+    options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e9);
 
   if (!app->canvas.CreateContext()) {
     krv_show_failure("webgl2");
@@ -226,9 +232,14 @@ int main() {
   // A desktop browser: the keys as in the desktop build, and the window losing focus pauses.
   app->keys = std::make_unique<Web::WebKeys>([](Engine::Key key) { app->loop->KeyPressed(key); },
                                              [] { app->loop->SetPaused(true); });
-  if (std::string skill = Web::WebPage::QueryParameter("autopilot"); !skill.empty()) {
-    app->autopilot = std::make_unique<App::Autopilot>(world, RenderOptions::ParseFloat(skill), options.seed);
-    app->loop->autopilot = [] { app->autopilot->BeforeFrame(); };
+  if (std::string text = Web::WebPage::QueryParameter("autopilot"); !text.empty()) {
+    float skill = 0;
+    if (App::Fraction(text, skill)) {
+      app->autopilot = std::make_unique<App::Autopilot>(world, skill, options.seed);
+      app->loop->autopilot = [] { app->autopilot->BeforeFrame(); };
+    } else {
+      std::fprintf(stderr, "korvanta: ?autopilot= expects a skill from 0 to 1; the player flies\n");
+    }
   }
   // A hidden page pauses the run; coming back shows it paused, and a tap resumes.
   Web::WebMainLoop::Run(Frame, [](bool hidden) {

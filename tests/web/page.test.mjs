@@ -99,6 +99,19 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('address values that do not parse are named in the console and left out', async () => {
+    // A negative seed used to be cast to a huge one, and a skill of "nan" flew an autopilot that
+    // compares NaNs.
+    const page = await openGame(env, { query: 'seed=-5&autopilot=nan' });
+    await waitForState(page, (st) => (st.buttons || []).some((b) => /ButtonStart/.test(b.path)), 'the menu');
+    await animationFrames(page, 30);
+    assert.equal((await page.evaluate(() => window.korvanta.state())).running, false, 'an autopilot started the run');
+    const said = page.log.join('\n');
+    assert.match(said, /\?seed= expects a whole number/);
+    assert.match(said, /\?autopilot= expects a skill from 0 to 1/);
+    await page.close();
+  });
+
   test('on a desktop browser Space starts the run and Escape pauses and resumes it', async () => {
     const page = await openGame(env);
     await waitForState(page, (st) => (st.buttons || []).some((b) => /ButtonStart/.test(b.path)), 'the menu');

@@ -1,0 +1,20 @@
+#include "app/OptionValues.h"
+
+#include <cmath>
+
+#include "core/RenderOptions.h"
+
+namespace Korvanta::App {
+
+bool Fraction(std::string_view text, float& out) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '.')) return false;
+  if (text.empty() || text.size() > 32 || text.find_first_of("0123456789") == std::string_view::npos) return false;
+  // The game's own parser rather than strtod, which would add 10 KB to the web module.
+  const auto value = RenderOptions::TryParseFloat(text);
+  if (!value || !std::isfinite(*value) || *value < 0 || *value > 1) return false;
+  out = static_cast<float>(*value);
+  return true;
+}
+
+}  // namespace Korvanta::App
