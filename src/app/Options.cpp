@@ -1,10 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "app/OptionValues.h"

@@ -176,7 +176,7 @@ int main() {
   options.scene = Web::WebPage::QueryParameter("scene");
   // A new run every visit unless the address pins the seed (tests do, to replay a run).
   std::string seed = Web::WebPage::QueryParameter("seed");
-  options.seedGiven = !seed.empty() && App::SeedFrom(seed, options.seed);
+  options.seedGiven = App::SeedFrom(seed, options.seed);
   if (!seed.empty() && !options.seedGiven)
     std::fprintf(stderr, "korvanta: ?seed= expects a whole number from 0 to %llu; flying a new tunnel\n",
                  static_cast<unsigned long long>(UINT64_MAX));

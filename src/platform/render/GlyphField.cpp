@@ -180,7 +180,7 @@ GlyphField MakeGlyphField(const stbtt_fontinfo& info, int glyph, float scale, in
       p.x1 = v.cx * sxScale, p.y1 = v.cy * syScale;
       float bx = p.x0 - 2 * p.x1 + p.x2, by = p.y0 - 2 * p.y1 + p.y2;
       float len2 = bx * bx + by * by;
-      p.inverse = len2 != 0.0f ? 1.0f / (bx * bx + by * by) : 0.0f;
+      p.inverse = len2 != 0.0f ? 1.0f / len2 : 0.0f;
       p.left = std::min(std::min(p.x0, p.x1), p.x2), p.right = std::max(std::max(p.x0, p.x1), p.x2);
       p.top = std::min(std::min(p.y0, p.y1), p.y2), p.bottom = std::max(std::max(p.y0, p.y1), p.y2);
     }
