@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/Printable.h"
+
 namespace Engine {
 
 namespace {
@@ -176,7 +178,7 @@ SqliteSettings::SqliteSettings(std::string path, Reporter report)
     : SqliteSettings(std::move(path), Options{std::move(report), {}}) {}
 
 SqliteSettings::SqliteSettings(std::string path, Options options)
-    : path_(std::move(path)), options_(std::move(options)) {
+    : path_(std::move(path)), shown_(Korvanta::Printable(path_)), options_(std::move(options)) {
   // The table's CHECK on the type is an IN list, which SQLite evaluates with a small temporary
   // b-tree on every write. By default each one starts with a bulk page-cache allocation of
   // some 80 KB that the allocator hands back to the system at once, and the page faults of
@@ -196,10 +198,10 @@ SqliteSettings::~SqliteSettings() {
     if (!db_) Open(false);
     std::string why = openWhy_;
     if (!WriteNow(why)) {
-      Report(std::to_string(unsaved_.size()) + " settings changed in this session could not be saved to " + path_ +
+      Report(std::to_string(unsaved_.size()) + " settings changed in this session could not be saved to " + shown_ +
              " (" + why + ")" + (hasRead() ? "" : "; the file was left as it was"));
     } else if (failing_) {
-      Report("settings are saved again to " + path_);
+      Report("settings are saved again to " + shown_);
     }
   }
   if (db_) db_->LeaveInRollbackMode();
@@ -230,7 +232,7 @@ void SqliteSettings::Open(bool atStart) {
   if (!MakeFolders(path_)) {
     openWhy_ = std::string("cannot create its folder: ") + std::strerror(errno);
     if (!openReported_)
-      Report("cannot create the folder for the settings file " + path_ + " (" + std::strerror(errno) +
+      Report("cannot create the folder for the settings file " + shown_ + " (" + std::strerror(errno) +
              "); settings are kept in memory only");
     openReported_ = true;
     return;
@@ -263,7 +265,7 @@ void SqliteSettings::Open(bool atStart) {
       db_ = std::move(db);
       openWhy_.clear();
       if (lateFirstRead)
-        Report("the settings file " + path_ +
+        Report("the settings file " + shown_ +
                " can be read now; what this session changed is merged into what it holds, so that no stored "
                "progress is lowered");
       return;
@@ -286,7 +288,7 @@ void SqliteSettings::Open(bool atStart) {
       std::string readWhy;
       if (ReadUnwritable(rows, readWhy)) {
         Loaded(rows, true);
-        Report("the settings file " + path_ + " can be read but not written (" + why +
+        Report("the settings file " + shown_ + " can be read but not written (" + why +
                "); the game goes on with what it holds, keeps changes in memory and saves them once it can");
         openReported_ = true;
         return;
@@ -297,14 +299,14 @@ void SqliteSettings::Open(bool atStart) {
     // During play a failed open is told by the failed write it was for.
     if (atStart && !openReported_) {
       if (verdict == Verdict::Busy)
-        Report("the settings file " + path_ + " is locked by another program (" + why +
+        Report("the settings file " + shown_ + " is locked by another program (" + why +
                "); the game starts from default settings, keeps this session's changes in memory and merges "
                "them into the file once it can be read, so that no stored progress is lowered");
       else if (!Exists(path_))
-        Report("cannot create the settings file " + path_ + " (" + why +
+        Report("cannot create the settings file " + shown_ + " (" + why +
                "); the game starts from default settings and keeps changes in memory until it can be created");
       else
-        Report("cannot read the settings file " + path_ + " (" + why +
+        Report("cannot read the settings file " + shown_ + " (" + why +
                "); the game starts from default settings, keeps this session's changes in memory and merges "
                "them into the file once it can be read, so that no stored progress is lowered");
     }
@@ -364,7 +366,7 @@ bool SqliteSettings::ReadUnwritable(Korvanta::MemorySettings& rows, std::string&
   // are not in the file yet, and right only when no journal of an unfinished write is there.
   for (const char* log : {"-wal", "-journal"}) {
     if (SizeOf(path_ + log) > 0) {
-      why = "its log " + path_ + log + " cannot be read";
+      why = "its log " + shown_ + log + " cannot be read";
       return false;
     }
   }
@@ -422,7 +424,8 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   std::rename((path_ + "-journal").c_str(), (aside + "-journal").c_str());
   std::remove((path_ + "-shm").c_str());
   movedAside_ = aside;
-  Report("the settings file " + path_ + " could not be read (" + why + "); it was moved to " + aside +
+  Report("the settings file " + shown_ + " could not be read (" + why + "); it was moved to " +
+         Korvanta::Printable(aside) +
          (readable ? "; the " + std::to_string(readable) + " settings still readable in it are kept"
                    : " and the game starts from default settings"));
   return true;
@@ -438,16 +441,16 @@ void SqliteSettings::WriteUnsavedChanges() {
 void SqliteSettings::Flush() {
   std::string why;
   if (WriteNow(why)) {
-    if (failing_) Report("settings are saved again to " + path_);
+    if (failing_) Report("settings are saved again to " + shown_);
     failing_ = false;
     return;
   }
   if (!failing_) {
     if (!hasRead())
-      Report("could not save settings to " + path_ + " (it could not be read yet: " + why +
+      Report("could not save settings to " + shown_ + " (it could not be read yet: " + why +
              "); the game goes on with the changes in memory and merges them into the file once it can be read");
     else
-      Report("could not save settings to " + path_ + " (" + why +
+      Report("could not save settings to " + shown_ + " (" + why +
              "); the game goes on with the changes in memory and tries again at the next change");
   }
   failing_ = true;

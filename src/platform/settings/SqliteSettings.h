@@ -73,6 +73,7 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
   void Report(const std::string& line) const;
 
   std::string path_;
+  std::string shown_;  // the path as the reports print it: no escape or line break reaches a terminal
   Options options_;
   std::unique_ptr<Db> db_;
   std::string openWhy_;        // why the file is not open, for the failed-write line

@@ -187,6 +187,18 @@ TEST(SqliteSettings, ADamagedFileIsMovedAsideAndWhatIsStillReadableIsKept) {
   }
 }
 
+TEST(SqliteSettings, AReportedPathCarriesNoControlCharacters) {
+  TempDir dir;
+  // A name that would clear the terminal and start a line of its own if printed as it is.
+  const std::string name = "a\x1b[2Jfile\nkorvanta: fake";
+  WriteAll(dir.File(name), "x");
+  Lines report;
+  SqliteSettings s(dir.File(name + "/korvanta/settings.db"), report.Reporter());
+  ASSERT_EQ(report.lines.size(), 1u);
+  for (char c : report.lines[0]) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << report.lines[0];
+  EXPECT_NE(report.lines[0].find("a\\x1b[2Jfile\\x0akorvanta: fake"), std::string::npos) << report.lines[0];
+}
+
 TEST(SqliteSettings, AnUnwritableLocationKeepsTheGameRunningOnValuesInMemory) {
   TempDir dir;
   WriteAll(dir.File("a-file"), "x");
