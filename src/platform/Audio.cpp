@@ -114,7 +114,7 @@ void AudioSystem::SetBackend(std::shared_ptr<AudioBackend> backend) {
 }
 
 void AudioSystem::SetVolume(float v) {
-  volume_ = std::isfinite(v) ? (v < 0 ? 0 : (v > 1 ? 1 : v)) : 0;
+  volume_ = std::isfinite(v) ? Math::Clamp01(v) : 0;
   backend_->SetMasterVolume(volume_);
 }
 

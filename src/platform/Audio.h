@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace Engine {
 
@@ -74,7 +75,7 @@ class NullAudioBackend : public AudioBackend {
   int PlayVoice(const AudioClipPtr& clip, float volume, bool loop) override;
   void StopVoice(int voice) override;
   void SetVoiceVolume(int voice, float volume) override;
-  void SetMasterVolume(float volume) override { master_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
+  void SetMasterVolume(float volume) override { master_ = Math::Clamp01(volume); }
   void SetPaused(bool paused) override { paused_ = paused; }
 
   // Mixes the next `frames` samples (silence while paused, and then nothing moves on). The sum
