@@ -16,10 +16,6 @@ bool RollHint::PlayerHasRolled() {
   return Settings::GetInt(StoredKeys::kHasRolled.name, StoredKeys::kHasRolled.IntFallback()) == 1;
 }
 
-void RollHint::Start() {
-  if (PlayerHasRolled()) gameObject()->SetActive(false);
-}
-
 void RollHint::OnEnable() {
   if (PlayerHasRolled()) {
     gameObject()->SetActive(false);

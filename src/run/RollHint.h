@@ -19,7 +19,6 @@ class RollHint : public Engine::Component {
 
   [[nodiscard]] static bool PlayerHasRolled();
 
-  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -56,7 +56,6 @@ class ResultScreen : public ScreenBase {
   // A tap during the gem count-down: the count ends at once (the text shows 0) and the gems are
   // handed over now, once; the running count-down then stops without handing them over again.
   void FinishGivingGems();
-  [[nodiscard]] bool countingDown() const { return countingDown_; }
   // The player leaving before the level bar has filled up to a level won: the bar stands full at
   // once and reports it as its animation would have, once per render. True when this filled it,
   // so that a level won is still celebrated on a screen left early.
