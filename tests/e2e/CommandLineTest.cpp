@@ -34,10 +34,15 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+// A folder of the test's own; the tests remove it afterwards, so there is no fallback to a
+// shared one.
 std::string TempDir() {
   char pattern[] = "/tmp/korvanta-cli-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "/tmp";
+  if (!mkdtemp(pattern)) {
+    std::perror("CommandLineTest: cannot make a temporary folder");
+    std::abort();
+  }
+  return pattern;
 }
 
 // Runs the game with `args`; `fileLimit` > 0 caps the size of any file it writes, as a full

@@ -1,6 +1,6 @@
-// The reproductions with the real program: a progress file (high score 393, level 2, 87
-// gems) that is locked by another program, in a read-only folder, or on a full disk when the
-// game starts, and becomes usable while it plays. The game never writes a file it has not read,
+// The real program with a progress file (high score 393, level 2, 87 gems) that is locked by
+// another program, in a read-only folder, or on a full disk when the game starts, and becomes
+// usable while it plays. The game never writes a file it has not read,
 // shows what a readable file holds, and what it earned is merged so that nothing stored is lower.
 
 #include <gtest/gtest.h>
