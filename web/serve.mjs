@@ -24,6 +24,9 @@ const TYPES = {
   '.ttf': 'font/ttf',
 };
 
+// The compressed copies a file may have beside it, best first.
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
 // The encodings a request accepts, best first: brotli before gzip, none refused with q=0.
 export function acceptedEncodings(header) {
   const q = new Map();
@@ -35,7 +38,7 @@ export function acceptedEncodings(header) {
     q.set(name, Number.isFinite(value) ? value : 0);
   }
   const weight = (name) => (q.has(name) ? q.get(name) : q.has('*') ? q.get('*') : 0);
-  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => weight(name) > 0);
+  return ENCODINGS.filter(([name]) => weight(name) > 0);
 }
 
 // The file an address names inside `realBase`, or null: no NUL, no `..` segment (spelt plainly
@@ -51,11 +54,17 @@ export async function resolveInside(realBase, urlPath) {
   if (rel.includes('\0') || rel.includes('\\')) return null;
   if (rel.split('/').some((seg) => seg === '..')) return null;
   if (rel.endsWith('/')) rel += 'index.html';
+  return fileInside(realBase, rel);
+}
+
+// The file at the decoded path `rel` (from the folder, starting with '/'), or null when it is
+// not a file whose real path lies inside `realBase`.
+async function fileInside(realBase, rel) {
   const file = path.resolve(realBase, '.' + rel);
   const real = await fs.realpath(file).catch(() => null);
   if (!real || (real !== realBase && !real.startsWith(realBase + path.sep))) return null;
   const stat = await fs.stat(real).catch(() => null);
-  return stat && stat.isFile() ? { file, real, size: stat.size } : null;
+  return stat && stat.isFile() ? { rel, file, real, size: stat.size } : null;
 }
 
 export async function startServer(root, port = 0, host = '127.0.0.1') {
@@ -84,15 +93,17 @@ export async function startServer(root, port = 0, host = '127.0.0.1') {
       };
       let send = found;
       const copies = [];
-      for (const [name, ext] of [['br', '.br'], ['gzip', '.gz']]) {
-        const copy = await resolveInside(base, rawPath + ext);
+      // Beside the file that was found, so that a folder's address gets its index.html's copies.
+      for (const [name, ext] of ENCODINGS) {
+        const copy = await fileInside(base, found.rel + ext);
         if (copy) copies.push([name, copy]);
       }
       if (copies.length) {
         // A cache between us and the browser must keep the copies apart.
         headers.Vary = 'Accept-Encoding';
         const wanted = acceptedEncodings(req.headers['accept-encoding']).map(([name]) => name);
-        const pick = copies.find(([name]) => name === wanted[0]) || copies.find(([name]) => wanted.includes(name));
+        // Both lists run best first, so the first copy accepted is the best one.
+        const pick = copies.find(([name]) => wanted.includes(name));
         if (pick) {
           headers['Content-Encoding'] = pick[0];
           send = pick[1];

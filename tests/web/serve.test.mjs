@@ -27,6 +27,7 @@ describe('the static server', () => {
   let dir, site, served;
   const SECRET = 'secret outside the site';
   const WASM = Buffer.from('\0asm'.repeat(400));
+  const HOME = '<!doctype html>' + 'the sub folder '.repeat(100);
   before(async () => {
     dir = mkdtempSync(path.join(os.tmpdir(), 'krv-serve-'));
     site = path.join(dir, 'site');
@@ -36,6 +37,8 @@ describe('the static server', () => {
     writeFileSync(path.join(dir, 'outside', 'secret.txt'), SECRET);
     writeFileSync(path.join(site, 'index.html'), '<!doctype html>home');
     writeFileSync(path.join(site, 'sub', 'page.txt'), 'inside');
+    writeFileSync(path.join(site, 'sub', 'index.html'), HOME);
+    writeFileSync(path.join(site, 'sub', 'index.html.br'), brotliCompressSync(HOME));
     writeFileSync(path.join(site, 'korvanta.wasm'), WASM);
     writeFileSync(path.join(site, 'korvanta.wasm.br'), brotliCompressSync(WASM));
     writeFileSync(path.join(site, 'korvanta.wasm.gz'), gzipSync(WASM));
@@ -102,6 +105,8 @@ describe('the static server', () => {
       ['br, gzip', '/only-gz.js', 'gzip'],
       ['br, gzip', '/index.html', undefined],
       ['br', '/style.css', undefined],  // its .br links out of the folder
+      ['br', '/sub/index.html', 'br'],
+      ['br', '/sub/', 'br'],  // a folder's address: its index.html's copy
     ];
     for (const [accept, file, encoding] of cases) {
       const res = await get(served.url, file, accept ? { 'Accept-Encoding': accept } : {});
@@ -117,6 +122,10 @@ describe('the static server', () => {
         assert.deepEqual(plain, WASM, what);
       }
       if (file === '/style.css') assert.equal(res.body.toString(), 'body{}');
+      if (file.startsWith('/sub/')) {
+        assert.equal(res.headers.vary, 'Accept-Encoding', what);
+        assert.equal((await import('node:zlib')).brotliDecompressSync(res.body).toString(), HOME, what);
+      }
     }
     const head = await get(served.url, '/korvanta.wasm', { 'Accept-Encoding': 'br' }, 'HEAD');
     assert.equal(head.headers['content-encoding'], 'br');
