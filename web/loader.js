@@ -134,9 +134,7 @@
   }
   gl2 = null;
 
-  var wasmDownload = null;  // the module's response
-  var wasmCompile = null;   // the module compiled from it
-  download();
+  var wasmCompile = download();  // the module, compiled as it arrives
 
   canvas.addEventListener('webglcontextlost', function (e) {
     e.preventDefault();
@@ -188,16 +186,24 @@
       if (!reg || !reg.waiting) return false;
       return new Promise(function (resolve) {
         var channel = new MessageChannel();
+        var settled = false;
+        function settle(taken) {
+          if (settled) return;
+          settled = true;
+          channel.port1.close();
+          resolve(taken);
+        }
         channel.port1.onmessage = function (e) {
-          if (!e.data) { resolve(false); return; }
+          // An answer after the wait has ended comes to a page that is starting its own build.
+          if (settled || !e.data) { settle(false); return; }
           // The new build takes over: from here on the page reloads, whatever comes first.
           workers.addEventListener('controllerchange', function () { location.reload(); });
           setTimeout(function () { location.reload(); }, 3000);
-          resolve(true);
+          settle(true);
         };
         reg.waiting.postMessage({ type: 'take-over' }, [channel.port2]);
         // A worker that does not answer is of a build that cannot take over.
-        setTimeout(function () { resolve(false); }, 1000);
+        setTimeout(function () { settle(false); }, 1000);
       });
     }).catch(function () { return false; });
   }
@@ -211,16 +217,14 @@
 
   // The module is compiled on the browser's other threads as it downloads, while the script that
   // runs it downloads and starts, so that the compile has ended by the time the script asks for
-  // the module. It is compiled from the
-  // response itself, so that the browser can keep the compiled code with the file and skip the
-  // compile on the next start (a response made up by a script has no address to keep it under).
+  // the module; from the response itself, as countingResponse says why. Gives the compiled module.
   function download() {
-    wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
+    var wasmDownload = fetch('korvanta.wasm', { credentials: 'same-origin' }).then(function (response) {
       if (performance.mark) performance.mark('korvanta-response');
       if (!response.ok) throw new Error('HTTP ' + response.status + ' for korvanta.wasm');
       return countingResponse(response);
     });
-    wasmCompile = wasmDownload.then(function (response) {
+    var compiled = wasmDownload.then(function (response) {
       if (typeof WebAssembly.compileStreaming === 'function') {
         var copy = response.clone();
         // A server that sends the module with another type: compiled from its bytes instead.
@@ -231,7 +235,8 @@
       return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
     });
     // Seen by instantiateWasm; this keeps an early failure from being reported as unhandled.
-    wasmCompile.catch(function () {});
+    compiled.catch(function () {});
+    return compiled;
   }
 
   window.korvantaFirstFrame = function () {

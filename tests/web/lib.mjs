@@ -118,7 +118,8 @@ export async function waitForState(page, test, what, timeout = T(30000)) {
   while (Date.now() < deadline) {
     last = await state(page).catch(() => null);
     if (last && test(last)) return last;
-    await animationFrames(page, 3).catch(() => {});
+    // While the page navigates there are no frames to wait for: a short pause instead of a spin.
+    await animationFrames(page, 3).catch(() => new Promise((resolve) => setTimeout(resolve, 50)));
   }
   const tail = (page.log || []).slice(-15).join('\n');
   throw new Error(`Timed out after ${timeout} ms waiting for ${what}; last state: ${JSON.stringify(last)}\n${tail}`);

@@ -14,19 +14,8 @@ EM_JS(int, krv_is_touch_device, (), {
 });
 
 EM_JS(int, krv_is_software_gl, (), {
-  // The loader has asked already, with the context it made to check for WebGL 2.
-  if (typeof window.korvantaSoftwareGl == 'boolean') return window.korvantaSoftwareGl ? 1 : 0;
-  try {
-    var gl = document.createElement('canvas').getContext('webgl2');
-    if (!gl) return 0;
-    var info = gl.getExtension('WEBGL_debug_renderer_info');
-    var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-    var lose = gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
-  } catch (e) {
-    return 0;
-  }
+  // The loader's WebGL check has asked, on the context the game then draws with.
+  return window.korvantaSoftwareGl === true ? 1 : 0;
 });
 
 EM_JS(int, krv_open_tab, (const char* url), {
