@@ -7,12 +7,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { finishSite } from '../../web/site.mjs';
-import { buttonCentre, canvasBox, keepPicture, launch, openGame, siteDir, T, tap, waitForState } from './lib.mjs';
+import { buttonCentre, keepPicture, launch, MENU, openGame, shows, siteDir, START, startRun, T, waitForState } from './lib.mjs';
 
 const SUB = 'games/korvanta/';
-const MENU = /MainMenu/i;
-const START = /MainMenu\/.*(Start|Play)/i;
-const shows = (st, pattern) => (st.screens || []).some((s) => pattern.test(s));
 const atMenu = (s) => s.scene === 'Game' && s.frame > 2 && shows(s, MENU) && buttonCentre(s, START) !== null;
 
 // A copy of the built page inside a folder of its own host root.
@@ -147,11 +144,11 @@ describe('the installed app', () => {
     env.served.server.closeAllConnections?.();
     await env.served.close();
     await page.reload({ waitUntil: 'load' });
-    const st = await waitForState(page, atMenu, 'the menu with no network', T(60000));
-    assert.equal(st.highScore, 41);
-    const c = buttonCentre(st, START, await canvasBox(page));
-    await tap(page, c.x, c.y);
-    const run = await waitForState(page, (s) => s.running && s.gameTime > 0.5, 'a run with no network', T(30000));
+    const { menu, started: run } = await startRun(page, {
+      menu: atMenu, menuWhat: 'the menu with no network',
+      run: (s) => s.running && s.gameTime > 0.5, runWhat: 'a run with no network',
+    });
+    assert.equal(menu.highScore, 41);
     assert.equal(run.highScore, 41);
   });
 
@@ -231,10 +228,7 @@ describe('a new build', () => {
     const plain = await launch({ root: copy.root, sub: SUB, serviceWorkers: 'block' });
     try {
       const page = await openGame(plain);
-      const st = await waitForState(page, atMenu, 'the menu', T(60000));
-      const c = buttonCentre(st, START, await canvasBox(page));
-      await tap(page, c.x, c.y);
-      await waitForState(page, (s) => s.running, 'a run', T(30000));
+      await startRun(page, { menu: atMenu, run: (s) => s.running, runWhat: 'a run' });
       assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
     } finally {
       await plain.close();

@@ -4,9 +4,7 @@
 // table of drags that docs/run-input.md quotes.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, gameFrames, launch, openGame, state, T, tap, touch, waitForState } from './lib.mjs';
-
-const START = /MainMenu\/.*(Start|Play)/i;
+import { canvasBox, gameFrames, launch, openGame, startRun, state, touch } from './lib.mjs';
 
 // Follows the probe's roll every displayed frame, unwrapped, so turns of more than half a turn
 // (and more than one) count in full.
@@ -72,11 +70,8 @@ describe('the drag on a phone', () => {
     // measured in the open; game time never runs ahead of the clock.
     async function measure(px, seconds) {
       const page = await openGame(env, { query: 'seed=1' });
-      const st = await waitForState(page, (s) => s.scene === 'Game' && buttonCentre(s, START) !== null, 'the menu', T(60000));
+      const { started } = await startRun(page);
       const box = await canvasBox(page);
-      const c = buttonCentre(st, START, box);
-      await tap(page, c.x, c.y);
-      const started = await waitForState(page, (s) => s.running === true, 'the run to start');
       await followRoll(page);
       const roll = await dragRoll(page, box.x + 20, box.y + box.height * 0.7, px, seconds);
       const end = await state(page);

@@ -295,6 +295,35 @@ export function buttonCentre(st, pattern, box = { x: 0, y: 0 }) {
   return { x: box.x + b.x + b.w / 2, y: box.y + b.y + b.h / 2, path: b.path };
 }
 
+// The main menu's screen and its start button, as the page names them.
+export const MENU = /MainMenu/i;
+export const START = /MainMenu\/.*(Start|Play)/i;
+
+// Whether any screen the snapshot shows matches.
+export const shows = (st, pattern) => (st.screens || []).some((s) => pattern.test(s));
+
+// Waits for a shown button that matches and taps its centre; gives the button's path.
+export async function tapButton(page, pattern, what) {
+  const st = await waitForState(page, (s) => buttonCentre(s, pattern) !== null, what);
+  const c = buttonCentre(st, pattern, await canvasBox(page));
+  await tap(page, c.x, c.y);
+  return c.path;
+}
+
+// From the menu to a run: waits for the menu with its start button (and whatever else `menu`
+// asks of it), taps start and waits until `run` holds. Gives both snapshots.
+export async function startRun(page, {
+  menu = () => true, menuWhat = 'the menu', menuTimeout = T(60000),
+  run = (s) => s.running === true, runWhat = 'the run to start', runTimeout = T(30000),
+} = {}) {
+  const atMenu = await waitForState(page, (s) => s.scene === 'Game' && buttonCentre(s, START) !== null && menu(s),
+    menuWhat, menuTimeout);
+  const c = buttonCentre(atMenu, START, await canvasBox(page));
+  await tap(page, c.x, c.y);
+  const started = await waitForState(page, run, runWhat, runTimeout);
+  return { menu: atMenu, started };
+}
+
 // Tells the page it is hidden or shown again, as switching tabs or apps would.
 export async function setHidden(page, hidden) {
   await page.evaluate((h) => {
