@@ -83,10 +83,7 @@ export async function launch({ root = null, sub = '', serviceWorkers = 'allow', 
     url: served.url + sub,
     served,
     async appPage() {
-      const page = context.pages()[0] ?? (await context.waitForEvent('page'));
-      page.log = [];
-      page.on('console', (m) => page.log.push(`${m.type()}: ${m.text()}`));
-      return page;
+      return collectLog(context.pages()[0] ?? (await context.waitForEvent('page')));
     },
     async close() {
       await context.close().catch(() => {});
@@ -96,13 +93,18 @@ export async function launch({ root = null, sub = '', serviceWorkers = 'allow', 
   };
 }
 
-// Opens the page and collects what the page printed, so a failure shows the game's own words.
+// Keeps what the page prints and the errors it throws in page.log, so a failure shows the game's
+// own words.
+function collectLog(page) {
+  page.log = [];
+  page.on('console', (m) => page.log.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.log.push(`pageerror: ${e.message}`));
+  return page;
+}
+
+// Opens the page, its log collected.
 export async function openGame(env, { query = '', page = null } = {}) {
-  page = page ?? (await env.context.newPage());
-  const log = [];
-  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
-  page.log = log;
+  page = collectLog(page ?? (await env.context.newPage()));
   await page.goto(env.url + (query ? `?${query}` : ''), { waitUntil: 'load' });
   return page;
 }
