@@ -65,6 +65,17 @@ async function startAndCheck(page, what) {
 }
 const workerReady = (page) => page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.scriptURL));
 const controlled = (page) => page.evaluate(() => !!navigator.serviceWorker.controller);
+// Has the service worker look for a new build and waits until the new worker has installed or
+// been refused. Gives whether a worker waits afterwards and the new one's state ('none': none came).
+const updateWorker = (page) => page.evaluate(async () => {
+  const reg = await navigator.serviceWorker.getRegistration();
+  await reg.update().catch(() => {});
+  const worker = reg.installing || reg.waiting;
+  if (worker && worker.state === 'installing') {
+    await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
+  }
+  return { waiting: !!reg.waiting, state: worker ? worker.state : 'none' };
+});
 
 function pngSize(buffer) {
   assert.equal(buffer.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', 'not a PNG');
@@ -190,14 +201,7 @@ describe('a new build', () => {
     markBuild(copy.site, 'B');
     const second = await openGame(env);
     assert.equal(await startAndCheck(second, 'the start that finds build B'), 'first');
-    await second.evaluate(async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      await reg.update().catch(() => {});
-      const worker = reg.installing || reg.waiting;
-      if (worker && worker.state !== 'installed') {
-        await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state === 'installed' && resolve()));
-      }
-    });
+    await updateWorker(second);
     // The next start (a reload here, as after the failure page's button) runs build B whole.
     await second.reload({ waitUntil: 'load' });
     assert.equal(await startAndCheck(second, 'the next start'), 'B');
@@ -209,14 +213,7 @@ describe('a new build', () => {
     const moduleB = ['', '.br', '.gz'].map((ext) => [ext, readFileSync(path.join(copy.site, 'korvanta.wasm' + ext))]);
     markBuild(copy.site, 'C');
     for (const [ext, bytes] of moduleB) writeFileSync(path.join(copy.site, 'korvanta.wasm' + ext), bytes);
-    const installed = await second.evaluate(async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      await reg.update().catch(() => {});
-      const worker = reg.installing;
-      if (worker) await new Promise((resolve) => worker.addEventListener('statechange', () => ['installed', 'redundant'].includes(worker.state) && resolve()));
-      return { waiting: !!reg.waiting, state: worker ? worker.state : 'none' };
-    });
-    assert.deepEqual(installed, { waiting: false, state: 'redundant' });
+    assert.deepEqual(await updateWorker(second), { waiting: false, state: 'redundant' });
     await second.close();
     await env.context.setOffline(true);
     const third = await openGame(env);
