@@ -30,7 +30,7 @@ async function followRoll(page) {
 // a measurement ends soon after the finger lifts, before the next ring comes.
 const rolled = (page) => page.evaluate(() => {
   const f = window.krvRoll;
-  return { total: f.total, settled: f.total + (f.toGo ?? 0), running: f.running, probed: f.toGo !== undefined };
+  return { total: f.total, settled: f.total + (f.toGo ?? 0), running: f.running };
 });
 
 // A drag of dx CSS pixels in `seconds`, a touch movement every 20 ms (a slow drag every 100 ms);
@@ -49,11 +49,7 @@ async function dragRoll(page, x0, y, dx, seconds) {
   }
   await touch(page, 'touchEnd', []);
   await gameFrames(page, 6);
-  let end = await rolled(page);
-  if (!end.probed) {
-    await gameFrames(page, 60);  // a page without the probe's value: wait until it settles
-    end = await rolled(page);
-  }
+  const end = await rolled(page);
   return end.running ? end.settled - start : NaN;  // NaN: the run ended during the drag
 }
 
