@@ -147,8 +147,7 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
 }  // namespace
 
 void BuildGameScene(World& w) {
-  const float storedSensitivity = Settings::GetFloat(StoredKeys::kDragSensitivity.name, Tuning::kDragSensitivity);
-  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::DragStepOf(storedSensitivity)));
+  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::StoredDragStep()));
   auto materials = GameMaterials::Make();
 
   CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves

@@ -123,9 +123,7 @@ void SettingsGroup::ShowAdsOff() {
   if (auto* b = ButtonOf(button)) b->interactable = false;
 }
 
-int SettingsGroup::DragStep() const {
-  return Tuning::DragStepOf(Settings::GetFloat(StoredKeys::kDragSensitivity.name, Tuning::kDragSensitivity));
-}
+int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(); }
 
 void SettingsGroup::SetDragStep(int step) {
   const float value = Tuning::DragSensitivityOfStep(step);
