@@ -11,7 +11,6 @@
 #include "content/store/Catalogue.h"
 #include "content/store/PlaneModels.h"
 #include "content/ui/ScreenLayouts.h"
-#include "core/Settings.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
