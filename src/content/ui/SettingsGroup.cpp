@@ -55,9 +55,7 @@ const std::vector<int>& SettingsGroup::DragSteps() {
 
 Engine::GameObject* SettingsGroup::Part(const char* path) const { return gameObject()->Find(path); }
 
-bool SettingsGroup::ReducedShake() {
-  return Settings::GetInt(StoredKeys::kReducedShake.name, StoredKeys::kReducedShake.IntFallback()) == 1;
-}
+bool SettingsGroup::ReducedShake() { return StoredKeys::IsOn(StoredKeys::kReducedShake); }
 
 void SettingsGroup::Awake() {
   // Before the shake's own start, which takes its strength as the strength of every shake.
