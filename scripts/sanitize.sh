@@ -18,7 +18,9 @@ built=$SECONDS
 # reads as leaks of an unknown module. Kept loaded (after the sanitizer runtime, which must come
 # first), it leaks nothing, so nothing needs suppressing.
 gl=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
-asan=$(ldd build/asan/tests/core/core_tests | awk '/libasan/ {print $3}')
+# The sanitizer runtime, as the asan preset's compiler links it.
+asan=$(readlink -f "$(g++ -print-file-name=libasan.so)")
+[ -f "$asan" ] || asan=
 if [ -n "$gl" ] && [ -n "$asan" ]; then
   LD_PRELOAD="$asan:$gl" ctest --preset asan -j "$jobs"
 else

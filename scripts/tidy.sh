@@ -22,7 +22,7 @@ elif [ $# -gt 0 ]; then
   files=("$@")
 else
   base=$(git merge-base HEAD "${KRV_TIDY_BASE:-main}")
-  mapfile -t files < <(git diff --name-only --diff-filter=d "$base" -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp')
+  mapfile -t files < <(git diff --name-only --diff-filter=d "$base" -- 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
 fi
 # Only files the build compiles have compile commands; the rest (headers, the web target's files)
 # are checked where a compiled file includes them.

@@ -24,11 +24,9 @@ export function finishSite(site, template = path.join(here, 'sw.js')) {
   const wasm = path.join(site, 'korvanta.wasm');
   const loader = path.join(site, 'loader.js');
   const loaderText = readFileSync(loader, 'utf8');
-  const stamped = loaderText.replace(/var MODULE_BYTES = \d+;/, `var MODULE_BYTES = ${statSync(wasm).size};`);
-  if (stamped === loaderText && !loaderText.includes(`var MODULE_BYTES = ${statSync(wasm).size};`)) {
-    throw new Error('loader.js has no "var MODULE_BYTES = 0;" to write the module size into');
-  }
-  if (stamped !== loaderText) writeFileSync(loader, stamped);
+  const moduleBytes = /var MODULE_BYTES = \d+;/;
+  if (!moduleBytes.test(loaderText)) throw new Error('loader.js has no "var MODULE_BYTES = 0;" to write the module size into');
+  writeFileSync(loader, loaderText.replace(moduleBytes, () => `var MODULE_BYTES = ${statSync(wasm).size};`));
 
   const files = {};
   for (const name of list().filter((n) => n !== 'sw.js').sort()) files[name] = sha256(readFileSync(path.join(site, name)));

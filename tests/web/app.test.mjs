@@ -7,12 +7,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { finishSite } from '../../web/site.mjs';
-import { buttonCentre, canvasBox, keepPicture, launch, openGame, siteDir, T, tap, waitForState } from './lib.mjs';
+import { buttonCentre, keepPicture, launch, MENU, openGame, shows, siteDir, START, startRun, T, waitForState } from './lib.mjs';
 
 const SUB = 'games/korvanta/';
-const MENU = /MainMenu/i;
-const START = /MainMenu\/.*(Start|Play)/i;
-const shows = (st, pattern) => (st.screens || []).some((s) => pattern.test(s));
 const atMenu = (s) => s.scene === 'Game' && s.frame > 2 && shows(s, MENU) && buttonCentre(s, START) !== null;
 
 // A copy of the built page inside a folder of its own host root.
@@ -68,6 +65,17 @@ async function startAndCheck(page, what) {
 }
 const workerReady = (page) => page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.scriptURL));
 const controlled = (page) => page.evaluate(() => !!navigator.serviceWorker.controller);
+// Has the service worker look for a new build and waits until the new worker has installed or
+// been refused. Gives whether a worker waits afterwards and the new one's state ('none': none came).
+const updateWorker = (page) => page.evaluate(async () => {
+  const reg = await navigator.serviceWorker.getRegistration();
+  await reg.update().catch(() => {});
+  const worker = reg.installing || reg.waiting;
+  if (worker && worker.state === 'installing') {
+    await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
+  }
+  return { waiting: !!reg.waiting, state: worker ? worker.state : 'none' };
+});
 
 function pngSize(buffer) {
   assert.equal(buffer.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', 'not a PNG');
@@ -147,11 +155,11 @@ describe('the installed app', () => {
     env.served.server.closeAllConnections?.();
     await env.served.close();
     await page.reload({ waitUntil: 'load' });
-    const st = await waitForState(page, atMenu, 'the menu with no network', T(60000));
-    assert.equal(st.highScore, 41);
-    const c = buttonCentre(st, START, await canvasBox(page));
-    await tap(page, c.x, c.y);
-    const run = await waitForState(page, (s) => s.running && s.gameTime > 0.5, 'a run with no network', T(30000));
+    const { menu, started: run } = await startRun(page, {
+      menu: atMenu, menuWhat: 'the menu with no network',
+      run: (s) => s.running && s.gameTime > 0.5, runWhat: 'a run with no network',
+    });
+    assert.equal(menu.highScore, 41);
     assert.equal(run.highScore, 41);
   });
 
@@ -193,14 +201,7 @@ describe('a new build', () => {
     markBuild(copy.site, 'B');
     const second = await openGame(env);
     assert.equal(await startAndCheck(second, 'the start that finds build B'), 'first');
-    await second.evaluate(async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      await reg.update().catch(() => {});
-      const worker = reg.installing || reg.waiting;
-      if (worker && worker.state !== 'installed') {
-        await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state === 'installed' && resolve()));
-      }
-    });
+    await updateWorker(second);
     // The next start (a reload here, as after the failure page's button) runs build B whole.
     await second.reload({ waitUntil: 'load' });
     assert.equal(await startAndCheck(second, 'the next start'), 'B');
@@ -212,14 +213,7 @@ describe('a new build', () => {
     const moduleB = ['', '.br', '.gz'].map((ext) => [ext, readFileSync(path.join(copy.site, 'korvanta.wasm' + ext))]);
     markBuild(copy.site, 'C');
     for (const [ext, bytes] of moduleB) writeFileSync(path.join(copy.site, 'korvanta.wasm' + ext), bytes);
-    const installed = await second.evaluate(async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      await reg.update().catch(() => {});
-      const worker = reg.installing;
-      if (worker) await new Promise((resolve) => worker.addEventListener('statechange', () => ['installed', 'redundant'].includes(worker.state) && resolve()));
-      return { waiting: !!reg.waiting, state: worker ? worker.state : 'none' };
-    });
-    assert.deepEqual(installed, { waiting: false, state: 'redundant' });
+    assert.deepEqual(await updateWorker(second), { waiting: false, state: 'redundant' });
     await second.close();
     await env.context.setOffline(true);
     const third = await openGame(env);
@@ -231,10 +225,7 @@ describe('a new build', () => {
     const plain = await launch({ root: copy.root, sub: SUB, serviceWorkers: 'block' });
     try {
       const page = await openGame(plain);
-      const st = await waitForState(page, atMenu, 'the menu', T(60000));
-      const c = buttonCentre(st, START, await canvasBox(page));
-      await tap(page, c.x, c.y);
-      await waitForState(page, (s) => s.running, 'a run', T(30000));
+      await startRun(page, { menu: atMenu, run: (s) => s.running, runWhat: 'a run' });
       assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
     } finally {
       await plain.close();

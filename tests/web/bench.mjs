@@ -38,7 +38,9 @@ for (const file of ['korvanta.wasm', 'korvanta.js']) {
 }
 const total = sizes['korvanta.wasm'].bytes + sizes['korvanta.js'].bytes;
 const totalGzip = sizes['korvanta.wasm'].gzipBytes + sizes['korvanta.js'].gzipBytes;
-const totalBrotli = sizes['korvanta.wasm'].brotliBytes + sizes['korvanta.js'].brotliBytes;
+// No total where a brotli copy is missing: null would add as nothing.
+const brotli = [sizes['korvanta.wasm'].brotliBytes, sizes['korvanta.js'].brotliBytes];
+const totalBrotli = brotli.includes(null) ? null : brotli[0] + brotli[1];
 
 // Cold loads: a new browser profile each time, so nothing comes from a cache.
 const firstFrames = [];

@@ -4,9 +4,7 @@
 // table of drags that docs/run-input.md quotes.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, gameFrames, launch, openGame, state, T, tap, touch, waitForState } from './lib.mjs';
-
-const START = /MainMenu\/.*(Start|Play)/i;
+import { canvasBox, gameFrames, launch, openGame, startRun, state, touch } from './lib.mjs';
 
 // Follows the probe's roll every displayed frame, unwrapped, so turns of more than half a turn
 // (and more than one) count in full.
@@ -32,7 +30,7 @@ async function followRoll(page) {
 // a measurement ends soon after the finger lifts, before the next ring comes.
 const rolled = (page) => page.evaluate(() => {
   const f = window.krvRoll;
-  return { total: f.total, settled: f.total + (f.toGo ?? 0), running: f.running, probed: f.toGo !== undefined };
+  return { total: f.total, settled: f.total + (f.toGo ?? 0), running: f.running };
 });
 
 // A drag of dx CSS pixels in `seconds`, a touch movement every 20 ms (a slow drag every 100 ms);
@@ -51,11 +49,7 @@ async function dragRoll(page, x0, y, dx, seconds) {
   }
   await touch(page, 'touchEnd', []);
   await gameFrames(page, 6);
-  let end = await rolled(page);
-  if (!end.probed) {
-    await gameFrames(page, 60);  // a page without the probe's value: wait until it settles
-    end = await rolled(page);
-  }
+  const end = await rolled(page);
   return end.running ? end.settled - start : NaN;  // NaN: the run ended during the drag
 }
 
@@ -72,11 +66,8 @@ describe('the drag on a phone', () => {
     // measured in the open; game time never runs ahead of the clock.
     async function measure(px, seconds) {
       const page = await openGame(env, { query: 'seed=1' });
-      const st = await waitForState(page, (s) => s.scene === 'Game' && buttonCentre(s, START) !== null, 'the menu', T(60000));
+      const { started } = await startRun(page);
       const box = await canvasBox(page);
-      const c = buttonCentre(st, START, box);
-      await tap(page, c.x, c.y);
-      const started = await waitForState(page, (s) => s.running === true, 'the run to start');
       await followRoll(page);
       const roll = await dragRoll(page, box.x + 20, box.y + box.height * 0.7, px, seconds);
       const end = await state(page);

@@ -3,35 +3,23 @@
 // one page, as one player's session would.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { animationFrames, buttonCentre, setHidden, canvasBox, colourVariety, decodePng, drag, keepPicture, launch, openGame, standOutShare, state, T, tap, touch, waitForState, gameFrames } from './lib.mjs';
+import { animationFrames, buttonCentre, setHidden, canvasBox, colourVariety, decodePng, drag, keepPicture, launch, MENU, openGame, shows, standOutShare, START, startRun, state, T, tap, tapButton, touch, waitForState, gameFrames } from './lib.mjs';
 
-const MENU = /MainMenu/i;
-const START = /MainMenu\/.*(Start|Play)/i;
 const GAME_OVER = /GameOver/i;
 const END_BUTTONS = /GameOver\/(NoThanks|Continue)\/|ChestRoom\/Panel\/(Buttons\/(NoThanks|Continue)\/|Picks\/)/;
 
-const shows = (st, pattern) => (st.screens || []).some((s) => pattern.test(s));
 // Roll in degrees, the shorter way round.
 const turn = (a, b) => {
   const d = (((b - a) % 360) + 540) % 360 - 180;
   return Math.abs(d);
 };
 
-async function tapButton(page, pattern, what) {
-  const st = await waitForState(page, (s) => buttonCentre(s, pattern) !== null, what);
-  const c = buttonCentre(st, pattern, await canvasBox(page));
-  await tap(page, c.x, c.y);
-  return c.path;
-}
-
 // A run started by touch on a page of its own, with the seed pinned: the first ring is more than
 // five seconds of game time ahead, so a check made at once ends before any wall can be met.
 const FRESH_RUN = 'seed=3';
 async function freshRun(env) {
   const page = await openGame(env, { query: FRESH_RUN });
-  await waitForState(page, (s) => s.scene === 'Game' && buttonCentre(s, START) !== null, 'the menu', T(60000));
-  await tapButton(page, START, 'the start button');
-  const started = await waitForState(page, (s) => s.running === true, 'the run to start');
+  const { started } = await startRun(page);
   return { page, started };
 }
 

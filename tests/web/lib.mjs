@@ -83,10 +83,7 @@ export async function launch({ root = null, sub = '', serviceWorkers = 'allow', 
     url: served.url + sub,
     served,
     async appPage() {
-      const page = context.pages()[0] ?? (await context.waitForEvent('page'));
-      page.log = [];
-      page.on('console', (m) => page.log.push(`${m.type()}: ${m.text()}`));
-      return page;
+      return collectLog(context.pages()[0] ?? (await context.waitForEvent('page')));
     },
     async close() {
       await context.close().catch(() => {});
@@ -96,13 +93,18 @@ export async function launch({ root = null, sub = '', serviceWorkers = 'allow', 
   };
 }
 
-// Opens the page and collects what the page printed, so a failure shows the game's own words.
+// Keeps what the page prints and the errors it throws in page.log, so a failure shows the game's
+// own words.
+function collectLog(page) {
+  page.log = [];
+  page.on('console', (m) => page.log.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.log.push(`pageerror: ${e.message}`));
+  return page;
+}
+
+// Opens the page, its log collected.
 export async function openGame(env, { query = '', page = null } = {}) {
-  page = page ?? (await env.context.newPage());
-  const log = [];
-  page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
-  page.log = log;
+  page = collectLog(page ?? (await env.context.newPage()));
   await page.goto(env.url + (query ? `?${query}` : ''), { waitUntil: 'load' });
   return page;
 }
@@ -293,6 +295,35 @@ export function buttonCentre(st, pattern, box = { x: 0, y: 0 }) {
   const b = (st.buttons || []).find((btn) => pattern.test(btn.path) && btn.interactable);
   if (!b) return null;
   return { x: box.x + b.x + b.w / 2, y: box.y + b.y + b.h / 2, path: b.path };
+}
+
+// The main menu's screen and its start button, as the page names them.
+export const MENU = /MainMenu/i;
+export const START = /MainMenu\/.*(Start|Play)/i;
+
+// Whether any screen the snapshot shows matches.
+export const shows = (st, pattern) => (st.screens || []).some((s) => pattern.test(s));
+
+// Waits for a shown button that matches and taps its centre; gives the button's path.
+export async function tapButton(page, pattern, what) {
+  const st = await waitForState(page, (s) => buttonCentre(s, pattern) !== null, what);
+  const c = buttonCentre(st, pattern, await canvasBox(page));
+  await tap(page, c.x, c.y);
+  return c.path;
+}
+
+// From the menu to a run: waits for the menu with its start button (and whatever else `menu`
+// asks of it), taps start and waits until `run` holds. Gives both snapshots.
+export async function startRun(page, {
+  menu = () => true, menuWhat = 'the menu', menuTimeout = T(60000),
+  run = (s) => s.running === true, runWhat = 'the run to start', runTimeout = T(30000),
+} = {}) {
+  const atMenu = await waitForState(page, (s) => s.scene === 'Game' && buttonCentre(s, START) !== null && menu(s),
+    menuWhat, menuTimeout);
+  const c = buttonCentre(atMenu, START, await canvasBox(page));
+  await tap(page, c.x, c.y);
+  const started = await waitForState(page, run, runWhat, runTimeout);
+  return { menu: atMenu, started };
 }
 
 // Tells the page it is hidden or shown again, as switching tabs or apps would.

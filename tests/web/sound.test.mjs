@@ -3,9 +3,7 @@
 // arrives there is measured by an analyser the test puts in front of the page's output.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, launch, openGame, T, tap, waitForState } from './lib.mjs';
-
-const shows = (st, pattern) => (st.screens || []).some((s) => pattern.test(s));
+import { launch, openGame, shows, tapButton, waitForState } from './lib.mjs';
 
 // Every node the page connects to the speaker also feeds one analyser.
 function probeOutput() {
@@ -37,12 +35,6 @@ function probeOutput() {
     }
     return best;
   };
-}
-
-async function tapButton(page, pattern, what) {
-  const st = await waitForState(page, (s) => buttonCentre(s, pattern) !== null, what);
-  const c = buttonCentre(st, pattern, await canvasBox(page));
-  await tap(page, c.x, c.y);
 }
 
 describe('sound on the page', () => {
