@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "TempDir.h"
 #include "platform/settings/StorageFaults.h"
 
 namespace fs = std::filesystem;
@@ -25,15 +26,6 @@ using StorageFaults::LockHolder;
 using StorageFaults::StoredInts;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "korvanta-faults-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 const std::map<std::string, int> kProgress = {{"_highScore", 393}, {"_level", 2}, {"_totalGems", 87}};
 
@@ -97,7 +89,7 @@ void ExpectMerged(const std::map<std::string, int>& stored, const std::vector<st
 }  // namespace
 
 TEST(SettingsFaults, AFileLockedAtStartIsMergedOnceReadableAndNothingStoredIsLowered) {
-  TempDir dir;
+  TempDir dir{"korvanta-faults"};
   std::string path = (dir.path / "s.db").string();
   WriteProgress(path);
   LockHolder lock(path);
@@ -119,7 +111,7 @@ TEST(SettingsFaults, AFileLockedAtStartIsMergedOnceReadableAndNothingStoredIsLow
 }
 
 TEST(SettingsFaults, AReadOnlyFolderAtStartIsReadAndShownThenSavedOnceWritable) {
-  TempDir dir;
+  TempDir dir{"korvanta-faults"};
   fs::path folder = dir.path / "data";
   fs::create_directory(folder);
   std::string path = (folder / "s.db").string();
@@ -142,7 +134,7 @@ TEST(SettingsFaults, AReadOnlyFolderAtStartIsReadAndShownThenSavedOnceWritable) 
 }
 
 TEST(SettingsFaults, AFullDiskAtStartIsReadAndShownThenSavedOnceThereIsSpace) {
-  TempDir dir;
+  TempDir dir{"korvanta-faults"};
   fs::path folder = dir.path / "disk";
   fs::create_directory(folder);
   FaultMount disk = FaultMount::Tmpfs(folder.string(), 1 << 20);

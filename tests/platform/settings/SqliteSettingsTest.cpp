@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/settings/SqliteSettings.h"
 #include "platform/settings/StorageFaults.h"
 
@@ -23,16 +24,6 @@ using Engine::SqliteSettings;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "krv-settings-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  [[nodiscard]] std::string File(const std::string& name) const { return (path / name).string(); }
-};
 
 struct Lines {
   std::vector<std::string> lines;
@@ -68,7 +59,7 @@ std::string Query(const std::string& path, const std::string& sql) {
 }  // namespace
 
 TEST(SqliteSettings, KeepsEveryTypeAcrossLaunchesInAFileAnySqliteToolCanRead) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("nested/folders/settings.db");  // missing folders are created
   const std::vector<std::string> oddKeys = {
       "it's", "\"; DROP TABLE settings; --", "a%b_c*", "?1", "ключ-isBought", "", "with\nnewline"};
@@ -99,7 +90,7 @@ TEST(SqliteSettings, KeepsEveryTypeAcrossLaunchesInAFileAnySqliteToolCanRead) {
 }
 
 TEST(SqliteSettings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   {
     SqliteSettings s(dir.File("settings.db"));
     s.SetInt("i", 5);
@@ -121,7 +112,7 @@ TEST(SqliteSettings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
 }
 
 TEST(SqliteSettings, ADamagedFileIsMovedAsideAndWhatIsStillReadableIsKept) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   // A real save of several pages, to damage below.
   std::string good = dir.File("good.db");
   constexpr int kRows = 400;
@@ -188,7 +179,7 @@ TEST(SqliteSettings, ADamagedFileIsMovedAsideAndWhatIsStillReadableIsKept) {
 }
 
 TEST(SqliteSettings, AReportedPathCarriesNoControlCharacters) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   // A name that would clear the terminal and start a line of its own if printed as it is.
   const std::string name = "a\x1b[2Jfile\nkorvanta: fake";
   WriteAll(dir.File(name), "x");
@@ -200,7 +191,7 @@ TEST(SqliteSettings, AReportedPathCarriesNoControlCharacters) {
 }
 
 TEST(SqliteSettings, AnUnwritableLocationKeepsTheGameRunningOnValuesInMemory) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   WriteAll(dir.File("a-file"), "x");
   // A folder cannot be made inside a file, whoever runs the test (root too).
   std::string path = dir.File("a-file/korvanta/settings.db");
@@ -230,7 +221,7 @@ int InChild(const std::function<int()>& body) {
 }  // namespace
 
 TEST(SqliteSettings, AFailedWriteStaysInMemoryAndIsSavedWithTheNextWriteThatWorks) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("settings.db");
   // A file size limit makes the disk refuse to grow the log, as a full disk would. It is set
   // in a child so that nothing else of the test run is limited.
@@ -265,7 +256,7 @@ TEST(SqliteSettings, AFailedWriteStaysInMemoryAndIsSavedWithTheNextWriteThatWork
 }
 
 TEST(SqliteSettings, AKilledProcessLosesNoWriteItWasToldWasDone) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("settings.db");
   // Killed at three different moments; each time every write reported done must be there.
   for (int killAfter : {1, 150, 1500}) {
@@ -390,7 +381,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& part) {
 TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEarnedIsMerged) {
   for (bool walAtRest : {false, true}) {
     SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string path = dir.File("s.db");
     WriteProgress(path, walAtRest);
     std::string bytes = ReadAll(path);
@@ -446,7 +437,7 @@ TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEar
 }
 
 TEST(SqliteSettingsFaults, AFileLockedForTheWholeSessionIsLeftAsItWas) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("s.db");
   WriteProgress(path, false);
   std::string bytes = ReadAll(path);
@@ -480,7 +471,7 @@ TEST(SqliteSettingsFaults, AReadOnlyFolderIsReadAndShownThenSavedOnceItIsWritabl
                {"a log with changes and no -shm", true, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string folder = dir.File("data");
     fs::create_directory(folder);
     std::string path = folder + "/s.db";
@@ -547,7 +538,7 @@ TEST(SqliteSettingsFaults, AReadOnlyFolderIsReadAndShownThenSavedOnceItIsWritabl
 TEST(SqliteSettingsFaults, AFullDiskAtStartIsReadAndShownThenSavedOnceThereIsSpace) {
   for (bool walAtRest : {false, true}) {
     SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string folder = dir.File("disk");
     fs::create_directory(folder);
     FaultMount disk = FaultMount::Tmpfs(folder, 512 * 1024);
@@ -598,7 +589,7 @@ TEST(SqliteSettingsFaults, AFullDiskAtStartByAFileSizeLimitIsReadThenSavedOnceLi
   // a full disk does (the -shm, the log, the journal). Set in a child, so nothing else is limited.
   for (bool walAtRest : {false, true}) {
     SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string path = dir.File("s.db");
     WriteProgress(path, walAtRest);
     int status = InChild([&] {
@@ -627,7 +618,7 @@ TEST(SqliteSettingsFaults, AFullDiskAtStartByAFileSizeLimitIsReadThenSavedOnceLi
 }
 
 TEST(SqliteSettingsFaults, ACleanCloseLeavesTheFileInRollbackModeWithNothingBesideIt) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("s.db");
   {
     SqliteSettings s(path);
