@@ -4,7 +4,6 @@
 // shows what a readable file holds, and what it earned is merged so that nothing stored is lower.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,17 +28,11 @@ namespace {
 
 const std::map<std::string, int> kProgress = {{"_highScore", 393}, {"_level", 2}, {"_totalGems", 87}};
 
+// The progress file, with the first plane and a bought one in use, left in WAL mode as older
+// versions of the game left it.
 void WriteProgress(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  std::string sql =
-      "PRAGMA journal_mode=WAL; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
-      " type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL);"
-      "INSERT INTO settings VALUES ('0-isBought', 'int', 1), ('5-isBought', 'int', 1), ('5-isInUse', 'int', 1);";
-  for (auto& [key, value] : kProgress)
-    sql += "INSERT INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");";
-  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  StorageFaults::WriteSettingsFile(
+      path, true, {"('0-isBought', 'int', 1)", "('5-isBought', 'int', 1)", "('5-isInUse', 'int', 1)"}, kProgress);
 }
 
 // A field of one JSON report line, as a number.

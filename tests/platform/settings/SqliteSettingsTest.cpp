@@ -321,13 +321,7 @@ Korvanta::MergeRule Rules(std::string_view key) {
 // Writes the progress as the game's file, left in WAL mode (as older versions left it) or in
 // rollback mode (as a clean close leaves it now).
 void WriteProgress(const std::string& path, bool walAtRest) {
-  std::string sql = std::string(walAtRest ? "PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=DELETE;") +
-                    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
-                    " type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL);"
-                    "INSERT INTO settings VALUES ('SoundVolume', 'float', 0.0);";
-  for (auto& [key, value] : kProgress)
-    sql += "INSERT INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");";
-  Query(path, sql);
+  StorageFaults::WriteSettingsFile(path, walAtRest, {"('SoundVolume', 'float', 0.0)"}, kProgress);
 }
 
 // Every stored value is at least what it was before.
