@@ -386,8 +386,8 @@ TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEar
       SqliteSettings s(path, Quiet(report));
       EXPECT_FALSE(s.hasRead());
       ASSERT_EQ(report.lines.size(), 1u);
-      EXPECT_NE(report.lines[0].find("locked by another program"), std::string::npos) << report.lines[0];
-      EXPECT_NE(report.lines[0].find("merges them into the file once it can be read"), std::string::npos);
+      EXPECT_TRUE(Contains(report.lines, "locked by another program")) << report.lines[0];
+      EXPECT_TRUE(Contains(report.lines, "merges them into the file once it can be read"));
       // The session plays from the defaults.
       Session play(s);
       EXPECT_EQ(play.highScore, 0);
