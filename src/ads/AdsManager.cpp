@@ -80,9 +80,7 @@ void AdsManager::SwitchAdsOff() {
   if (AdsManager* instance = adsManager.get()) instance->HideBanner();
 }
 
-bool AdsManager::AdsSwitchedOff() {
-  return Settings::GetInt(StoredKeys::kNoAds.name, StoredKeys::kNoAds.IntFallback()) == 1;
-}
+bool AdsManager::AdsSwitchedOff() { return StoredKeys::IsOn(StoredKeys::kNoAds); }
 
 void AdsManager::LoadInterstitial() {
   if (network_) network_->LoadInterstitial();

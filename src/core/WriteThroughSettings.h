@@ -69,11 +69,7 @@ class WriteThroughSettings : public SettingsStore {
   // The value to write for `key` (empty: remove it): the session's, or the merge where the
   // store changed too. Only meaningful once read.
   [[nodiscard]] StoredValue ToStore(std::string_view key) const {
-    const auto* session = memory_.Find(key);
-    const auto* stored = stored_.Find(key);
-    const auto* base = base_.Find(key);
-    if (stored == base || (stored && base && *stored == *base)) return session ? StoredValue(*session) : std::nullopt;
-    return Merge(policy_ ? policy_(key) : MergeRule::Latest(), base, stored, session);
+    return Merge(policy_ ? policy_(key) : MergeRule::Latest(), base_.Find(key), stored_.Find(key), memory_.Find(key));
   }
   // `key` was written as `value`: the store and the session agree on it again.
   void Stored(std::string_view key, const StoredValue& value) {

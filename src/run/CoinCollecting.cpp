@@ -7,7 +7,7 @@
 #include "platform/World.h"
 #include "progress/EconomyManager.h"
 #include "run/GameTags.h"
-#include "run/nearMissScript.h"
+#include "run/KRVPlayer.h"
 
 namespace Korvanta {
 

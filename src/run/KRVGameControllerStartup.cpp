@@ -75,7 +75,7 @@ void KRVGameController::StartUp() {
   }
   // A flag: only 1 is on. Any other stored number (5, -1) would otherwise set the overall volume
   // to it while the menu shows the sound as off.
-  const bool audioOn = Settings::GetInt(StoredKeys::kVolume.name, StoredKeys::kVolume.IntFallback()) == 1;
+  const bool audioOn = StoredKeys::IsOn(StoredKeys::kVolume);
   world().audio().SetVolume(audioOn ? 1.0f : 0.0f);
   // The menu answers with AudioOn or AudioOff, which stores the value back: a first launch
   // stores 0.

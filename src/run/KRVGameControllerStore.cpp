@@ -2,6 +2,8 @@
 // purchases and watch-ad grants, one plane in use at a time, and the chosen plane put into the
 // scene when the store is closed.
 
+#include <vector>
+
 #include "platform/GameObject.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
@@ -30,18 +32,13 @@ void KRVGameController::SetUpStore() {
   StoreItem* first = storeManager->GetByName(kStartingPlane);
   storeManager->ItemBought(first);
   if (!store) return;
-  bool anyInUse = false;
+  std::vector<StoreItem*> inUse;
   for (Canvases::StoreItem* card : store->GetItems())
-    if (StoreItem* item = ItemOf(storeManager, card); item && item->isInUse) anyInUse = true;
-  if (!anyInUse) storeManager->ItemInUse(first);
+    if (StoreItem* item = ItemOf(storeManager, card); item && item->isInUse) inUse.push_back(item);
+  if (inUse.empty()) storeManager->ItemInUse(first);
   // More than one plane in use (a session that played from the defaults merged into the file):
   // the one flown, the last, stays in use.
-  StoreItem* flown = nullptr;
-  for (Canvases::StoreItem* card : store->GetItems())
-    if (StoreItem* item = ItemOf(storeManager, card); item && item->isInUse) flown = item;
-  for (Canvases::StoreItem* card : store->GetItems())
-    if (StoreItem* item = ItemOf(storeManager, card); item && item->isInUse && item != flown)
-      storeManager->ItemNotInUse(item);
+  for (size_t i = 0; i + 1 < inUse.size(); ++i) storeManager->ItemNotInUse(inUse[i]);
 
   for (Canvases::StoreItem* card : store->GetItems()) {
     StoreItem* item = ItemOf(storeManager, card);

@@ -6,6 +6,12 @@
 
 namespace Korvanta {
 
+bool PlayerIsDead(const Engine::GameObject* go) {
+  for (; go; go = go->parent())
+    if (auto* player = go->GetComponent<KRVPlayer>()) return player->isDead;
+  return false;
+}
+
 namespace {
 const MessageId kGameOver = MessageId::Of("GameOver");
 // The controller ignores the number; it is the delay the message has always carried.

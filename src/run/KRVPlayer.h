@@ -16,4 +16,8 @@ class KRVPlayer : public Engine::Component {
   KRV_MESSAGES(KRVPlayer, KRV_MESSAGE(KRVPlayer, Die), KRV_MESSAGE(KRVPlayer, Live))
 };
 
+// True when `go` or the nearest object above it with a player component belongs to a player who
+// has crashed (contacts are reported before trigger entries, so this holds in the crash's step).
+bool PlayerIsDead(const Engine::GameObject* go);
+
 }  // namespace Korvanta

@@ -12,9 +12,7 @@
 
 namespace Korvanta {
 
-bool RollHint::PlayerHasRolled() {
-  return Settings::GetInt(StoredKeys::kHasRolled.name, StoredKeys::kHasRolled.IntFallback()) == 1;
-}
+bool RollHint::PlayerHasRolled() { return StoredKeys::IsOn(StoredKeys::kHasRolled); }
 
 void RollHint::OnEnable() {
   if (PlayerHasRolled()) {

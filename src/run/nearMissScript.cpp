@@ -10,12 +10,6 @@
 
 namespace Korvanta {
 
-bool PlayerIsDead(const Engine::GameObject* go) {
-  for (; go; go = go->parent())
-    if (auto* player = go->GetComponent<KRVPlayer>()) return player->isDead;
-  return false;
-}
-
 void nearMissScript::Start() {
   anim = gameObject()->GetComponentInChildren<Engine::Animator>();
   if (auto* hud = world().FindWithTag(Tags::CanvasNearMiss)) CanvasNearMiss = hud->GetComponent<Engine::Animator>();

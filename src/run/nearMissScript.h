@@ -39,8 +39,4 @@ class nearMissScript : public Engine::Component {
   std::vector<Engine::Weak<Engine::Collider>> pending_;
 };
 
-// True when `go` or the nearest object above it with a player component belongs to a player who
-// has crashed (contacts are reported before trigger entries, so this holds in the crash's step).
-bool PlayerIsDead(const Engine::GameObject* go);
-
 }  // namespace Korvanta

@@ -135,27 +135,25 @@ bool ResultScreen::StartGivingGems(bool countDownEndsHandOver) {
     return false;
   }
   OnGivingGems.Invoke(gems);
-  StartRoutine(CountDownGems(gems, countDownEndsHandOver));
+  if (countDown_) StopRoutine(countDown_);  // a later count-down replaces the one running
+  countDownRaisesEnded_ = countDownEndsHandOver;
+  countDown_ = StartRoutine(CountDownGems(gems, countDownEndsHandOver));
   return true;
 }
 
 Korvanta::Routine ResultScreen::CountDownGems(int n, bool raiseEnded) {
-  const int mine = ++countDown_;
-  countingDown_ = true;
-  countDownRaisesEnded_ = raiseEnded;
   for (; n >= 0; --n) {
     SetText(gemsText, RenderOptions::FormatInt(n));
     co_await Korvanta::WaitForSeconds{gemsCountDownSpeed};
-    if (countDown_ != mine) co_return;  // finished by a tap (or replaced by a later count-down)
   }
-  countingDown_ = false;
+  countDown_ = 0;
   if (raiseEnded) OnGiveGemsEnded.Invoke();
 }
 
 void ResultScreen::FinishGivingGems() {
-  if (!countingDown_) return;
-  countingDown_ = false;
-  ++countDown_;
+  if (!countDown_) return;
+  StopRoutine(countDown_);
+  countDown_ = 0;
   SetText(gemsText, RenderOptions::FormatInt(0));
   if (countDownRaisesEnded_) OnGiveGemsEnded.Invoke();
 }

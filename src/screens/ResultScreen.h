@@ -105,9 +105,8 @@ class ResultScreen : public ScreenBase {
   // Shows n, n - 1, ..., 0, each for gemsCountDownSpeed seconds.
   Korvanta::Routine CountDownGems(int n, bool raiseEnded);
 
-  bool countingDown_ = false;
+  Engine::RoutineId countDown_ = 0;  // the gem count-down while it runs
   bool countDownRaisesEnded_ = false;
-  int countDown_ = 0;  // which count-down is the running one
   Engine::GameObject* noThanksGroup_ = nullptr;
   Engine::GameObject* continueGroup_ = nullptr;
 };

@@ -89,4 +89,7 @@ const Key* Find(std::string_view key);
 // The rule for a key; a key the game does not store keeps this session's value.
 MergeRule MergeRuleFor(std::string_view key);
 
+// A stored flag: on only when it is 1, whatever else a damaged or edited file holds.
+inline bool IsOn(const Key& flag) { return Settings::GetInt(flag.name, flag.IntFallback()) == 1; }
+
 }  // namespace Korvanta::StoredKeys

@@ -11,7 +11,6 @@
 #include "content/store/Catalogue.h"
 #include "content/store/PlaneModels.h"
 #include "content/ui/ScreenLayouts.h"
-#include "core/Settings.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -147,8 +146,7 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
 }  // namespace
 
 void BuildGameScene(World& w) {
-  const float storedSensitivity = Settings::GetFloat(StoredKeys::kDragSensitivity.name, Tuning::kDragSensitivity);
-  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::DragStepOf(storedSensitivity)));
+  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::StoredDragStep()));
   auto materials = GameMaterials::Make();
 
   CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves

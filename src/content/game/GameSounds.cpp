@@ -184,12 +184,15 @@ namespace Korvanta::Content {
 
 namespace {
 const char kSoundListener = 0;
-}
 
-void EventSounds::Play(const Engine::AudioClipPtr& clip) {
-  Engine::GameObject* holder = world().FindWithTag(soundSourceTag);
+// On the audio source of the object tagged `tag`, which outlives the screen that asked.
+void PlayOnTagged(Engine::World& world, const std::string& tag, const Engine::AudioClipPtr& clip) {
+  Engine::GameObject* holder = world.FindWithTag(tag);
   if (auto* source = holder ? holder->GetComponent<Engine::AudioSource>() : nullptr) source->PlayOneShot(clip, 1);
 }
+}  // namespace
+
+void EventSounds::Play(const Engine::AudioClipPtr& clip) { PlayOnTagged(world(), soundSourceTag, clip); }
 
 void EventSounds::Start() {
   // Every button of the scene is built by now, the store's cards and the chest room's picks
@@ -222,10 +225,6 @@ void EventSounds::OnDestroy() {
   if (auto* screen = gameOver_.get()) screen->OnProgressFull.RemoveListener(this, &kSoundListener);
 }
 
-void ReviveSound::Live() {
-  Engine::GameObject* holder = world().FindWithTag(soundSourceTag);
-  if (auto* source = holder ? holder->GetComponent<Engine::AudioSource>() : nullptr)
-    source->PlayOneShot(Sounds::Revive(), 1);
-}
+void ReviveSound::Live() { PlayOnTagged(world(), soundSourceTag, Sounds::Revive()); }
 
 }  // namespace Korvanta::Content

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/Settings.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::Content::Tuning {
@@ -67,6 +68,12 @@ inline int DragStepOf(float stored) {
   for (int i = 1; i <= last; ++i)
     if (std::fabs(stored - DragSensitivityOfStep(i)) < std::fabs(stored - DragSensitivityOfStep(best))) best = i;
   return best;
+}
+
+// The step the stored drag sensitivity reads as, the default's where none is stored: what the
+// scene steers with and the settings screen shows.
+inline int StoredDragStep() {
+  return DragStepOf(Settings::GetFloat(StoredKeys::kDragSensitivity.name, kDragSensitivity));
 }
 
 }  // namespace Korvanta::Content::Tuning

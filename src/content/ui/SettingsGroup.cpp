@@ -55,9 +55,7 @@ const std::vector<int>& SettingsGroup::DragSteps() {
 
 Engine::GameObject* SettingsGroup::Part(const char* path) const { return gameObject()->Find(path); }
 
-bool SettingsGroup::ReducedShake() {
-  return Settings::GetInt(StoredKeys::kReducedShake.name, StoredKeys::kReducedShake.IntFallback()) == 1;
-}
+bool SettingsGroup::ReducedShake() { return StoredKeys::IsOn(StoredKeys::kReducedShake); }
 
 void SettingsGroup::Awake() {
   // Before the shake's own start, which takes its strength as the strength of every shake.
@@ -123,9 +121,7 @@ void SettingsGroup::ShowAdsOff() {
   if (auto* b = ButtonOf(button)) b->interactable = false;
 }
 
-int SettingsGroup::DragStep() const {
-  return Tuning::DragStepOf(Settings::GetFloat(StoredKeys::kDragSensitivity.name, Tuning::kDragSensitivity));
-}
+int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(); }
 
 void SettingsGroup::SetDragStep(int step) {
   const float value = Tuning::DragSensitivityOfStep(step);

@@ -58,6 +58,7 @@ bool Font::LoadMemory(std::vector<uint8_t> data, bool bold) {
     emToLineBox_ = stbtt_ScaleForMappingEmToPixels(&face->info, 1) / face->unitScale;
   }
   faces_[bold ? 1 : 0] = std::move(face);
+  fingerprint_ = 0;
   return true;
 }
 
@@ -137,6 +138,7 @@ void Font::Reuse(std::vector<Field> fields) {
 
 uint64_t Font::Fingerprint() const {
   if (!loaded()) return 0;
+  if (fingerprint_) return fingerprint_;
   uint64_t h = 1469598103934665603ull;  // FNV-1a
   auto mix = [&h](const uint8_t* p, size_t n) {
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
@@ -148,7 +150,7 @@ uint64_t Font::Fingerprint() const {
     mix(reinterpret_cast<const uint8_t*>(&n), sizeof n);
     if (face) mix(face->data.data(), face->data.size());
   }
-  return h;
+  return fingerprint_ = h;
 }
 
 float Font::Advance(uint32_t cp, bool bold) {

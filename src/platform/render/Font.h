@@ -82,6 +82,7 @@ class Font {
   std::unordered_map<uint64_t, Field> reusable_;
   Glyph missing_;
   float ascent_ = 0.8f, descent_ = -0.2f, lineHeight_ = 1.15f, emToLineBox_ = 1.16f;
+  mutable uint64_t fingerprint_ = 0;  // made on first use: it reads every byte of the fonts
 };
 
 // Decodes one UTF-8 code point at `i` and advances it; malformed bytes give U+FFFD.

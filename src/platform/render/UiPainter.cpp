@@ -275,33 +275,23 @@ void UiPainter::Text(const Ui::Rect& r, std::string_view text, float emPixels, c
   style.wrap = true;
   style.shrinkToFit = true;
   LayoutText(font_, text, style, r.width, r.height, block_);
-  uint8_t rgba[4];
-  ToBytes(c, rgba);
   DrawCall state = OverlayState(kFontAtlas, true);
-  if (outline.a > 0.001f) {
-    // The same glyphs first, fatter (a lower threshold of the distance field) and dropped a
-    // little: in the same draw call as the text, so an outline costs vertices, not calls.
-    uint8_t rim[4];
-    ToBytes(outline, rim);
-    const float drop = std::max(1.0f, emPixels * 0.035f);
-    const float edge = std::max(0.05f, block_.edge - 0.2f);
+  auto glyphs = [&](const Color& colour, float dy, float edge) {
+    uint8_t rgba[4];
+    ToBytes(colour, rgba);
     for (const GlyphQuad& q : block_.quads) {
-      const Vec3 p[4] = {{r.x + q.x0, r.y + q.y0 + drop, 0},
-                         {r.x + q.x1, r.y + q.y0 + drop, 0},
-                         {r.x + q.x1, r.y + q.y1 + drop, 0},
-                         {r.x + q.x0, r.y + q.y1 + drop, 0}};
+      const Vec3 p[4] = {{r.x + q.x0, r.y + q.y0 + dy, 0},
+                         {r.x + q.x1, r.y + q.y0 + dy, 0},
+                         {r.x + q.x1, r.y + q.y1 + dy, 0},
+                         {r.x + q.x0, r.y + q.y1 + dy, 0}};
       const Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-      out_.Quad(state, p, uv, rim, Vec3(edge, 0, 0));
+      out_.Quad(state, p, uv, rgba, Vec3(edge, 0, 0));
     }
-  }
-  for (const GlyphQuad& q : block_.quads) {
-    const Vec3 p[4] = {{r.x + q.x0, r.y + q.y0, 0},
-                       {r.x + q.x1, r.y + q.y0, 0},
-                       {r.x + q.x1, r.y + q.y1, 0},
-                       {r.x + q.x0, r.y + q.y1, 0}};
-    const Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-    out_.Quad(state, p, uv, rgba, Vec3(block_.edge, 0, 0));
-  }
+  };
+  // An outline is the same glyphs first, fatter (a lower threshold of the distance field) and
+  // dropped a little: in the same draw call as the text, so it costs vertices, not calls.
+  if (outline.a > 0.001f) glyphs(outline, std::max(1.0f, emPixels * 0.035f), std::max(0.05f, block_.edge - 0.2f));
+  glyphs(c, 0, block_.edge);
 }
 
 }  // namespace Engine::Gfx

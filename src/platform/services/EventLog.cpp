@@ -1,7 +1,6 @@
 #include "platform/services/EventLog.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "core/Printable.h"
 #include "core/RenderOptions.h"
 #include "platform/services/DebugLog.h"
+#include "platform/services/PlainFile.h"
 
 namespace Engine {
 
@@ -95,21 +95,12 @@ void EventLog::Open() {
   // A symbolic link put in the log's place must not send the lines into some other file, and a
   // FIFO there must not stop the game: only a plain file is written, opened without blocking.
   std::string why;
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = errno == ELOOP ? "it is a symbolic link, which is not followed" : std::strerror(errno);
-  } else {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      why = "it is not a regular file";
+  const int fd = OpenPlainFile(path_, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, why);
+  if (fd >= 0) {
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+      why = std::strerror(errno);
       ::close(fd);
-    } else {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      file_ = ::fdopen(fd, "a");
-      if (!file_) {
-        why = std::strerror(errno);
-        ::close(fd);
-      }
     }
   }
   if (file_) std::fseek(file_, 0, SEEK_END);  // so that ftell sees the size for the rotation

@@ -1,7 +1,6 @@
 #include "platform/services/ServiceConfig.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,6 +10,7 @@
 
 #include "core/Printable.h"
 #include "core/RenderOptions.h"
+#include "platform/services/PlainFile.h"
 
 namespace Engine {
 namespace {
@@ -66,13 +66,9 @@ bool ServiceConfig::LoadFile(const std::string& path, std::vector<std::string>* 
   };
   // Not blocking: a FIFO or a device put in the file's place must not hang the start. Only a
   // plain file is read; a folder would read as empty and pass for a file without values.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
-  }
+  std::string why;
+  const int fd = OpenPlainFile(path, O_RDONLY, why);
+  if (fd < 0) return fail(why);
   std::string text(kMaxFileBytes + 1, '\0');
   size_t got = 0;
   while (got < text.size()) {
