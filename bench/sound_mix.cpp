@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "../tests/content/game/SoundSession.h"
+#include "content/game/SoundSession.h"
 #include "core/Settings.h"
 #include "platform/services/DebugLog.h"
 

@@ -11,7 +11,7 @@
 
 // A desktop window may open without focus, or be paused (minimised, Escape) before its first
 // frame: either way the picture is the main menu, not every screen of the scene as it was built.
-TEST(GameScene, TheWindowOpensOnTheMenuWhateverItsFocus) {
+TEST(WindowLaunch, TheWindowOpensOnTheMenuWhateverItsFocus) {
   struct Case {
     const char* name;
     bool focusFirst, loseFocus, regainFocus, pauseFirst;

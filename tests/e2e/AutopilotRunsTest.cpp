@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -53,12 +54,6 @@ Line ParseLine(const std::string& text) {
       break;
   }
   return line;
-}
-
-std::string TempDir() {
-  char pattern[] = "/tmp/korvanta-e2e-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "/tmp";
 }
 
 std::vector<std::string> Command(const std::string& settings, int runs, uint64_t seed, float skill) {
@@ -106,7 +101,8 @@ std::map<std::string, int> ReadSettings(const std::string& path, std::string* in
 }  // namespace
 
 TEST(AutopilotRuns, ReportsAgreeWithTheSettingsFileAndEveryOfferComesUp) {
-  std::string dir = TempDir();
+  const TempDir tmp("korvanta-e2e");
+  std::string dir = tmp.str();
   std::string path = dir + "/k.db";
   int status = 0;
   const int runs = 40;
@@ -157,7 +153,8 @@ TEST(AutopilotRuns, ReportsAgreeWithTheSettingsFileAndEveryOfferComesUp) {
 }
 
 TEST(AutopilotRuns, AKilledRunLosesNothingThatWasStored) {
-  std::string dir = TempDir();
+  const TempDir tmp("korvanta-e2e");
+  std::string dir = tmp.str();
   std::string path = dir + "/k.db";
   // The kill moments come from this seed; KRV_KILL_SEED=<n> replays a failure's moments.
   unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "TempDir.h"
+
 namespace {
 
 struct Result {
@@ -34,22 +36,11 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// A folder of the test's own; the tests remove it afterwards, so there is no fallback to a
-// shared one.
-std::string TempDir() {
-  char pattern[] = "/tmp/korvanta-cli-XXXXXX";
-  if (!mkdtemp(pattern)) {
-    std::perror("CommandLineTest: cannot make a temporary folder");
-    std::abort();
-  }
-  return pattern;
-}
-
 // Runs the game with `args`; `fileLimit` > 0 caps the size of any file it writes, as a full
 // disk would.
 Result Game(const std::vector<std::string>& args, long fileLimit = 0) {
-  static const std::string dir = TempDir();
-  const std::string out = dir + "/out", err = dir + "/err";
+  static const TempDir dir("korvanta-cli");  // for the whole program, removed when it ends
+  const std::string out = dir.File("out"), err = dir.File("err");
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -97,7 +88,8 @@ bool HasControlCharacter(const std::string& text) {
 }  // namespace
 
 TEST(CommandLine, EveryBadValueEndsWithOneLineNamingTheOption) {
-  const std::string dir = TempDir();
+  const TempDir tmp("korvanta-cli");
+  const std::string dir = tmp.str();
   const std::string fifo = dir + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
@@ -163,7 +155,6 @@ TEST(CommandLine, EveryBadValueEndsWithOneLineNamingTheOption) {
     EXPECT_EQ(r.err.find("Secret"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("hidden"), std::string::npos) << r.err;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, GoodValuesAtTheBoundsAndHelpAreAccepted) {
@@ -194,7 +185,8 @@ TEST(CommandLine, APictureThatCannotBeWrittenCompletelyIsReportedAndLeavesNothin
 
   // A disk that fills up half way: the picture already there stays whole, and no part of the
   // new one is left beside it.
-  const std::string dir = TempDir();
+  const TempDir tmp("korvanta-cli");
+  const std::string dir = tmp.str();
   const std::string shot = dir + "/shot.png";
   const Result first = Game({"--screenshot", shot, "--size", "64x64", "--frames", "1"});
   ASSERT_EQ(first.status, 0) << first.err;
@@ -214,6 +206,5 @@ TEST(CommandLine, APictureThatCannotBeWrittenCompletelyIsReportedAndLeavesNothin
   const Result folder = Game({"--screenshot", dir, "--size", "64x64", "--frames", "1"});
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
-  std::filesystem::remove_all(dir);
 }
 #endif

@@ -2,12 +2,12 @@
 // settings file, through the same services the ads use.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -20,9 +20,8 @@ int Count(const std::string& text, const std::string& part) {
 }  // namespace
 
 TEST(EventLog, EveryRunsStartAndEndAreLoggedBesideTheSettingsFile) {
-  char pattern[] = "/tmp/korvanta-events-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const TempDir tmp("korvanta-events");
+  const std::string dir = tmp.str();
   const std::string command = std::string(KRV_GAME_BINARY) +
                               " --headless --autopilot --runs 3 --seed 1 --skill 0.5 --settings " + dir +
                               "/k.db --json >/dev/null 2>&1";
@@ -36,5 +35,4 @@ TEST(EventLog, EveryRunsStartAndEndAreLoggedBesideTheSettingsFile) {
   EXPECT_EQ(Count(log, R"("event":"progression","status":"start")"), 3) << log;
   EXPECT_EQ(Count(log, R"("event":"progression","status":"complete")"), 3) << log;
   EXPECT_EQ(Count(log, R"("progression02":"1","score":0})"), 1) << "the first run: level 1, no distance yet\n" << log;
-  std::filesystem::remove_all(dir);
 }

@@ -4,7 +4,6 @@
 // shows what a readable file holds, and what it earned is merged so that nothing stored is lower.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "TempDir.h"
 #include "platform/settings/StorageFaults.h"
 
 namespace fs = std::filesystem;
@@ -26,28 +26,13 @@ using StorageFaults::StoredInts;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "korvanta-faults-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
 const std::map<std::string, int> kProgress = {{"_highScore", 393}, {"_level", 2}, {"_totalGems", 87}};
 
+// The progress file, with the first plane and a bought one in use, left in WAL mode as older
+// versions of the game left it.
 void WriteProgress(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  std::string sql =
-      "PRAGMA journal_mode=WAL; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
-      " type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL);"
-      "INSERT INTO settings VALUES ('0-isBought', 'int', 1), ('5-isBought', 'int', 1), ('5-isInUse', 'int', 1);";
-  for (auto& [key, value] : kProgress)
-    sql += "INSERT INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");";
-  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  StorageFaults::WriteSettingsFile(
+      path, true, {"('0-isBought', 'int', 1)", "('5-isBought', 'int', 1)", "('5-isInUse', 'int', 1)"}, kProgress);
 }
 
 // A field of one JSON report line, as a number.
@@ -97,7 +82,7 @@ void ExpectMerged(const std::map<std::string, int>& stored, const std::vector<st
 }  // namespace
 
 TEST(SettingsFaults, AFileLockedAtStartIsMergedOnceReadableAndNothingStoredIsLowered) {
-  TempDir dir;
+  TempDir dir{"korvanta-faults"};
   std::string path = (dir.path / "s.db").string();
   WriteProgress(path);
   LockHolder lock(path);
@@ -119,7 +104,7 @@ TEST(SettingsFaults, AFileLockedAtStartIsMergedOnceReadableAndNothingStoredIsLow
 }
 
 TEST(SettingsFaults, AReadOnlyFolderAtStartIsReadAndShownThenSavedOnceWritable) {
-  TempDir dir;
+  TempDir dir{"korvanta-faults"};
   fs::path folder = dir.path / "data";
   fs::create_directory(folder);
   std::string path = (folder / "s.db").string();
@@ -142,7 +127,7 @@ TEST(SettingsFaults, AReadOnlyFolderAtStartIsReadAndShownThenSavedOnceWritable) 
 }
 
 TEST(SettingsFaults, AFullDiskAtStartIsReadAndShownThenSavedOnceThereIsSpace) {
-  TempDir dir;
+  TempDir dir{"korvanta-faults"};
   fs::path folder = dir.path / "disk";
   fs::create_directory(folder);
   FaultMount disk = FaultMount::Tmpfs(folder.string(), 1 << 20);

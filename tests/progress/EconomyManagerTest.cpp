@@ -146,21 +146,25 @@ TEST_F(EconomyManagerTest, DamagedStoredValuesReadAsTheNearestReachableOne) {
   constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
   struct Case {
     const char* key;
+    int (EconomyManager::*get)() const;  // how the game reads it
     int stored, read;
   };
   const Case cases[] = {
-      {"_totalGems", -5, 0},    {"_totalGems", kMin, 0},       {"_totalGems", kMax, kMax}, {"_level", 0, 1},
-      {"_level", -3, 1},        {"_level", kMax, kMax},        {"_highScore", -1, 0},      {"_highScore", 393, 393},
-      {"_totalMiles", kMin, 0}, {"_currentLevelMiles", -7, 0},
+      {"_totalGems", &EconomyManager::GetTotalGems, -5, 0},
+      {"_totalGems", &EconomyManager::GetTotalGems, kMin, 0},
+      {"_totalGems", &EconomyManager::GetTotalGems, kMax, kMax},
+      {"_level", &EconomyManager::GetLevel, 0, 1},
+      {"_level", &EconomyManager::GetLevel, -3, 1},
+      {"_level", &EconomyManager::GetLevel, kMax, kMax},
+      {"_highScore", &EconomyManager::GetHighScore, -1, 0},
+      {"_highScore", &EconomyManager::GetHighScore, 393, 393},
+      {"_totalMiles", &EconomyManager::GetTotalMiles, kMin, 0},
+      {"_currentLevelMiles", &EconomyManager::GetCurrentLevelMiles, -7, 0},
   };
   for (const Case& c : cases) {
     store.MemorySettings::SetInt(c.key, c.stored);
     auto* e = Create();
-    const int read = std::string(c.key) == "_totalGems"    ? e->GetTotalGems()
-                     : std::string(c.key) == "_level"      ? e->GetLevel()
-                     : std::string(c.key) == "_highScore"  ? e->GetHighScore()
-                     : std::string(c.key) == "_totalMiles" ? e->GetTotalMiles()
-                                                           : e->GetCurrentLevelMiles();
+    const int read = (e->*c.get)();
     EXPECT_EQ(read, c.read) << c.key << " stored as " << c.stored;
     EXPECT_EQ(EconomyManager::ReadStored(c.key), c.read) << c.key << " stored as " << c.stored;
     EXPECT_TRUE(store.writes.empty()) << "reading " << c.key << " wrote";

@@ -6,7 +6,20 @@
 using namespace MetaTest;
 
 namespace {
-class EndOfRun : public MetaFixture {};
+class EndOfRun : public MetaFixture {
+ protected:
+  // A run that dies once without a revive and gets to the chest room with a level to spare:
+  // all three picks taken, and the more-picks video ready.
+  void ToTheChestRoomOffer() {
+    gc()->secondChanceCounter = 1;
+    Run(1, 0);
+    LeaveGameOver();
+    for (int pick = 1; pick <= 3; ++pick)
+      ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button"));
+    WaitForVideo();
+    Frames(1);
+  }
+};
 }  // namespace
 
 TEST_F(EndOfRun, FirstDeathOffersTheReviveOnlyWithAVideo) {
@@ -331,13 +344,7 @@ TEST_F(EndOfRun, AMorePicksVideoThatGivesNothingLeavesAWayOut) {
     settings.SetInt("_currentLevelMiles", 9);
     config.push_back(std::string("ads.rewarded.failure=") + c.failure);
     Launch();
-    gc()->secondChanceCounter = 1;
-    Run(1, 0);
-    LeaveGameOver();
-    for (int pick = 1; pick <= 3; ++pick)
-      ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button"));
-    WaitForVideo();
-    Frames(1);
+    ASSERT_NO_FATAL_FAILURE(ToTheChestRoomOffer());
     ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double"));
     EXPECT_FALSE(Shown("ChestRoom/Panel/Buttons/NoThanks")) << "pressing more picks hid it";
     FinishVideo(c.watch);
@@ -374,8 +381,8 @@ TEST_F(EndOfRun, ATapFinishesTheGemCountAndTheGemsAreBankedOnce) {
     Seconds(0.5f);
     ASSERT_TRUE(Shown("Canvas/GameOver/SkipCount"));
     EXPECT_NE(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), "0") << "counting";
-    if (tap) Press("Canvas/GameOver/Continue/ButtonContinue");  // covered: the skip area takes it
     if (tap) {
+      Press("Canvas/GameOver/Continue/ButtonContinue");  // covered: the skip area takes it
       EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), "0") << "finished at once";
       EXPECT_EQ(settings.GetInt("_totalGems", -1), 7 + 118);
       Seconds(1.0f);
@@ -492,22 +499,13 @@ TEST_F(EndOfRun, ALevelWonBurstsOnceEvenWhenThePlayerTapsOnBeforeTheBarFills) {
 // The controller of the run before a reload must never hear the ad service again, however its
 // last video ended; and a room that is closing starts no video under the reload.
 TEST_F(EndOfRun, NothingOfAReloadedRunHearsTheAdServiceAgain) {
-  auto toTheChestRoomOffer = [&] {
-    gc()->secondChanceCounter = 1;
-    Run(1, 0);
-    LeaveGameOver();
-    for (int pick = 1; pick <= 3; ++pick)
-      ASSERT_TRUE(Press("ChestRoom/Panel/Picks/Pick" + std::to_string(pick) + "/Button"));
-    WaitForVideo();
-    Frames(1);
-    ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));
-  };
   {
     SCOPED_TRACE("a more-picks video that failed to show, then a failed revive video");
     settings.SetInt("_currentLevelMiles", 9);
     config.push_back("ads.rewarded.failure=showfail");
     Launch();
-    toTheChestRoomOffer();
+    ToTheChestRoomOffer();
+    ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));
     ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/Double"));
     Frames(2);
     int loadsBefore = loads();
@@ -531,7 +529,8 @@ TEST_F(EndOfRun, NothingOfAReloadedRunHearsTheAdServiceAgain) {
     SCOPED_TRACE("more picks pressed while the room closes after no thanks");
     settings.SetInt("_currentLevelMiles", 9);
     Launch();
-    toTheChestRoomOffer();
+    ToTheChestRoomOffer();
+    ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));
     ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/NoThanks"));
     int loadsBefore = loads();
     ASSERT_TRUE(Press("ChestRoom/Panel/Buttons/NoThanks/Button", 1));

@@ -181,48 +181,6 @@ TEST(KRVBlock, SendsItsFunctionsInOrderThenLeavesEffectSoundAndGoes) {
   EXPECT_EQ(wall.get(), nullptr);
 }
 
-TEST(nearMissScript, EveryPiecePassedGivesOneGem) {
-  Scene s;
-  GameObject* hudLabel;
-  nearMissScript* script;
-  {
-    World::BuildScope scope(s.w);
-    hudLabel = s.w.CreateObject("NearMissLabel");
-    hudLabel->SetTag(Tags::CanvasNearMiss);
-    hudLabel->AddComponent<Animator>();
-    auto* zone = s.w.CreateObject("NearMiss", s.player);
-    auto* trigger = zone->AddComponent<SphereCollider>();
-    trigger->isTrigger = true;
-    trigger->radius = 0.6f;
-    zone->AddComponent<Animator>();
-    script = zone->AddComponent<nearMissScript>();
-    script->audioSource = zone->AddComponent<AudioSource>();
-    script->audioClip = Scene::Clip("whoosh");
-    for (int i = 0; i < 10; ++i) {
-      auto* piece = s.w.CreateObject("Piece");
-      piece->SetTag(Tags::Piece);
-      auto* box = piece->AddComponent<BoxCollider>();
-      box->isTrigger = true;
-      box->size = Vec3(0.2f, 0.2f, 0.2f);
-      piece->transform().SetPosition(Vec3(0.5f, 0, static_cast<float>(i)));
-    }
-    auto* wall = s.w.CreateObject("NotAPiece");
-    wall->AddComponent<BoxCollider>()->size = Vec3(0.2f, 0.2f, 0.2f);
-    wall->transform().SetPosition(Vec3(-0.5f, 0, 4.5f));
-  }
-  s.Step();
-  EXPECT_EQ(script->CanvasNearMiss, hudLabel->GetComponent<Animator>());
-  ASSERT_NE(script->anim, nullptr);
-  for (int i = 0; i <= 120; ++i) {  // fly past all of them
-    s.player->transform().SetPosition(Vec3(0, 0, -1 + 0.1f * static_cast<float>(i)));
-    s.Step();
-  }
-  EXPECT_EQ(s.economy->GetGems(), 10);
-  EXPECT_EQ(hudLabel->GetComponent<Animator>()->TriggerCount("NearMiss"), 10);
-  EXPECT_EQ(script->anim->TriggerCount("nearMiss"), 10);
-  EXPECT_EQ(s.Played("whoosh"), 10);
-}
-
 namespace {
 // The first seed whose first draw of a whole number 0..99 is `value`.
 uint64_t SeedDrawing(int value) {
@@ -249,7 +207,77 @@ CoinCollecting* Pickup(Scene& s, Vec3 at, GameObject** gemOut = nullptr) {
   if (gemOut) *gemOut = gem;
   return coin;
 }
+
+// The HUD label the near-miss script finds by its tag, and the near-miss trigger zone on the
+// player; `heard` gives the zone the animator and the whoosh the game's own has.
+nearMissScript* NearMissZone(Scene& s, float radius, GameObject** hudLabelOut, bool heard = false) {
+  World::BuildScope scope(s.w);
+  auto* hudLabel = s.w.CreateObject("NearMissLabel");
+  hudLabel->SetTag(Tags::CanvasNearMiss);
+  hudLabel->AddComponent<Animator>();
+  auto* zone = s.w.CreateObject("NearMiss", s.player);
+  auto* trigger = zone->AddComponent<SphereCollider>();
+  trigger->isTrigger = true;
+  trigger->radius = radius;
+  if (heard) zone->AddComponent<Animator>();
+  auto* script = zone->AddComponent<nearMissScript>();
+  if (heard) {
+    script->audioSource = zone->AddComponent<AudioSource>();
+    script->audioClip = Scene::Clip("whoosh");
+  }
+  *hudLabelOut = hudLabel;
+  return script;
+}
+
+// A piece of a ring, which the near-miss zone counts; its trigger box keeps the default size
+// unless the caller sets one.
+BoxCollider* Piece(Scene& s, Vec3 at) {
+  World::BuildScope scope(s.w);
+  auto* go = s.w.CreateObject("Piece");
+  go->SetTag(Tags::Piece);
+  auto* box = go->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  go->transform().SetPosition(at);
+  return box;
+}
+
+// The run's touch zone: an invisible element over the whole canvas that turns drags into rolls.
+GameObject* TouchZone(Scene& s) {
+  World::BuildScope scope(s.w);
+  auto* canvas = Ui::CreateCanvas(s.w, "Canvas");
+  auto* zone = Ui::CreateElement(s.w, "TouchZone", canvas);
+  Ui::Rt(zone)->Stretch();
+  zone->AddComponent<Ui::Image>()->color = Color(1, 1, 1, 0);
+  zone->AddComponent<MoveController>();
+  Ui::EnsureEventSystem(s.w);
+  return zone;
+}
 }  // namespace
+
+TEST(nearMissScript, EveryPiecePassedGivesOneGem) {
+  Scene s;
+  GameObject* hudLabel;
+  nearMissScript* script;
+  {
+    World::BuildScope scope(s.w);
+    script = NearMissZone(s, 0.6f, &hudLabel, true);
+    for (int i = 0; i < 10; ++i) Piece(s, Vec3(0.5f, 0, static_cast<float>(i)))->size = Vec3(0.2f, 0.2f, 0.2f);
+    auto* wall = s.w.CreateObject("NotAPiece");
+    wall->AddComponent<BoxCollider>()->size = Vec3(0.2f, 0.2f, 0.2f);
+    wall->transform().SetPosition(Vec3(-0.5f, 0, 4.5f));
+  }
+  s.Step();
+  EXPECT_EQ(script->CanvasNearMiss, hudLabel->GetComponent<Animator>());
+  ASSERT_NE(script->anim, nullptr);
+  for (int i = 0; i <= 120; ++i) {  // fly past all of them
+    s.player->transform().SetPosition(Vec3(0, 0, -1 + 0.1f * static_cast<float>(i)));
+    s.Step();
+  }
+  EXPECT_EQ(s.economy->GetGems(), 10);
+  EXPECT_EQ(hudLabel->GetComponent<Animator>()->TriggerCount("NearMiss"), 10);
+  EXPECT_EQ(script->anim->TriggerCount("nearMiss"), 10);
+  EXPECT_EQ(s.Played("whoosh"), 10);
+}
 
 TEST(CoinCollecting, AThirdOfThePickupsStayInPlay) {
   struct Case {
@@ -301,26 +329,9 @@ TEST(CrashStep, TheStepThatEndsTheRunGivesNoNearMissAndNoGem) {
     Scene s(SeedDrawing(10));
     s.w.random().Seed(SeedDrawing(10));
     GameObject* hudLabel;
-    {
-      World::BuildScope scope(s.w);
-      hudLabel = s.w.CreateObject("NearMissLabel");
-      hudLabel->SetTag(Tags::CanvasNearMiss);
-      hudLabel->AddComponent<Animator>();
-      auto* zone = s.w.CreateObject("NearMiss", s.player);
-      auto* trigger = zone->AddComponent<SphereCollider>();
-      trigger->isTrigger = true;
-      trigger->radius = 1.0f;
-      zone->AddComponent<nearMissScript>();
-    }
-    auto piece = [&](Vec3 at) {
-      World::BuildScope scope(s.w);
-      auto* go = s.w.CreateObject("Piece");
-      go->SetTag(Tags::Piece);
-      go->AddComponent<BoxCollider>()->isTrigger = true;
-      go->transform().SetPosition(at);
-    };
+    NearMissZone(s, 1.0f, &hudLabel);
     if (c.wall && c.wallFirst) s.Wall(Vec3(0, 0, 5));
-    piece(c.wall ? Vec3(0, 0, 5) : Vec3(0.9f, 0, 5));  // the wall's own piece, or one beside the path
+    Piece(s, c.wall ? Vec3(0, 0, 5) : Vec3(0.9f, 0, 5));  // the wall's own piece, or one beside the path
     Pickup(s, Vec3(0, 0, 5));
     if (c.wall && !c.wallFirst) s.Wall(Vec3(0, 0, 5));
     for (int i = 0; i <= 40; ++i) {  // the zone meets the piece steps before the body meets the wall
@@ -369,12 +380,7 @@ TEST(RunFeeders, TiltFollowsADragOnTheTouchZone) {
     Animator* tilt;
     {
       World::BuildScope scope(s.w);
-      auto* canvas = Ui::CreateCanvas(s.w, "Canvas");
-      auto* zone = Ui::CreateElement(s.w, "TouchZone", canvas);
-      Ui::Rt(zone)->Stretch();
-      zone->AddComponent<Ui::Image>()->color = Color(1, 1, 1, 0);
-      zone->AddComponent<MoveController>();
-      Ui::EnsureEventSystem(s.w);
+      TouchZone(s);
       tilt = s.w.CreateObject("Planes")->AddComponent<Animator>();
       s.player->AddComponent<tiltAnim>()->Anim = tilt;
     }
@@ -424,15 +430,7 @@ TEST(KRVItemSpawner, PutsOneRandomDecorationUnderItself) {
 
 TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   Scene s;
-  {
-    World::BuildScope scope(s.w);
-    auto* canvas = Ui::CreateCanvas(s.w, "Canvas");
-    auto* zone = Ui::CreateElement(s.w, "TouchZone", canvas);
-    Ui::Rt(zone)->Stretch();
-    zone->AddComponent<Ui::Image>()->color = Color(1, 1, 1, 0);
-    zone->AddComponent<MoveController>();
-    Ui::EnsureEventSystem(s.w);
-  }
+  TouchZone(s);
   s.w.input().SetSensitivity(1);
   std::vector<float> axes;
   int tag = 0;

@@ -8,8 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include "app/Boot.h"
-#include "app/Options.h"
+#include "content/GameSceneRig.h"
 #include "content/store/Catalogue.h"
 #include "core/Settings.h"
 #include "platform/Animator.h"
@@ -19,7 +18,6 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 #include "run/GameTags.h"
@@ -35,42 +33,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct GameScene {
-  std::unique_ptr<Korvanta::App::Game> game;
-  Engine::World* w = nullptr;
-  explicit GameScene(std::vector<std::string> sets = {}) {
-    Korvanta::App::Options options;
-    options.headless = true;
-    options.sets = std::move(sets);
-    game = Korvanta::App::Boot(options);
-    w = game->world.get();
-    w->StepFrames(5, kFrame);
-  }
-  KRVGameController* gc() const { return w->FindObjectOfType<KRVGameController>(); }
-  void Start() {
-    auto* start = Engine::Ui::FindByPath(*w, "Canvas/MainMenu/Start/ButtonStart");
-    ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(start));
-    w->StepFrames(2, kFrame);
-    ASSERT_FALSE(KRVGameController::isPaused);
-  }
-  // A finger from (x, y) moved by (dx, dy) points over `frames` frames, then lifted.
-  void Drag(float x, float y, float dx, float dy, int frames = 8) {
-    const float scale = Engine::Ui::Screen::scale();
-    w->input().PointerDown(x * scale, y * scale);
-    w->Step(kFrame);
-    for (int i = 1; i <= frames; ++i) {
-      w->input().PointerMove((x + dx * i / frames) * scale, (y + dy * i / frames) * scale);
-      w->Step(kFrame);
-    }
-    w->input().PointerUp((x + dx) * scale, (y + dy) * scale);
-    w->Step(kFrame);
-  }
-  float Roll() const {
-    float z = gc()->playerController->transform().eulerAngles().z;
-    return z > 180 ? z - 360 : z;
-  }
-};
+using GameScene = SceneRig::GameSceneRig;
 
 }  // namespace
 
@@ -119,17 +82,8 @@ TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAThirdOfATurn) {
   GameScene s;
   s.Start();
   EXPECT_TRUE(s.gc()->touchZone->activeInHierarchy());
-  float scale = Engine::Ui::Screen::scale();
-  float x = 120, y = 400;
-  s.w->input().PointerDown(x * scale, y * scale);
-  s.w->Step(kFrame);
-  for (int i = 0; i < 18; ++i) {  // 120 points in 0.3 s
-    x += 120.0f / 18;
-    s.w->input().PointerMove(x * scale, y * scale);
-    s.w->Step(kFrame);
-  }
-  s.w->input().PointerUp(x * scale, y * scale);
-  s.w->StepFrames(90, kFrame);
+  s.Drag(120, 400, 120, 0, 18);  // 120 points in 0.3 s
+  s.w->StepFrames(89, kFrame);   // 90 frames after the lift with the one Drag steps
   EXPECT_NEAR(std::abs(s.Roll()), 120, 6);
 }
 
@@ -171,15 +125,7 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
   s.w->StepFrames(120, kFrame);
   EXPECT_TRUE(shown()) << "no drag yet";
 
-  float scale = Engine::Ui::Screen::scale();
-  s.w->input().PointerDown(150 * scale, 400 * scale);
-  s.w->Step(kFrame);
-  for (int i = 1; i <= 6; ++i) {
-    s.w->input().PointerMove((150 + 5 * i) * scale, 400 * scale);
-    s.w->Step(kFrame);
-  }
-  s.w->input().PointerUp(180 * scale, 400 * scale);
-  s.w->Step(kFrame);
+  s.Drag(150, 400, 30, 0, 6);
   EXPECT_FALSE(shown());
   EXPECT_EQ(Korvanta::Settings::Current().GetInt("hasRolled", 0), 1);
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenSize.h"
 #include "platform/ui/UiTree.h"
 
 namespace {
@@ -36,6 +37,14 @@ bool CatchesPointers(const Engine::GameObject* go) {
     if (g->enabled() && g->raycastTarget) return true;
   return false;
 }
+
+// Takes out whatever services the booted game put in place, however the test ends.
+struct ServicesReset {
+  ServicesReset() = default;
+  ServicesReset(const ServicesReset&) = delete;
+  ServicesReset& operator=(const ServicesReset&) = delete;
+  ~ServicesReset() { Engine::Services::Reset(); }
+};
 
 // Shows `root` and everything under it, whatever state the screen is in, so that every button
 // it can ever show is laid out; puts the old states back when it ends.
@@ -76,7 +85,9 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
                            "TouchCanvas"};
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    Engine::Ui::Screen::SetSize(size.width, size.height);
+    // Gone in the reverse order at the end of each size: the game, its services, the size.
+    const ScreenSize screen(size.width, size.height);
+    const ServicesReset services;
     Korvanta::App::Options options;
     options.headless = true;
     options.settingsPath = ":memory:";
@@ -114,8 +125,5 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
         EXPECT_GT(pressable, 0) << "the screen has something to press";
       }
     }
-    game.reset();
-    Engine::Services::Reset();
   }
-  Engine::Ui::Screen::SetSize(360, 640);
 }

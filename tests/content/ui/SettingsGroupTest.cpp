@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "app/Boot.h"
-#include "app/Options.h"
+#include "content/GameSceneRig.h"
 #include "content/game/GameTuning.h"
 #include "core/Settings.h"
 #include "platform/Audio.h"
@@ -21,7 +20,6 @@
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 #include "run/GameTags.h"
@@ -35,18 +33,8 @@ constexpr float kFrame = 1.0f / 60;
 namespace Tuning = Korvanta::Content::Tuning;
 namespace Settings = Korvanta::Settings;
 
-struct MenuScene {
-  std::unique_ptr<Korvanta::App::Game> game;
-  Engine::World* w = nullptr;
-  explicit MenuScene(std::vector<std::string> config = {}) {
-    Korvanta::App::Options options;
-    options.headless = true;
-    options.settingsPath = ":memory:";
-    options.sets = std::move(config);
-    game = Korvanta::App::Boot(options);
-    w = game->world.get();
-    w->StepFrames(5, kFrame);
-  }
+struct MenuScene : SceneRig::GameSceneRig {
+  explicit MenuScene(std::vector<std::string> config = {}) : GameSceneRig(std::move(config), ":memory:") {}
   Engine::GameObject* Part(const std::string& path) const {
     return Engine::Ui::FindByPath(*w, "Canvas/MainMenu/Settings/" + path);
   }
@@ -255,22 +243,10 @@ TEST(SettingsGroup, ADamagedDragSensitivityReadsAsTheNearestStepAndThePlaneStays
     EXPECT_FLOAT_EQ(s.w->input().sensitivity(), inUse);
 
     // A drag of 60 points rolls the plane by the step's amount.
-    auto* start = Engine::Ui::FindByPath(*s.w, "Canvas/MainMenu/Start/ButtonStart");
-    ASSERT_TRUE(start && Engine::Ui::EventSystem::PressCenterOf(start));
-    s.w->StepFrames(2, kFrame);
-    auto* gc = s.w->FindObjectOfType<Korvanta::KRVGameController>();
-    ASSERT_FALSE(Korvanta::KRVGameController::isPaused);
-    const float scale = Engine::Ui::Screen::scale();
-    s.w->input().PointerDown(100 * scale, 400 * scale);
-    s.w->Step(kFrame);
-    for (int i = 1; i <= 6; ++i) {
-      s.w->input().PointerMove((100 + 10 * i) * scale, 400 * scale);
-      s.w->Step(kFrame);
-    }
-    s.w->input().PointerUp(160 * scale, 400 * scale);
-    s.w->StepFrames(120, kFrame);
+    ASSERT_NO_FATAL_FAILURE(s.Start());
+    s.Drag(100, 400, 60, 0, 6);
+    s.w->StepFrames(119, kFrame);  // 120 frames after the lift with the one Drag steps
     const float wanted = 60 * inUse * Korvanta::KRVGameController::kRollPerAxisUnit;
-    float roll = gc->playerController->transform().eulerAngles().z;
-    EXPECT_NEAR(roll > 180 ? roll - 360 : roll, wanted, 0.05f * wanted);
+    EXPECT_NEAR(s.Roll(), wanted, 0.05f * wanted);
   }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -135,9 +136,8 @@ TEST(EventLog, AnalyticsAndAttributionWriteJsonLines) {
 
 TEST(EventLog, ALinkOrAFifoInTheLogsPlaceIsNotFollowed) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "korvanta-eventlog-link";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const TempDir tmp("korvanta-eventlog-link");
+  const fs::path& dir = tmp.path;
   const fs::path target = dir / "elsewhere.txt";
   { std::ofstream(target) << "keep\n"; }
   const fs::path link = dir / "k.events.jsonl";
@@ -163,30 +163,29 @@ TEST(EventLog, ALinkOrAFifoInTheLogsPlaceIsNotFollowed) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "keep\n");
   EXPECT_TRUE(fs::is_symlink(link));
-  fs::remove_all(dir);
 }
 
 TEST(ServiceConfig, OnlyAPlainFileIsReadAndNoProblemRepeatsAValue) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "korvanta-config-kinds";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path fifo = dir / "fifo.conf";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  struct Case {
-    std::string path, why;
-  } cases[] = {{dir.string(), "it is a folder"},
-               {fifo.string(), "not a regular file"},
-               {"/dev/zero", "not a regular file"},
-               {(dir / "missing.conf").string(), "No such file"}};
-  for (const Case& c : cases) {
-    ServiceConfig config;
-    std::vector<std::string> problems;
-    EXPECT_FALSE(config.LoadFile(c.path, &problems)) << c.path;  // returns, rather than waiting on the FIFO
-    ASSERT_EQ(problems.size(), 1u) << c.path;
-    EXPECT_NE(problems[0].find(c.why), std::string::npos) << problems[0];
+  {  // the folder goes once its files are read
+    const TempDir tmp("korvanta-config-kinds");
+    const fs::path& dir = tmp.path;
+    const fs::path fifo = dir / "fifo.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+      std::string path, why;
+    } cases[] = {{dir.string(), "it is a folder"},
+                 {fifo.string(), "not a regular file"},
+                 {"/dev/zero", "not a regular file"},
+                 {(dir / "missing.conf").string(), "No such file"}};
+    for (const Case& c : cases) {
+      ServiceConfig config;
+      std::vector<std::string> problems;
+      EXPECT_FALSE(config.LoadFile(c.path, &problems)) << c.path;  // returns, rather than waiting on the FIFO
+      ASSERT_EQ(problems.size(), 1u) << c.path;
+      EXPECT_NE(problems[0].find(c.why), std::string::npos) << problems[0];
+    }
   }
-  fs::remove_all(dir);
 
   // A value may be a secret: what is wrong is said by key, or by nothing of the line at all.
   ServiceConfig c;

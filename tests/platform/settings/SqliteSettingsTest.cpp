@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/settings/SqliteSettings.h"
 #include "platform/settings/StorageFaults.h"
 
@@ -23,16 +24,6 @@ using Engine::SqliteSettings;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "krv-settings-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  [[nodiscard]] std::string File(const std::string& name) const { return (path / name).string(); }
-};
 
 struct Lines {
   std::vector<std::string> lines;
@@ -68,7 +59,7 @@ std::string Query(const std::string& path, const std::string& sql) {
 }  // namespace
 
 TEST(SqliteSettings, KeepsEveryTypeAcrossLaunchesInAFileAnySqliteToolCanRead) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("nested/folders/settings.db");  // missing folders are created
   const std::vector<std::string> oddKeys = {
       "it's", "\"; DROP TABLE settings; --", "a%b_c*", "?1", "ключ-isBought", "", "with\nnewline"};
@@ -99,7 +90,7 @@ TEST(SqliteSettings, KeepsEveryTypeAcrossLaunchesInAFileAnySqliteToolCanRead) {
 }
 
 TEST(SqliteSettings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   {
     SqliteSettings s(dir.File("settings.db"));
     s.SetInt("i", 5);
@@ -121,7 +112,7 @@ TEST(SqliteSettings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
 }
 
 TEST(SqliteSettings, ADamagedFileIsMovedAsideAndWhatIsStillReadableIsKept) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   // A real save of several pages, to damage below.
   std::string good = dir.File("good.db");
   constexpr int kRows = 400;
@@ -188,7 +179,7 @@ TEST(SqliteSettings, ADamagedFileIsMovedAsideAndWhatIsStillReadableIsKept) {
 }
 
 TEST(SqliteSettings, AReportedPathCarriesNoControlCharacters) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   // A name that would clear the terminal and start a line of its own if printed as it is.
   const std::string name = "a\x1b[2Jfile\nkorvanta: fake";
   WriteAll(dir.File(name), "x");
@@ -200,7 +191,7 @@ TEST(SqliteSettings, AReportedPathCarriesNoControlCharacters) {
 }
 
 TEST(SqliteSettings, AnUnwritableLocationKeepsTheGameRunningOnValuesInMemory) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   WriteAll(dir.File("a-file"), "x");
   // A folder cannot be made inside a file, whoever runs the test (root too).
   std::string path = dir.File("a-file/korvanta/settings.db");
@@ -230,7 +221,7 @@ int InChild(const std::function<int()>& body) {
 }  // namespace
 
 TEST(SqliteSettings, AFailedWriteStaysInMemoryAndIsSavedWithTheNextWriteThatWorks) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("settings.db");
   // A file size limit makes the disk refuse to grow the log, as a full disk would. It is set
   // in a child so that nothing else of the test run is limited.
@@ -265,7 +256,7 @@ TEST(SqliteSettings, AFailedWriteStaysInMemoryAndIsSavedWithTheNextWriteThatWork
 }
 
 TEST(SqliteSettings, AKilledProcessLosesNoWriteItWasToldWasDone) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("settings.db");
   // Killed at three different moments; each time every write reported done must be there.
   for (int killAfter : {1, 150, 1500}) {
@@ -330,13 +321,7 @@ Korvanta::MergeRule Rules(std::string_view key) {
 // Writes the progress as the game's file, left in WAL mode (as older versions left it) or in
 // rollback mode (as a clean close leaves it now).
 void WriteProgress(const std::string& path, bool walAtRest) {
-  std::string sql = std::string(walAtRest ? "PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=DELETE;") +
-                    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
-                    " type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL);"
-                    "INSERT INTO settings VALUES ('SoundVolume', 'float', 0.0);";
-  for (auto& [key, value] : kProgress)
-    sql += "INSERT INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");";
-  Query(path, sql);
+  StorageFaults::WriteSettingsFile(path, walAtRest, {"('SoundVolume', 'float', 0.0)"}, kProgress);
 }
 
 // Every stored value is at least what it was before.
@@ -390,7 +375,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& part) {
 TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEarnedIsMerged) {
   for (bool walAtRest : {false, true}) {
     SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string path = dir.File("s.db");
     WriteProgress(path, walAtRest);
     std::string bytes = ReadAll(path);
@@ -401,8 +386,8 @@ TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEar
       SqliteSettings s(path, Quiet(report));
       EXPECT_FALSE(s.hasRead());
       ASSERT_EQ(report.lines.size(), 1u);
-      EXPECT_NE(report.lines[0].find("locked by another program"), std::string::npos) << report.lines[0];
-      EXPECT_NE(report.lines[0].find("merges them into the file once it can be read"), std::string::npos);
+      EXPECT_TRUE(Contains(report.lines, "locked by another program")) << report.lines[0];
+      EXPECT_TRUE(Contains(report.lines, "merges them into the file once it can be read"));
       // The session plays from the defaults.
       Session play(s);
       EXPECT_EQ(play.highScore, 0);
@@ -446,7 +431,7 @@ TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEar
 }
 
 TEST(SqliteSettingsFaults, AFileLockedForTheWholeSessionIsLeftAsItWas) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("s.db");
   WriteProgress(path, false);
   std::string bytes = ReadAll(path);
@@ -480,7 +465,7 @@ TEST(SqliteSettingsFaults, AReadOnlyFolderIsReadAndShownThenSavedOnceItIsWritabl
                {"a log with changes and no -shm", true, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string folder = dir.File("data");
     fs::create_directory(folder);
     std::string path = folder + "/s.db";
@@ -547,7 +532,7 @@ TEST(SqliteSettingsFaults, AReadOnlyFolderIsReadAndShownThenSavedOnceItIsWritabl
 TEST(SqliteSettingsFaults, AFullDiskAtStartIsReadAndShownThenSavedOnceThereIsSpace) {
   for (bool walAtRest : {false, true}) {
     SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string folder = dir.File("disk");
     fs::create_directory(folder);
     FaultMount disk = FaultMount::Tmpfs(folder, 512 * 1024);
@@ -598,7 +583,7 @@ TEST(SqliteSettingsFaults, AFullDiskAtStartByAFileSizeLimitIsReadThenSavedOnceLi
   // a full disk does (the -shm, the log, the journal). Set in a child, so nothing else is limited.
   for (bool walAtRest : {false, true}) {
     SCOPED_TRACE(walAtRest ? "WAL at rest" : "rollback at rest");
-    TempDir dir;
+    TempDir dir{"krv-settings"};
     std::string path = dir.File("s.db");
     WriteProgress(path, walAtRest);
     int status = InChild([&] {
@@ -627,7 +612,7 @@ TEST(SqliteSettingsFaults, AFullDiskAtStartByAFileSizeLimitIsReadThenSavedOnceLi
 }
 
 TEST(SqliteSettingsFaults, ACleanCloseLeavesTheFileInRollbackModeWithNothingBesideIt) {
-  TempDir dir;
+  TempDir dir{"krv-settings"};
   std::string path = dir.File("s.db");
   {
     SqliteSettings s(path);

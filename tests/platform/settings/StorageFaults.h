@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace StorageFaults {
 
@@ -136,6 +137,28 @@ class FaultMount {
   std::string why_;
   bool mounted_ = false;
 };
+
+// Writes a new settings file in the game's own table, left in WAL mode (as older versions left
+// it) or in rollback mode (as a clean close leaves it now): first `rows` in one statement, each
+// given as an SQL values list such as ('SoundVolume', 'float', 0.0), then each of `ints` in a
+// statement of its own.
+inline void WriteSettingsFile(const std::string& path, bool walAtRest, const std::vector<std::string>& rows,
+                              const std::map<std::string, int>& ints) {
+  std::string sql = std::string(walAtRest ? "PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=DELETE;") +
+                    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
+                    " type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL);";
+  if (!rows.empty()) {
+    sql += "INSERT INTO settings VALUES ";
+    for (size_t i = 0; i < rows.size(); ++i) sql += (i ? ", " : "") + rows[i];
+    sql += ";";
+  }
+  for (auto& [key, value] : ints)
+    sql += "INSERT INTO settings VALUES ('" + key + "', 'int', " + std::to_string(value) + ");";
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
 
 // The stored integers, read as the sqlite3 tool reads the file (a connection that may write, and
 // so, as the last one to close, leaves no -wal or -shm behind); `ok` tells whether it could be.

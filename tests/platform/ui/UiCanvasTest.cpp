@@ -14,6 +14,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenSize.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 
@@ -21,11 +22,6 @@ using namespace Engine;
 using namespace Engine::Ui;
 
 namespace {
-
-struct ScreenSize {
-  ScreenSize(int w, int h) { Screen::SetSize(w, h); }
-  ~ScreenSize() { Screen::SetSize(360, 640); }
-};
 
 // A world with an event system and one canvas.
 struct UiFixture : ::testing::Test {
