@@ -93,7 +93,7 @@ std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  lastBalance_ = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
+  lastBalance_ = EconomyManager::ReadStored(StoredKeys::kTotalGems);
   boughtAtStart_ = Flags(StoredKeys::kPlaneBought);
   unlockedAtStart_ = Flags(StoredKeys::kPlaneUnlocked);
   gemsBeforeDoubling_ = -1;
@@ -131,7 +131,7 @@ void MetaPilot::Observe() {
     storePlan_.clear();
     gemsBeforeDoubling_ = -1;
   }
-  int balance = EconomyManager::ReadStored(StoredKeys::kTotalGems.name);
+  int balance = EconomyManager::ReadStored(StoredKeys::kTotalGems);
   if (balance > lastBalance_) (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += balance - lastBalance_;
   lastBalance_ = balance;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;

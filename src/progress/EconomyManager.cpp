@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
 
 #include "core/Settings.h"
 #include "stored/StoredKeys.h"
@@ -21,20 +20,20 @@ int Clamp(long long value, int least) {
 int Add(int a, int b) { return Clamp(static_cast<long long>(a) + b, 0); }
 }  // namespace
 
-int EconomyManager::ReadStored(const char* key) {
+int EconomyManager::ReadStored(const StoredKeys::Key& key) {
   // A damaged or edited save (a negative balance, level 0) reads as the nearest value the game
-  // can itself reach, so that nothing negative is shown or spent.
-  const int least = std::string_view(key) == StoredKeys::kLevel.name ? 1 : 0;
-  return Clamp(Settings::GetInt(key, least), least);
+  // can itself reach, its fresh value (0, the level 1), so that nothing negative is shown or spent.
+  const int least = key.IntFallback();
+  return Clamp(Settings::GetInt(key.name, least), least);
 }
 
 void EconomyManager::Awake() {
   instance = this;
-  _highScore = ReadStored(StoredKeys::kHighScore.name);
-  _totalGems = ReadStored(StoredKeys::kTotalGems.name);
-  _totalMiles = ReadStored(StoredKeys::kTotalMiles.name);
-  _level = ReadStored(StoredKeys::kLevel.name);
-  _currentLevelMiles = ReadStored(StoredKeys::kCurrentLevelMiles.name);
+  _highScore = ReadStored(StoredKeys::kHighScore);
+  _totalGems = ReadStored(StoredKeys::kTotalGems);
+  _totalMiles = ReadStored(StoredKeys::kTotalMiles);
+  _level = ReadStored(StoredKeys::kLevel);
+  _currentLevelMiles = ReadStored(StoredKeys::kCurrentLevelMiles);
   _scoreValue = 0;
   _gems = 0;
 }

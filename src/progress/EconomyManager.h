@@ -5,6 +5,7 @@
 // within 0 and the 32-bit limit (the level within 1): sums stop at the limit, spending stops at 0.
 
 #include "platform/Component.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
@@ -29,7 +30,7 @@ class EconomyManager : public Engine::Component {
   // A lasting value as stored (one of the record's keys in stored/StoredKeys.h), read the way the
   // record reads it: never negative, the level at least 1 (for reports and decisions made outside
   // a scene).
-  static int ReadStored(const char* key);
+  static int ReadStored(const StoredKeys::Key& key);
 
   void Awake() override;
   void OnDestroy() override;

@@ -9,10 +9,12 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "progress/EconomyManager.h"
+#include "stored/StoredKeys.h"
 
 using Korvanta::EconomyManager;
 using Korvanta::MemorySettings;
 namespace Settings = Korvanta::Settings;
+namespace StoredKeys = Korvanta::StoredKeys;
 
 namespace {
 
@@ -166,7 +168,9 @@ TEST_F(EconomyManagerTest, DamagedStoredValuesReadAsTheNearestReachableOne) {
     auto* e = Create();
     const int read = (e->*c.get)();
     EXPECT_EQ(read, c.read) << c.key << " stored as " << c.stored;
-    EXPECT_EQ(EconomyManager::ReadStored(c.key), c.read) << c.key << " stored as " << c.stored;
+    const StoredKeys::Key* key = StoredKeys::Find(c.key);
+    ASSERT_NE(key, nullptr) << c.key;
+    EXPECT_EQ(EconomyManager::ReadStored(*key), c.read) << c.key << " stored as " << c.stored;
     EXPECT_TRUE(store.writes.empty()) << "reading " << c.key << " wrote";
     world.reset();
     store.Clear();
