@@ -5,8 +5,8 @@
 
 #include "core/Event.h"
 #include "core/Routine.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 
 using namespace Engine;
 

@@ -15,10 +15,10 @@
 #include "content/Scenes.h"
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
-#include "platform/World.h"
-#include "platform/services/DebugLog.h"
-#include "platform/services/Services.h"
-#include "platform/settings/SqliteSettings.h"
+#include "engine/World.h"
+#include "engine/services/DebugLog.h"
+#include "engine/services/Services.h"
+#include "engine/settings/SqliteSettings.h"
 #include "run/KRVGameController.h"
 
 namespace {

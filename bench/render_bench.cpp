@@ -22,13 +22,13 @@
 #include "SampleScene.h"
 #include "app/Autopilot.h"
 #include "app/Boot.h"
-#include "platform/glfw/OffscreenContext.h"
-#include "platform/render/Assets.h"
-#include "platform/render/Font.h"
-#include "platform/render/FrameDrawer.h"
-#include "platform/render/Gl.h"
-#include "platform/render/GlyphField.h"
-#include "platform/ui/Screen.h"
+#include "engine/glfw/OffscreenContext.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Font.h"
+#include "engine/render/FrameDrawer.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlyphField.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 

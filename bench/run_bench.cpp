@@ -19,7 +19,7 @@
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "app/Options.h"
-#include "platform/World.h"
+#include "engine/World.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
 #include "utilities/KRVDestroyAfterDistance.h"

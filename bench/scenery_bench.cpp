@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
-#include "platform/geometry/Gradient.h"
-#include "platform/geometry/Noise.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
+#include "engine/geometry/Gradient.h"
+#include "engine/geometry/Noise.h"
 #include "scenery/GenerateMeshSimple.h"
 #include "scenery/InfinteStarfield.h"
 #include "scenery/TerrainControllerSimple.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings/SqliteSettings.h"
+#include "engine/settings/SqliteSettings.h"
 
 namespace fs = std::filesystem;
 

@@ -18,10 +18,10 @@
 #include "content/scenery/Sounds.h"
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
-#include "platform/World.h"
-#include "platform/audio/SoundSynth.h"
-#include "platform/services/DebugLog.h"
-#include "platform/services/Services.h"
+#include "engine/World.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/services/DebugLog.h"
+#include "engine/services/Services.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "content/game/SoundSession.h"
 #include "core/Settings.h"
-#include "platform/services/DebugLog.h"
+#include "engine/services/DebugLog.h"
 
 int main(int argc, char** argv) {
   using Engine::AudioMix::Dbfs;

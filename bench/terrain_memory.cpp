@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 #include "scenery/GenerateMeshSimple.h"
 #include "scenery/TerrainControllerSimple.h"
 

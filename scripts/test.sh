@@ -19,7 +19,7 @@ if git rev-parse --verify -q main >/dev/null; then KRV_JOBS=$jobs scripts/tidy.s
 export NODE_PATH=/usr/share/nodejs  # emscripten's own tools need it; never set EM_CACHE
 emcmake cmake --preset web >/dev/null
 cmake --build build/web -j "$jobs"
-tests/platform/settings/web/run.sh  # the browser's settings store, under node
+tests/engine/settings/web/run.sh  # the browser's settings store, under node
 if [ -x tests/web/run.sh ]; then tests/web/run.sh; fi
 scripts/sanitize.sh
 echo "All tests passed."

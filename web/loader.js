@@ -106,7 +106,7 @@
   // ---- What the browser must offer before anything is downloaded.
   if (typeof WebAssembly !== 'object') { fail('wasm'); return; }
   // The check makes the context the game then draws with, on its canvas and with the attributes
-  // the game asks for (src/platform/web/WebCanvas.cpp): where WebGL runs in software, making a
+  // the game asks for (src/engine/web/WebCanvas.cpp): where WebGL runs in software, making a
   // second context would take as long again. With a GPU the game draws with multisampling, which
   // is fixed when a context is made, so there the check's context is given back and the game
   // gets a fresh canvas to make its own on.

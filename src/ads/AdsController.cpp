@@ -1,9 +1,9 @@
 #include "ads/AdsController.h"
 
 #include "ads/AdsManager.h"
-#include "platform/GameObject.h"
-#include "platform/services/DebugLog.h"
-#include "platform/ui/Button.h"
+#include "engine/GameObject.h"
+#include "engine/services/DebugLog.h"
+#include "engine/ui/Button.h"
 
 namespace Korvanta {
 namespace {

@@ -5,7 +5,7 @@
 // child "Canvas".
 
 #include "core/Routine.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

@@ -1,10 +1,10 @@
 #include "ads/AdsManager.h"
 
 #include "core/Settings.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/services/DebugLog.h"
-#include "platform/services/Services.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/services/DebugLog.h"
+#include "engine/services/Services.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/Event.h"
-#include "platform/Component.h"
-#include "platform/services/AdNetwork.h"
+#include "engine/Component.h"
+#include "engine/services/AdNetwork.h"
 
 namespace Korvanta {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/UiTree.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiTree.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/AutopilotMeta.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
 
 namespace Engine {
 class GameObject;

@@ -5,8 +5,8 @@
 
 #include "app/AutopilotRuns.h"
 #include "app/Boot.h"
-#include "platform/World.h"
-#include "platform/services/DebugLog.h"
+#include "engine/World.h"
+#include "engine/services/DebugLog.h"
 
 namespace Korvanta::App {
 

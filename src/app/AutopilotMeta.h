@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
+#include "engine/Random.h"
 #include "stored/StoredKeys.h"
 
 namespace Engine {

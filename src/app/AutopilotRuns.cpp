@@ -1,7 +1,7 @@
 #include "app/AutopilotRuns.h"
 
 #include "app/Autopilot.h"
-#include "platform/World.h"
+#include "engine/World.h"
 #include "progress/EconomyManager.h"
 #include "run/KRVGameController.h"
 #include "stored/StoredKeys.h"

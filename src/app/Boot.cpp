@@ -5,7 +5,7 @@
 #include "app/ServicesSetup.h"
 #include "content/Scenes.h"
 #include "core/Printable.h"
-#include "platform/settings/OpenSettings.h"
+#include "engine/settings/OpenSettings.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::App {

@@ -6,7 +6,7 @@
 
 #include "app/Options.h"
 #include "core/Settings.h"
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Korvanta::App {
 

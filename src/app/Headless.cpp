@@ -4,7 +4,7 @@
 
 #include "app/Boot.h"
 #include "app/UiDump.h"
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Korvanta::App {
 

@@ -14,12 +14,12 @@
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "core/Printable.h"
-#include "platform/glfw/OffscreenContext.h"
-#include "platform/render/FrameDrawer.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTree.h"
+#include "engine/glfw/OffscreenContext.h"
+#include "engine/render/FrameDrawer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
 
 namespace Korvanta::App {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/services/DebugLog.h"
-#include "platform/services/Services.h"
+#include "engine/services/DebugLog.h"
+#include "engine/services/Services.h"
 #ifndef __EMSCRIPTEN__
-#include "platform/settings/SqliteSettings.h"
+#include "engine/settings/SqliteSettings.h"
 #endif
 
 namespace Korvanta::App {

@@ -1,10 +1,10 @@
 #include "app/UiDump.h"
 
 #include "core/Printable.h"
-#include "platform/World.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/UiTree.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiTree.h"
 
 namespace Korvanta::App {
 

@@ -9,10 +9,10 @@
 
 #include "app/Autopilot.h"
 #include "app/Boot.h"
-#include "platform/audio/openal/OpenAlBackend.h"
-#include "platform/glfw/GlfwWindow.h"
-#include "platform/render/FrameDrawer.h"
-#include "platform/render/FrameLoop.h"
+#include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/glfw/GlfwWindow.h"
+#include "engine/render/FrameDrawer.h"
+#include "engine/render/FrameLoop.h"
 
 namespace Korvanta::App {
 

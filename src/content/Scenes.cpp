@@ -1,7 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/ui/Icons.h"
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Korvanta::Content {
 

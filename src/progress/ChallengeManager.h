@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

@@ -4,7 +4,7 @@
 // lasting value is written to the stored settings the moment it changes. Every value stays
 // within 0 and the 32-bit limit (the level within 1): sums stop at the limit, spending stops at 0.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "progress/StoreItem.h"
 #include "progress/StoreItemEvent.h"
 

@@ -2,8 +2,8 @@
 // A gem pickup in an opening of a ring. About a third of them stay in play; flying through one
 // adds a gem to the run.
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
 
 namespace Engine {
 class Animator;

@@ -1,8 +1,8 @@
 #include "run/KRVBlock.h"
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Physics.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
 #include "run/GameTags.h"
 
 namespace Korvanta {

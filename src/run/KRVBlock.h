@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/World.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/World.h"
 #include "run/TouchFunction.h"
 
 namespace Korvanta {

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/PlatformInfo.h"
-#include "platform/Rendering.h"
-#include "platform/services/Services.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/PlatformInfo.h"
+#include "engine/Rendering.h"
+#include "engine/services/Services.h"
 #include "progress/EconomyManager.h"
 #include "run/MoveController.h"
 #include "scenery/ColorManager.h"

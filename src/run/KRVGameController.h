@@ -17,10 +17,10 @@
 
 #include "core/RenderOptions.h"
 #include "core/Routine.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/World.h"
 
 namespace Engine {
 class Animator;

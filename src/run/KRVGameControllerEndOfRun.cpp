@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/services/Services.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/services/Services.h"
 #include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"

@@ -1,8 +1,8 @@
 // The section series: which pattern each new ring gets. A series runs for three to five rings
 // that share one opening layout, then the game switches to another series.
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
 

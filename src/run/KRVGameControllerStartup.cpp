@@ -7,9 +7,9 @@
 
 #include "ads/AdsManager.h"
 #include "core/Settings.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/services/Services.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/services/Services.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/KRVGameController.h"

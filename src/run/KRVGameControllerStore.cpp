@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/KRVGameController.h"

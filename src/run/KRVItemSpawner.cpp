@@ -1,6 +1,6 @@
 #include "run/KRVItemSpawner.h"
 
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 
 namespace Korvanta {
 

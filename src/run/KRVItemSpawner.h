@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/World.h"
+#include "engine/Component.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

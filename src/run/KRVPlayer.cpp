@@ -1,7 +1,7 @@
 #include "run/KRVPlayer.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "run/GameTags.h"
 
 namespace Korvanta {

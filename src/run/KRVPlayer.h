@@ -2,7 +2,7 @@
 // The player's own component: reports the death to the controller once, and comes back to
 // life after a revive.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
 #include "run/GameTags.h"
 
 namespace Korvanta {

@@ -4,8 +4,8 @@
 // raises nothing.
 
 #include "core/Event.h"
-#include "platform/Component.h"
-#include "platform/ui/PointerEvents.h"
+#include "engine/Component.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace Korvanta {
 

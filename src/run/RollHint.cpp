@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/Settings.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "run/MoveController.h"
 #include "stored/StoredKeys.h"
 

@@ -4,7 +4,7 @@
 // any later run.
 
 #include "core/Event.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

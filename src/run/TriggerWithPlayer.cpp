@@ -1,8 +1,8 @@
 #include "run/TriggerWithPlayer.h"
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "run/GameTags.h"
 
 namespace Korvanta {

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the "Exit" animation of its object when the player flies into its trigger volume.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Engine {
 class Animator;

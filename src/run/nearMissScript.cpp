@@ -1,9 +1,9 @@
 #include "run/nearMissScript.h"
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
 #include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/KRVPlayer.h"

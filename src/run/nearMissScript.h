@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
 
 namespace Engine {
 class Animator;

@@ -1,8 +1,8 @@
 #include "run/tiltAnim.h"
 
-#include "platform/Animator.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "engine/Animator.h"
+#include "engine/Input.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

@@ -2,7 +2,7 @@
 // Feeds the raw horizontal pointer axis to the plane's tilt animation every physics step (there
 // the axis is the last frame's movement, since the frame's own is dispatched after the steps).
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Engine {
 class Animator;

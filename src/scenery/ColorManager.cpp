@@ -1,7 +1,7 @@
 #include "scenery/ColorManager.h"
 
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/Transform.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/Transform.h"
 
 namespace Korvanta {
 

@@ -2,7 +2,7 @@
 // Parallax for a backdrop that moves with the camera: the main texture follows the object's
 // position, slowed by `parralax`, measured in texture widths per object width.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

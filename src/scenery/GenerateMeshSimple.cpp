@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/geometry/Noise.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/geometry/Noise.h"
 
 namespace Korvanta {
 

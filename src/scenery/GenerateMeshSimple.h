@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Rendering.h"
-#include "platform/geometry/Gradient.h"
-#include "platform/geometry/MeshDraft.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Rendering.h"
+#include "engine/geometry/Gradient.h"
+#include "engine/geometry/MeshDraft.h"
 
 namespace Korvanta {
 

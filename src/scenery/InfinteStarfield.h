@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Rendering.h"
+#include "engine/Component.h"
+#include "engine/Rendering.h"
 
 namespace Korvanta {
 

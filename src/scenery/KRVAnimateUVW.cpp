@@ -1,8 +1,8 @@
 #include "scenery/KRVAnimateUVW.h"
 
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

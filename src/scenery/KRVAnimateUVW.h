@@ -2,8 +2,8 @@
 // Scrolls the main texture of the object's material at a steady speed (texture widths per
 // second). Works on the renderer's own material copy, so other users of the material keep still.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace Korvanta {
 

@@ -3,9 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "core/Tags.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

@@ -4,8 +4,8 @@
 // can go on flying forward while it shakes. Reached by the named message "StartShake".
 
 #include "core/Routine.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace Korvanta {
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace Korvanta {
 

@@ -2,7 +2,7 @@
 // Gives every direct child of its object its own random colour once, at the start, through a
 // per-renderer override so the children keep sharing one material.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

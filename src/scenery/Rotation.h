@@ -2,7 +2,7 @@
 // Spins the object about chosen axes of its own, X then Y then Z, each turn applied to the
 // orientation the one before left.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

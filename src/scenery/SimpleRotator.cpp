@@ -1,8 +1,8 @@
 #include "scenery/SimpleRotator.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

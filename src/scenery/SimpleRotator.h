@@ -1,7 +1,7 @@
 #pragma once
 // Spins the object about the world's vertical axis, whatever its own orientation.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

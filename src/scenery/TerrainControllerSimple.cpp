@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 #include "scenery/GenerateMeshSimple.h"
 
 namespace Korvanta {

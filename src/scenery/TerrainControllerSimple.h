@@ -17,10 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/World.h"
-#include "platform/geometry/Gradient.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/World.h"
+#include "engine/geometry/Gradient.h"
 
 namespace Korvanta {
 

@@ -1,6 +1,6 @@
 #include "screens/Canvas.h"
 
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 #include "screens/Game.h"
 #include "screens/GameOver.h"
 #include "screens/LevelComplete.h"

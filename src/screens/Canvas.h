@@ -2,7 +2,7 @@
 // The container of the five screens that share the main canvas. On creation it finds them
 // (only shown ones are found, so the layout starts all five shown) and hides them.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Canvases {
 

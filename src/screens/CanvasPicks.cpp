@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/RenderOptions.h"
-#include "platform/World.h"
-#include "platform/ui/Text.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
 
 namespace Canvases {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/RenderOptions.h"
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 #include "screens/Canvas.h"
 #include "screens/CanvasPicks.h"
 #include "screens/Game.h"

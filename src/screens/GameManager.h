@@ -2,7 +2,7 @@
 // Shows every screen with fixed sample content, without a game behind it: one operation per
 // screen, bound to the buttons of the demo scene.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Canvases {
 

@@ -1,8 +1,8 @@
 #include "screens/GameOver.h"
 
-#include "platform/World.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Canvases {
 

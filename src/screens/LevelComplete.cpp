@@ -1,6 +1,6 @@
 #include "screens/LevelComplete.h"
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Canvases {
 

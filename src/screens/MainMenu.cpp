@@ -1,6 +1,6 @@
 #include "screens/MainMenu.h"
 
-#include "platform/ui/Text.h"
+#include "engine/ui/Text.h"
 
 namespace Canvases {
 

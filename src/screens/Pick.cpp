@@ -1,8 +1,8 @@
 #include "screens/Pick.h"
 
 #include "core/RenderOptions.h"
-#include "platform/GameObject.h"
-#include "platform/ui/Text.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace Canvases {
 

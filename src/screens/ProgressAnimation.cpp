@@ -1,6 +1,6 @@
 #include "screens/ProgressAnimation.h"
 
-#include "platform/ui/Image.h"
+#include "engine/ui/Image.h"
 
 namespace Canvases {
 

@@ -1,7 +1,7 @@
 #include "screens/ScreenBase.h"
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Canvases {
 

@@ -8,8 +8,8 @@
 
 #include "core/Event.h"
 #include "core/Routine.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
 
 namespace Engine::Ui {
 class Text;
@@ -68,7 +68,7 @@ void OnPress(Engine::Ui::Button* button, T* target, void (T::*method)());
 
 }  // namespace Canvases
 
-#include "platform/ui/Button.h"
+#include "engine/ui/Button.h"
 
 namespace Canvases {
 template <class T>

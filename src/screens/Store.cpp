@@ -1,8 +1,8 @@
 #include "screens/Store.h"
 
-#include "platform/World.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Text.h"
+#include "engine/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 namespace Canvases {
 

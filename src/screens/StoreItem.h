@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/RenderOptions.h"
-#include "platform/World.h"
+#include "engine/World.h"
 #include "screens/ScreenBase.h"
 
 namespace Canvases {

@@ -1,6 +1,6 @@
 #include "utilities/FPS_Controller.h"
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

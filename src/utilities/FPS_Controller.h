@@ -2,7 +2,7 @@
 // Sets the frame rate up once for the whole life of the app: 60 frames a second with vertical
 // sync off. One instance survives scene loads; a newly loaded copy destroys its own object.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

@@ -1,6 +1,6 @@
 #include "utilities/FrameRate.h"
 
-#include "platform/World.h"
+#include "engine/World.h"
 #include "utilities/FPS_Controller.h"
 
 namespace Korvanta {

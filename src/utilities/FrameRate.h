@@ -2,7 +2,7 @@
 // Per-scene frame-rate set-up: only the target of 60 frames a second; vertical sync is left as
 // it was.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

@@ -1,7 +1,7 @@
 #include "utilities/KRVButtonFunction.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

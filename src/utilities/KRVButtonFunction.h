@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

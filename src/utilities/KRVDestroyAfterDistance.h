@@ -2,7 +2,7 @@
 // Every few seconds checks whether the main camera has flown past this object by more than a
 // set distance along Z, and then destroys the object.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

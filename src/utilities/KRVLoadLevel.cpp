@@ -1,7 +1,7 @@
 #include "utilities/KRVLoadLevel.h"
 
-#include "platform/GameObject.h"
-#include "platform/PlatformInfo.h"
+#include "engine/GameObject.h"
+#include "engine/PlatformInfo.h"
 
 namespace Korvanta {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/Routine.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/World.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

@@ -1,6 +1,6 @@
 #include "utilities/KRVPause.h"
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Korvanta {
 

@@ -2,7 +2,7 @@
 // A pause switch for the global time scale. However often Pause is called, Resume gives back
 // the time scale that was in force before the first Pause.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

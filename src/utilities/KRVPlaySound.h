@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/Routine.h"
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

@@ -1,8 +1,8 @@
 #include "utilities/KRVRandomText.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/ui/Text.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
 
 namespace Korvanta {
 

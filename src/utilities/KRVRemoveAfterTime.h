@@ -3,8 +3,8 @@
 // end at that moment; can also let its object survive scene loads.
 
 #include "core/Routine.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
+#include "engine/Animator.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

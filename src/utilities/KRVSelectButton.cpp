@@ -1,7 +1,7 @@
 #include "utilities/KRVSelectButton.h"
 
-#include "platform/GameObject.h"
-#include "platform/ui/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Korvanta {
 

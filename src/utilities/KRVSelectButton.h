@@ -2,7 +2,7 @@
 // Makes a button the selected element whenever this is enabled, so that keyboard and gamepad
 // navigation start from it.
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 namespace Korvanta {
 

@@ -5,11 +5,11 @@
 
 #include "core/RenderOptions.h"
 #include "core/Settings.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Korvanta {
 

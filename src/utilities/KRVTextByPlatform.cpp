@@ -1,8 +1,8 @@
 #include "utilities/KRVTextByPlatform.h"
 
-#include "platform/GameObject.h"
-#include "platform/PlatformInfo.h"
-#include "platform/ui/Text.h"
+#include "engine/GameObject.h"
+#include "engine/PlatformInfo.h"
+#include "engine/ui/Text.h"
 
 namespace Korvanta {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/Settings.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/ui/Image.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
 
 namespace Korvanta {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta {

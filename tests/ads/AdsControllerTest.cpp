@@ -6,13 +6,13 @@
 #include "ads/AdsManager.h"
 #include "ads/FakeAdNetwork.h"
 #include "content/store/AdsScene.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/services/DebugLog.h"
-#include "platform/services/Services.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiTree.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/services/DebugLog.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTree.h"
 
 using namespace Korvanta;
 

@@ -9,11 +9,11 @@
 #include "ads/FakeAdNetwork.h"
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/services/DebugLog.h"
-#include "platform/services/LocalAdNetwork.h"
-#include "platform/services/Services.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/services/DebugLog.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/Services.h"
 #include "stored/StoredKeys.h"
 
 using namespace Korvanta;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/AdNetwork.h"
+#include "engine/services/AdNetwork.h"
 
 struct FakeAdNetwork : Engine::AdNetwork {
   std::vector<std::string> calls;

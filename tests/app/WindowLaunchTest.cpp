@@ -4,10 +4,10 @@
 
 #include "app/Boot.h"
 #include "app/Options.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/render/FrameLoop.h"
-#include "platform/ui/UiTree.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/ui/UiTree.h"
 
 // A desktop window may open without focus, or be paused (minimised, Escape) before its first
 // frame: either way the picture is the main menu, not every screen of the scene as it was built.

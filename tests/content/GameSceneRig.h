@@ -11,12 +11,12 @@
 
 #include "app/Boot.h"
 #include "app/Options.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/World.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/UiTree.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiTree.h"
 #include "run/KRVGameController.h"
 
 namespace SceneRig {

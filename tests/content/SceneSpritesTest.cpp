@@ -7,11 +7,11 @@
 
 #include "app/Boot.h"
 #include "app/Options.h"
-#include "platform/World.h"
-#include "platform/render/Atlas.h"
-#include "platform/render/Textures.h"
-#include "platform/render/UiShapes.h"
-#include "platform/ui/Image.h"
+#include "engine/World.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Textures.h"
+#include "engine/render/UiShapes.h"
+#include "engine/ui/Image.h"
 
 TEST(SceneSprites, EverySpriteAScreenNamesDraws) {
   size_t named = 0;

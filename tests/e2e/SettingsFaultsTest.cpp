@@ -17,7 +17,7 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
-#include "platform/settings/StorageFaults.h"
+#include "engine/settings/StorageFaults.h"
 
 namespace fs = std::filesystem;
 using StorageFaults::FaultMount;

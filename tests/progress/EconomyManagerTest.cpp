@@ -6,8 +6,8 @@
 
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "progress/EconomyManager.h"
 #include "stored/StoredKeys.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/MemorySettings.h"
-#include "platform/World.h"
+#include "engine/World.h"
 #include "progress/StoreManager.h"
 
 using namespace Korvanta;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Image.h"
+#include "engine/ui/Image.h"
 #include "run/MetaFixture.h"
 
 using namespace MetaTest;

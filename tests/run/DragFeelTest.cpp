@@ -14,11 +14,11 @@
 
 #include "app/Boot.h"
 #include "app/Options.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/render/FrameLoop.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiTree.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTree.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "RunFixture.h"
-#include "platform/Input.h"
+#include "engine/Input.h"
 #include "run/KRVGameController.h"
 #include "run/MoveController.h"
 

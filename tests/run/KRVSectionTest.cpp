@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
 #include "run/GameTags.h"
 #include "run/KRVSection.h"
 

@@ -3,9 +3,9 @@
 #include <set>
 #include <tuple>
 
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 #include "scenery/ColorManager.h"
 #include "scenery/KRVAnimateColors.h"
 #include "scenery/RandomColor.h"

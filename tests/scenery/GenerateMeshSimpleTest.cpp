@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
 #include "scenery/GenerateMeshSimple.h"
 
 using namespace Engine;

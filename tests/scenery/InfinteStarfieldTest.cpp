@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "scenery/InfinteStarfield.h"
 
 using namespace Engine;

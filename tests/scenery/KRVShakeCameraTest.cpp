@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Tags.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 #include "scenery/KRVShakeCamera.h"
 
 using namespace Engine;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 #include "scenery/FollowUV.h"
 #include "scenery/KRVAnimateUVW.h"
 #include "scenery/Rotation.h"

@@ -1,6 +1,6 @@
 #include "ScreensFixture.h"
-#include "platform/Animator.h"
-#include "platform/ui/CanvasGroup.h"
+#include "engine/Animator.h"
+#include "engine/ui/CanvasGroup.h"
 
 using namespace ScreensTest;
 using Korvanta::RenderOptions;

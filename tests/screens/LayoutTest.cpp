@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "ScreensFixture.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/Pick.h"
 #include "screens/StoreItem.h"
 

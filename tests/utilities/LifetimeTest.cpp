@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Tags.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 #include "utilities/KRVDestroyAfterDistance.h"
 #include "utilities/KRVRemoveAfterTime.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/PlatformInfo.h"
-#include "platform/World.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/PlatformInfo.h"
+#include "engine/World.h"
 #include "run/GameTags.h"
 #include "utilities/FPS_Controller.h"
 #include "utilities/FrameRate.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/MemorySettings.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "run/GameTags.h"
 #include "utilities/KRVGlobalMusic.h"
 #include "utilities/KRVPlaySound.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The short animation clips of the Game scene: what each trigger looks like.
 
-#include "platform/Animator.h"
+#include "engine/Animator.h"
 
 namespace Korvanta::Content::Clips {
 

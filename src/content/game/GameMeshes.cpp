@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/game/GameTuning.h"
-#include "platform/geometry/FlatMeshBuilder.h"
+#include "engine/geometry/FlatMeshBuilder.h"
 
 namespace Korvanta::Content::Meshes {
 

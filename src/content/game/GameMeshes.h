@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/Rendering.h"
+#include "engine/Rendering.h"
 
 namespace Korvanta::Content::Meshes {
 

@@ -3,7 +3,7 @@
 // player and camera, the colour themes, the screens, the touch zone and the scenery. Rings are
 // spawned by the controller as the plane flies.
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Korvanta::Content {
 

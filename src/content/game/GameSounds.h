@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Component.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
 #include "run/GameTags.h"
 
 namespace Engine::Ui {

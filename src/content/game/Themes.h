@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace Korvanta::Content {
 

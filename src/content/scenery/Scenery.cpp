@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "content/scenery/Sounds.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "run/GameTags.h"
 #include "scenery/GenerateMeshSimple.h"
 #include "scenery/InfinteStarfield.h"

@@ -3,8 +3,8 @@
 // starfield around the camera, the camera shake, the music that survives reloads and the
 // sound (music) toggle.
 
-#include "platform/World.h"
-#include "platform/geometry/Gradient.h"
+#include "engine/World.h"
+#include "engine/geometry/Gradient.h"
 
 namespace Korvanta {
 class InfinteStarfield;

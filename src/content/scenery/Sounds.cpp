@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audio/SoundSynth.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace Korvanta::Content::Sounds {
 

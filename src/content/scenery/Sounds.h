@@ -3,8 +3,8 @@
 // synthesised when a backend first plays them (the run's own effects are beside the Game scene).
 // The game ships no audio files.
 
-#include "platform/Audio.h"
-#include "platform/audio/SoundSynth.h"
+#include "engine/Audio.h"
+#include "engine/audio/SoundSynth.h"
 
 namespace Korvanta::Content::Sounds {
 

@@ -5,7 +5,7 @@
 // "Canvas/StageName", "Canvas/HighScore", "Canvas/StarBarBack/StarBar", "Canvas/Hint",
 // "Canvas/Tip".
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace Korvanta::Content {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/ui/ScreenLayouts.h"
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "engine/Math.h"
+#include "engine/World.h"
 #include "progress/ChallengeManager.h"
 #include "progress/StoreItem.h"
 

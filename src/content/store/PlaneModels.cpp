@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/geometry/FlatMeshBuilder.h"
+#include "engine/GameObject.h"
+#include "engine/geometry/FlatMeshBuilder.h"
 
 namespace Korvanta::Content {
 

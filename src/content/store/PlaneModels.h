@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 
 namespace Korvanta::Content {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "content/ui/Widgets.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/ui/Element.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Korvanta::Content {
 

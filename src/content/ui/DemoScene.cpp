@@ -1,9 +1,9 @@
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/Widgets.h"
-#include "platform/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Element.h"
-#include "platform/ui/Screen.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/Screen.h"
 #include "screens/GameManager.h"
 
 namespace Korvanta::Content {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/Shapes.h"
+#include "engine/ui/Shapes.h"
 
 namespace Korvanta::Content {
 

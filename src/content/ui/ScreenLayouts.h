@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "engine/Math.h"
+#include "engine/World.h"
 
 namespace Korvanta::Content {
 

@@ -1,10 +1,10 @@
 #include "content/ui/Widgets.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Element.h"
-#include "platform/ui/Image.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Element.h"
+#include "engine/ui/Image.h"
 
 namespace Korvanta::Content::Layout {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 class GameObject;

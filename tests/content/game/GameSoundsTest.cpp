@@ -8,7 +8,7 @@
 
 #include "content/game/SoundSession.h"
 #include "core/Settings.h"
-#include "platform/services/DebugLog.h"
+#include "engine/services/DebugLog.h"
 #include "progress/EconomyManager.h"
 #include "run/KRVGameController.h"
 #include "run/KRVPlayer.h"

@@ -13,11 +13,11 @@
 #include "app/Options.h"
 #include "content/game/GameSounds.h"
 #include "content/scenery/Sounds.h"
-#include "platform/Audio.h"
-#include "platform/AudioMix.h"
-#include "platform/World.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/UiTree.h"
+#include "engine/Audio.h"
+#include "engine/AudioMix.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTree.h"
 
 namespace SoundTest {
 

@@ -8,9 +8,9 @@
 
 #include "content/store/Catalogue.h"
 #include "content/store/PlaneModels.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 
 using namespace Korvanta;
 using namespace Korvanta::Content;

@@ -1,0 +1,128 @@
+#pragma once
+// Scene objects: a name, one tag, an active flag of their own (active in the hierarchy only if
+// every parent is), a parent, ordered children found by name, a transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Message.h"
+#include "core/Tags.h"
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace Engine {
+
+class World;
+
+// An object owns the listeners added in its name (the layout's wiring); they go when it does.
+class GameObject : public Korvanta::ListenerOwner {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  [[nodiscard]] World& world() const { return world_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  [[nodiscard]] const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag);
+  [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool value);
+  [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+  // This object or one of its parents was destroyed; it goes when the frame ends.
+  [[nodiscard]] bool IsDestroyedInHierarchy() const {
+    for (auto* g = this; g; g = g->parent_)
+      if (g->destroyed_) return true;
+    return false;
+  }
+
+  [[nodiscard]] Transform& transform() { return transform_; }
+  [[nodiscard]] const Transform& transform() const { return transform_; }
+  [[nodiscard]] GameObject* parent() const { return parent_; }
+  [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
+  // Reparent; with worldPositionStays the world pose is kept, else the local one.
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  // The direct child with this name, or a path of child names separated by '/'.
+  [[nodiscard]] GameObject* Find(std::string_view path) const;
+  [[nodiscard]] std::string Path() const;  // names from the root, separated by '/'
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  [[nodiscard]] T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; inactive objects are skipped unless asked for.
+  template <class T>
+  [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the operation named `message` on every component of this object that has one.
+  void SendMessage(Korvanta::MessageId message, const Korvanta::MessageArg& arg = {});
+  void SendMessage(std::string_view message, const Korvanta::MessageArg& arg = {}) {
+    SendMessage(Korvanta::MessageId::Of(message), arg);
+  }
+
+  [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
+  [[nodiscard]] bool survivesLoads() const;
+  void SetActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }  // engine use only
+
+ private:
+  friend class World;
+  void Attach(std::unique_ptr<Component> c);
+  void UpdateActiveInHierarchy(bool parentActive);
+
+  World& world_;
+  std::string name_;
+  std::string tag_ = Korvanta::Tags::Untagged;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool dontDestroyOnLoad_ = false;
+  Transform transform_{this};
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;  // owned by the world
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+#include "engine/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+Color Color::Lerp(const Color& a, const Color& b, float t) {
+  t = Math::Clamp01(t);
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+namespace Math {
+
+float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+float Repeat(float t, float length) {
+  float r = t - std::floor(t / length) * length;
+  if (r >= length) r -= length;
+  if (r < 0) r = 0;
+  return r;
+}
+
+Quat AngleAxis(float degrees, const Vec3& axis) {
+  float len = glm::length(axis);
+  if (len == 0) return Identity();
+  return glm::angleAxis(degrees * Deg2Rad, axis / len);
+}
+
+Quat Euler(const Vec3& d) {
+  Quat qx = glm::angleAxis(d.x * Deg2Rad, Vec3(1, 0, 0));
+  Quat qy = glm::angleAxis(d.y * Deg2Rad, Vec3(0, 1, 0));
+  Quat qz = glm::angleAxis(d.z * Deg2Rad, Vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+Vec3 EulerAngles(const Quat& q) {
+  // Rotation matrix R = Ry * Rx * Rz; read the angles back from its entries (row, column).
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  auto at = [&](int row, int col) { return m[col][row]; };
+  float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.99999f) {
+    y = std::atan2(at(0, 2), at(2, 2));
+    z = std::atan2(at(1, 0), at(1, 1));
+  } else {
+    y = std::atan2(-at(2, 0), at(0, 0));
+    z = 0;
+  }
+  auto wrap = [](float rad) {
+    float deg = Repeat(rad * Rad2Deg, 360.0f);
+    // Values a hair below 360 from rounding are reported as such, never as 360.
+    return deg >= 360.0f ? 0.0f : deg;
+  };
+  return {wrap(x), wrap(y), wrap(z)};
+}
+
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  t = Clamp01(t);
+  Quat bb = b;
+  if (glm::dot(a, b) < 0) bb = -b;
+  return glm::normalize(glm::slerp(a, bb, t));
+}
+
+}  // namespace Math
+}  // namespace Engine

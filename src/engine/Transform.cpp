@@ -1,0 +1,77 @@
+#include "engine/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+Transform* Transform::parent() const {
+  auto* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1), localScale_);
+  if (auto* p = parent()) return p->localToWorld() * local;
+  return local;
+}
+
+Vec3 Transform::position() const {
+  if (auto* p = parent()) return p->TransformPoint(localPosition_);
+  return localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  if (auto* p = parent())
+    localPosition_ = p->InverseTransformPoint(world);
+  else
+    localPosition_ = world;
+}
+
+Quat Transform::rotation() const {
+  if (auto* p = parent()) return glm::normalize(p->rotation() * localRotation_);
+  return localRotation_;
+}
+
+void Transform::SetRotation(const Quat& world) {
+  if (auto* p = parent())
+    localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+  else
+    localRotation_ = glm::normalize(world);
+}
+
+Vec3 Transform::lossyScale() const {
+  if (auto* p = parent()) return p->lossyScale() * localScale_;
+  return localScale_;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * glm::vec4(p, 1)); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+  return Vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1));
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+  if (space == Space::Self)
+    SetPosition(position() + rotation() * delta);
+  else
+    SetPosition(position() + delta);
+}
+
+void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
+  Quat turn = Math::AngleAxis(degrees, axis);
+  if (space == Space::Self)
+    localRotation_ = glm::normalize(localRotation_ * turn);
+  else
+    SetRotation(turn * rotation());
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+  Quat turn = Math::AngleAxis(degrees, axis);
+  SetPosition(point + turn * (position() - point));
+  SetRotation(turn * rotation());
+}
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+// Position, orientation and scale of a scene object, local to its parent, with world-space
+// accessors. Euler angles follow the engine convention (see Math.h).
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  [[nodiscard]] GameObject* gameObject() const { return owner_; }
+  [[nodiscard]] Transform* parent() const;
+
+  [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  [[nodiscard]] const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  [[nodiscard]] const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  [[nodiscard]] Vec3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Math::Euler(e)); }
+
+  [[nodiscard]] Vec3 position() const;
+  void SetPosition(const Vec3& p);
+  [[nodiscard]] Quat rotation() const;
+  void SetRotation(const Quat& q);
+  [[nodiscard]] Vec3 eulerAngles() const { return Math::EulerAngles(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(Math::Euler(e)); }
+  [[nodiscard]] Vec3 lossyScale() const;
+
+  [[nodiscard]] Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  [[nodiscard]] Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  [[nodiscard]] Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+  void Translate(const Vec3& delta, Space space = Space::Self);
+  // Turn by `degrees` about `axis`, given in the object's own axes (Self) or the world's.
+  void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+  // Turn about the world line through `point` along `axis`.
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+
+  [[nodiscard]] glm::mat4 localToWorld() const;
+  [[nodiscard]] Vec3 TransformPoint(const Vec3& p) const;
+  [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& p) const;
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace Engine

@@ -1,0 +1,449 @@
+#include "engine/render/GlRenderer.h"
+
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+#include <iterator>
+
+#include "engine/render/Gl.h"
+
+namespace Engine::Gfx {
+
+namespace {
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec4 uTint;
+uniform vec3 uCameraPos;
+out vec4 vColor;
+#if LIT
+uniform vec3 uLightDir;
+uniform vec3 uAmbient;
+#endif
+// Untextured, the fog is mixed in per vertex: the colour is flat across a face, so the result is
+// the same and the pixel has nothing left to do.
+#define FOG_PER_VERTEX (FOG && !TEXTURED && !DISTANCE_FIELD)
+#if FOG
+uniform vec3 uCameraFwd;
+uniform vec2 uFogRange;
+#endif
+#if FOG_PER_VERTEX
+uniform vec3 uFogColor;
+#elif FOG
+out float vFog;
+#endif
+#if TEXTURED || DISTANCE_FIELD
+uniform vec2 uUvOffset;
+out vec2 vUv;
+#endif
+#if DISTANCE_FIELD
+out float vEdge;
+#endif
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 eye = world.xyz - uCameraPos;
+  gl_Position = uViewProj * world;
+  vec4 color = aColor * uTint;
+#if LIT
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  // Lit from whichever side faces the camera, so a mesh wound either way still reads.
+  if (dot(n, eye) > 0.0) n = -n;
+  float diffuse = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
+  color.rgb *= uAmbient + (vec3(1.0) - uAmbient) * diffuse;
+#endif
+#if TEXTURED || DISTANCE_FIELD
+  vUv = aUv + uUvOffset;
+#endif
+#if DISTANCE_FIELD
+  vEdge = aNormal.x;
+#endif
+#if FOG
+  float fog = clamp((uFogRange.y - dot(eye, uCameraFwd)) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#endif
+#if FOG_PER_VERTEX
+  color.rgb = mix(uFogColor, color.rgb, fog);
+#elif FOG
+  vFog = fog;
+#endif
+  vColor = color;
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+#if TEXTURED || DISTANCE_FIELD
+uniform sampler2D uTex;
+in vec2 vUv;
+#endif
+#if DISTANCE_FIELD
+in float vEdge;
+#endif
+#define FOG_PER_PIXEL (FOG && (TEXTURED || DISTANCE_FIELD))
+#if FOG_PER_PIXEL
+uniform vec3 uFogColor;
+in float vFog;
+#endif
+void main() {
+  vec4 c = vColor;
+#if DISTANCE_FIELD
+  float d = texture(uTex, vUv).r;
+  float w = max(fwidth(d) * 0.7, 0.004);
+  c.a *= smoothstep(vEdge - w, vEdge + w, d);
+#elif TEXTURED
+  c *= texture(uTex, vUv);
+#endif
+#if FOG_PER_PIXEL
+  c.rgb = mix(uFogColor, c.rgb, vFog);
+#endif
+  fragColor = c;
+}
+)";
+
+// Compile status is read only when the link fails: every query waits for the driver.
+uint32_t Compile(GLenum kind, const std::string& src) {
+  GLuint s = glCreateShader(kind);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  return s;
+}
+
+std::string CompileError(GLuint shader, const char* kind) {
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return {};
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  return std::string(kind) + " shader: " + log;
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  if (!streamVao_) return;
+  for (auto& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
+  glDeleteVertexArrays(1, &streamVao_);
+  glDeleteBuffers(1, &streamVbo_);
+  glDeleteBuffers(1, &streamIbo_);
+  for (uint32_t t : textures_)
+    if (t) glDeleteTextures(1, &t);
+}
+
+std::string GlRenderer::Describe() {
+  auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VERSION) + " on " + str(GL_RENDERER);
+}
+
+int GlRenderer::programsBuilt() const {
+  int n = 0;
+  for (auto& p : programs_) n += p.id ? 1 : 0;
+  return n;
+}
+
+GlRenderer::Pending GlRenderer::Start(unsigned f) {
+  std::string defines = "#version 300 es\n";
+  defines += std::string("#define LIT ") + (f & kLit ? "1" : "0") + "\n";
+  defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
+  defines += std::string("#define TEXTURED ") + (f & kTextured ? "1" : "0") + "\n";
+  defines += std::string("#define DISTANCE_FIELD ") + (f & kDistanceField ? "1" : "0") + "\n";
+  Pending pending;
+  pending.vertex = Compile(GL_VERTEX_SHADER, defines + kVertexShader);
+  pending.fragment = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader);
+  pending.program = glCreateProgram();
+  glAttachShader(pending.program, pending.vertex);
+  glAttachShader(pending.program, pending.fragment);
+  glLinkProgram(pending.program);
+  return pending;
+}
+
+bool GlRenderer::Finish(const Pending& pending, Program& out) {
+  GLuint p = pending.program;
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error_ = CompileError(pending.vertex, "vertex");
+    if (error_.empty()) error_ = CompileError(pending.fragment, "fragment");
+    if (error_.empty()) {
+      char log[1024] = {};
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      error_ = std::string("shader program: ") + log;
+    }
+  }
+  glDeleteShader(pending.vertex);
+  glDeleteShader(pending.fragment);
+  if (!ok) {
+    glDeleteProgram(p);
+    return false;
+  }
+  auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
+  out.id = p;
+  out.viewProj = loc("uViewProj");
+  out.model = loc("uModel");
+  out.tint = loc("uTint");
+  out.uvOffset = loc("uUvOffset");
+  out.cameraPos = loc("uCameraPos");
+  out.cameraFwd = loc("uCameraFwd");
+  out.lightDir = loc("uLightDir");
+  out.ambient = loc("uAmbient");
+  out.fogRange = loc("uFogRange");
+  out.fogColor = loc("uFogColor");
+  out.tex = loc("uTex");
+  return true;
+}
+
+GlRenderer::Program* GlRenderer::Use(unsigned features) {
+  Program& p = programs_[features & 15u];
+  if (!p.id && !Build(features, p)) return nullptr;
+  glUseProgram(p.id);
+  return &p;
+}
+
+void GlRenderer::StartPrograms() {
+  if (started_) return;
+  started_ = true;
+  // The variants every frame uses, built at start so that a broken driver shows at once; all sent
+  // before any is waited for, so that the driver can compile them side by side.
+  for (unsigned features : {kLit | kFog, static_cast<unsigned>(kDistanceField), 0u})
+    starting_.emplace_back(features, Start(features));
+}
+
+bool GlRenderer::Init() {
+  StartPrograms();
+  bool ok = true;
+  for (auto& [features, pending] : starting_) {
+    if (ok) {
+      ok = Finish(pending, programs_[features]);
+    } else {
+      glDeleteShader(pending.vertex);
+      glDeleteShader(pending.fragment);
+      glDeleteProgram(pending.program);
+    }
+  }
+  starting_.clear();
+  if (!ok) return false;
+  glGenVertexArrays(1, &streamVao_);
+  glGenBuffers(1, &streamVbo_);
+  glGenBuffers(1, &streamIbo_);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+  SetupAttributes();
+  glBindVertexArray(0);
+  return true;
+}
+
+void GlRenderer::SetupAttributes() {
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+}
+
+void GlRenderer::Upload(const CachedMesh& mesh) {
+  if (!mesh.vao) {
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ibo);
+  }
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  SetupAttributes();
+  mesh.uploaded = true;
+}
+
+void GlRenderer::Release(CachedMesh& mesh) {
+  if (!mesh.vao) return;
+  glDeleteVertexArrays(1, &mesh.vao);
+  glDeleteBuffers(1, &mesh.vbo);
+  glDeleteBuffers(1, &mesh.ibo);
+  mesh.vao = mesh.vbo = mesh.ibo = 0;
+  mesh.uploaded = false;
+}
+
+void GlRenderer::BindTexture(TextureId id, TextureLibrary& library, Atlas& atlas) {
+  if (static_cast<size_t>(id) >= textures_.size()) textures_.resize(static_cast<size_t>(id) + 1, 0);
+  uint32_t& tex = textures_[static_cast<size_t>(id)];
+  if (!tex) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    if (id == kFontAtlas) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      int y0, y1;
+      atlas.TakeDirty(y0, y1);
+    } else {
+      const TextureImage& img = library.Image(id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+      GLint wrap = img.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+      if (img.repeat) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, tex);
+  int y0, y1;
+  if (id == kFontAtlas && atlas.TakeDirty(y0, y1)) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, atlas.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pixels() + static_cast<size_t>(y0) * static_cast<size_t>(atlas.size()));
+  }
+}
+
+void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atlas) {
+  drawCalls_ = 0;
+  const FrameView& v = list.view;
+  glViewport(0, 0, v.width, v.height);
+  const Color& bg = v.clearColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (list.calls.empty() || !streamVao_) return;
+
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  size_t vb = list.vertices.size() * sizeof(Vertex), ib = list.indices.size() * sizeof(uint32_t);
+  // Orphan and refill: the driver never waits for last frame's draws to finish with the data.
+  if (vb > streamVboBytes_) streamVboBytes_ = vb * 3 / 2 + 4096;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVboBytes_), nullptr, GL_STREAM_DRAW);
+  if (vb) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), list.vertices.data());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+  if (ib > streamIboBytes_) streamIboBytes_ = ib * 3 / 2 + 4096;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIboBytes_), nullptr, GL_STREAM_DRAW);
+  if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list.indices.data());
+
+  const glm::mat4 identity(1.0f);
+  Program* program = nullptr;
+  unsigned programFeatures = ~0u;
+  int boundTexture = -1;
+  bool overlayMatrix = false, identityModel = false;
+  Blend blend = Blend::Opaque;
+  bool depthTest = true, depthWrite = true, streamBound = true;
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+
+  for (const DrawCall& c : list.calls) {
+    if (!c.mesh && c.indexCount == 0) continue;
+    unsigned f = 0;
+    if (c.distanceField)
+      f |= kDistanceField;
+    else if (c.texture != kWhiteTexture)
+      f |= kTextured;
+    if (!c.overlay) {
+      if (c.lit) f |= kLit;
+      if (c.fog && v.fog) f |= kFog;
+    }
+    if (f != programFeatures) {
+      program = Use(f);
+      if (!program) continue;  // error() says why; the rest of the frame still draws
+      programFeatures = f;
+      glUniform1i(program->tex, 0);
+      glUniform3f(program->cameraPos, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+      glUniform3f(program->cameraFwd, v.cameraForward.x, v.cameraForward.y, v.cameraForward.z);
+      glUniform3f(program->lightDir, v.lightDirection.x, v.lightDirection.y, v.lightDirection.z);
+      glUniform3f(program->ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+      glUniform2f(program->fogRange, v.fogStart, v.fogEnd);
+      glUniform3f(program->fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE,
+                         glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
+      overlayMatrix = c.overlay;
+      identityModel = false;
+    } else if (c.overlay != overlayMatrix) {
+      glUniformMatrix4fv(program->viewProj, 1, GL_FALSE,
+                         glm::value_ptr(c.overlay ? v.overlayProjection : v.viewProjection));
+      overlayMatrix = c.overlay;
+    }
+    if (c.texture != boundTexture && (f & (kTextured | kDistanceField))) {
+      BindTexture(c.texture, library, atlas);
+      boundTexture = c.texture;
+    }
+    if (c.depthTest != depthTest) {
+      (c.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
+      depthTest = c.depthTest;
+    }
+    bool wantDepthWrite = c.blend == Blend::Opaque && c.depthTest;
+    if (wantDepthWrite != depthWrite) glDepthMask((depthWrite = wantDepthWrite) ? GL_TRUE : GL_FALSE);
+    if (c.clearDepth) {
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      depthWrite = true;
+      if (!wantDepthWrite) glDepthMask((depthWrite = false) ? GL_TRUE : GL_FALSE);
+    }
+    if (c.blend != blend) {
+      if (c.blend == Blend::Opaque) {
+        glDisable(GL_BLEND);
+      } else {
+        glEnable(GL_BLEND);
+        if (c.blend == Blend::Alpha)
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      }
+      blend = c.blend;
+    }
+    if (c.mesh) {
+      if (!c.mesh->uploaded)
+        Upload(*c.mesh);
+      else
+        glBindVertexArray(c.mesh->vao);
+      streamBound = false;
+      glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(c.model));
+      glUniform4f(program->tint, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+      glUniform2f(program->uvOffset, c.uvOffset.x, c.uvOffset.y);
+      identityModel = false;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+    } else {
+      if (!streamBound) {
+        glBindVertexArray(streamVao_);
+        streamBound = true;
+      }
+      if (!identityModel) {
+        glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform4f(program->tint, 1, 1, 1, 1);
+        glUniform2f(program->uvOffset, 0, 0);
+        identityModel = true;
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+    }
+    ++drawCalls_;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace Engine::Gfx

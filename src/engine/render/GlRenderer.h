@@ -1,0 +1,75 @@
+#pragma once
+// Submits a draw list with OpenGL ES 3.0 (WebGL 2 on the web). One shader source, compiled into
+// the few variants a frame needs (lit, fogged, textured, distance-field
+// text and UI shapes): a software renderer runs every branch of a shader for every pixel, so
+// each draw gets a program with only its own work in it. Merged geometry streams through one
+// buffer; large meshes keep buffers of their own.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/Textures.h"
+
+namespace Engine::Gfx {
+
+class GlRenderer {
+ public:
+  GlRenderer() = default;
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Needs a current context. Sends the shaders every frame uses to the driver and returns at
+  // once: where the driver compiles on its own thread (a browser's GPU process), they build while
+  // the caller does other work before Init.
+  void StartPrograms();
+  // Needs a current context; false with the reason in error() when the shaders do not build.
+  // Starts the programs first if StartPrograms was not called.
+  bool Init();
+  [[nodiscard]] const std::string& error() const { return error_; }
+  // Draws into the bound framebuffer, clearing it to the view's background first.
+  void Draw(const DrawList& list, TextureLibrary& textures, Atlas& atlas);
+  void Release(CachedMesh& mesh);
+  [[nodiscard]] int drawCalls() const { return drawCalls_; }
+  [[nodiscard]] int programsBuilt() const;
+  // Version and renderer strings of the context, for logs.
+  static std::string Describe();
+
+  enum Feature : unsigned { kLit = 1, kFog = 2, kTextured = 4, kDistanceField = 8 };
+
+ private:
+  struct Program {
+    uint32_t id = 0;
+    int viewProj = -1, model = -1, tint = -1, uvOffset = -1, cameraPos = -1, cameraFwd = -1, lightDir = -1,
+        ambient = -1, fogRange = -1, fogColor = -1, tex = -1;
+  };
+  Program* Use(unsigned features);
+  // A program is built in two halves so that several compile at once: Start sends the sources
+  // and asks for the link, Finish waits for it and reads the result.
+  struct Pending {
+    uint32_t program = 0, vertex = 0, fragment = 0;
+  };
+  static Pending Start(unsigned features);
+  bool Finish(const Pending& pending, Program& out);
+  bool Build(unsigned features, Program& out) { return Finish(Start(features), out); }
+  void BindTexture(TextureId id, TextureLibrary& textures, Atlas& atlas);
+  void Upload(const CachedMesh& mesh);
+  static void SetupAttributes();
+
+  std::array<Program, 16> programs_{};
+  std::vector<std::pair<unsigned, Pending>> starting_;  // sent by StartPrograms, not yet read
+  bool started_ = false;
+  uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  size_t streamVboBytes_ = 0, streamIboBytes_ = 0;
+  std::vector<uint32_t> textures_;  // by TextureId; 0 = not made yet
+  int drawCalls_ = 0;
+  std::string error_;
+};
+
+}  // namespace Engine::Gfx

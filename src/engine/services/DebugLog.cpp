@@ -1,0 +1,38 @@
+#include "engine/services/DebugLog.h"
+
+#include <cstdio>
+
+namespace Engine::Debug {
+namespace {
+Sink& CurrentSink() {
+  static Sink sink;
+  return sink;
+}
+void Write(Level level, std::string_view line) {
+  if (auto& sink = CurrentSink()) {
+    sink(level, line);
+    return;
+  }
+  std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "", static_cast<int>(line.size()),
+               line.data());
+}
+}  // namespace
+
+void Log(std::string_view line) { Write(Level::Log, line); }
+void Warning(std::string_view line) { Write(Level::Warning, line); }
+void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+
+Capture::Capture() : previous_(CurrentSink()) {
+  CurrentSink() = [this](Level level, std::string_view line) {
+    (level == Level::Warning ? warnings : logs).emplace_back(line);
+  };
+}
+Capture::~Capture() { CurrentSink() = std::move(previous_); }
+
+int Capture::Count(std::string_view line) const {
+  int n = 0;
+  for (auto& l : logs) n += l == line;
+  return n;
+}
+
+}  // namespace Engine::Debug

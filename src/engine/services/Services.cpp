@@ -1,0 +1,112 @@
+#include "engine/services/Services.h"
+
+#include <algorithm>
+
+#include "engine/services/DebugLog.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalAdOverlay.h"
+
+namespace Engine::Services {
+namespace {
+std::shared_ptr<LocalAdNetwork> WithOverlay(std::shared_ptr<LocalAdNetwork> network) {
+  network->presenter = &LocalAdOverlay::Attach;
+  return network;
+}
+
+struct State {
+  ServiceConfig config;
+  std::shared_ptr<EventLog> log = EventLog::InMemory();
+  std::shared_ptr<AdNetwork> ads = WithOverlay(std::make_shared<LocalAdNetwork>());
+  std::unique_ptr<AnalyticsClient> analytics = std::make_unique<AnalyticsClient>(log);
+  std::unique_ptr<AttributionClient> attribution = std::make_unique<AttributionClient>(log);
+  std::unique_ptr<Haptics> haptics = std::make_unique<Haptics>();
+};
+State& S() {
+  static State state;
+  return state;
+}
+// Keys under these prefixes belong to the services here, so an unknown one is a typo.
+constexpr const char* kOwnedPrefixes[] = {"ads.", "attribution.", "haptics."};
+}  // namespace
+
+AdNetwork& Ads() { return *S().ads; }
+std::shared_ptr<AdNetwork> AdsPtr() { return S().ads; }
+AnalyticsClient& Analytics() { return *S().analytics; }
+AttributionClient& Attribution() { return *S().attribution; }
+Haptics& Haptic() { return *S().haptics; }
+const ServiceConfig& Config() { return S().config; }
+EventLog& Log() { return *S().log; }
+
+const std::vector<std::string>& KnownKeys() {
+  static const std::vector<std::string> keys{"ads.androidAppKey",        "ads.iosAppKey",
+                                             "ads.loadSeconds",          "ads.fillRate",
+                                             "ads.retrySeconds",         "ads.rewardedSeconds",
+                                             "ads.interstitialSeconds",  "ads.failure",
+                                             "ads.rewarded.failure",     "ads.interstitial.failure",
+                                             "ads.banner.failure",       "attribution.level5Token",
+                                             "attribution.level15Token", "haptics.enabled"};
+  return keys;
+}
+
+std::vector<std::string> Configure(Setup setup) {
+  std::vector<std::string> problems;
+  auto& s = S();
+  s.config = std::move(setup.config);
+  for (const auto& entry : s.config.values()) {
+    const std::string& key = entry.first;
+    bool owned = std::any_of(std::begin(kOwnedPrefixes), std::end(kOwnedPrefixes),
+                             [&](const char* p) { return key.rfind(p, 0) == 0; });
+    if (owned && std::find(KnownKeys().begin(), KnownKeys().end(), key) == KnownKeys().end())
+      problems.push_back("unknown key " + key + " (misspelt?)");
+  }
+  for (const char* key : {"attribution.level5Token", "attribution.level15Token"}) {
+    auto token = s.config.Find(key);
+    if (!token)
+      problems.push_back(std::string(key) + " is not configured; that attribution event is not sent");
+    else if (!IsEventToken(*token))
+      problems.push_back(std::string(key) + " is not six lower-case letters or digits");
+  }
+  auto adSettings = LocalAdSettings::FromConfig(s.config, &problems);
+  s.ads = WithOverlay(std::make_shared<LocalAdNetwork>(adSettings, setup.seed ^ 0x9e3779b97f4a7c15ull));
+  s.haptics = std::make_unique<Haptics>();
+  s.haptics->enabled = s.config.GetBool("haptics.enabled", true, &problems);
+
+  if (setup.eventLogPath.empty())
+    s.log = EventLog::InMemory();
+  else if (setup.eventLogPath == "console")
+    s.log = EventLog::ToConsole();
+  else
+    s.log = EventLog::ToFile(setup.eventLogPath);
+  s.analytics = std::make_unique<AnalyticsClient>(s.log);
+  s.attribution = std::make_unique<AttributionClient>(s.log);
+
+  for (auto& p : problems) Debug::Warning("configuration: " + p);
+  return problems;
+}
+
+void Reset() { S() = State{}; }
+
+void InstallAds(std::shared_ptr<AdNetwork> network) { S().ads = std::move(network); }
+
+void InstallAnalytics(std::unique_ptr<AnalyticsClient> client) { S().analytics = std::move(client); }
+void InstallAttribution(std::unique_ptr<AttributionClient> client) { S().attribution = std::move(client); }
+void InstallHaptics(std::unique_ptr<Haptics> haptics) { S().haptics = std::move(haptics); }
+
+void InstallLog(std::shared_ptr<EventLog> log) {
+  auto& s = S();
+  s.log = std::move(log);
+  s.analytics = std::make_unique<AnalyticsClient>(s.log);
+  s.attribution = std::make_unique<AttributionClient>(s.log);
+}
+
+std::string EventLogPathFor(const std::string& settingsPath) {
+  if (settingsPath.empty() || settingsPath == ":memory:") return {};
+  auto slash = settingsPath.find_last_of('/');
+  auto dot = settingsPath.find_last_of('.');
+  std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+                         ? settingsPath.substr(0, dot)
+                         : settingsPath;
+  return stem + ".events.jsonl";
+}
+
+}  // namespace Engine::Services

@@ -1,0 +1,146 @@
+#include "engine/settings/LocalStorageSettings.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/settings/StoredText.h"
+
+namespace {
+
+// Strings cross as UTF-8 with an explicit length, so keys and values may hold any character.
+// The JS side catches everything: a browser with storage switched off throws on any access.
+// (No `===` in here: the preprocessor splits it into `== =`.)
+// -1: the storage cannot be read at all (switched off, or refused at the moment).
+EM_JS(int, krv_storage_count, (), {
+  try {
+    return window.localStorage.length;
+  } catch (e) {
+    return -1;
+  }
+});
+
+// Writes the key (which = 0) or value (which = 1) of entry i into buf; returns the bytes it
+// needs, so a caller with too small a buffer can ask again; -1 for an entry that is gone, -2
+// when the storage refused to be read.
+EM_JS(int, krv_storage_entry, (int i, int which, char* buf, int size), {
+  try {
+    var key = window.localStorage.key(i);
+    if (key == null) return -1;
+    var text = which == 0 ? key : window.localStorage.getItem(key);
+    if (text == null) return -1;
+    var need = lengthBytesUTF8(text) + 1;
+    if (need <= size) stringToUTF8(text, buf, size);
+    return need;
+  } catch (e) {
+    return -2;
+  }
+});
+
+EM_JS(int, krv_storage_set, (const char* key, const char* value), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(int, krv_storage_remove, (const char* key), {
+  try {
+    window.localStorage.removeItem(UTF8ToString(key));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+constexpr std::string_view kPrefix = "korvanta.";
+
+enum class Entry { Read, Gone, Refused };
+
+Entry ReadEntry(int i, int which, std::string& out) {
+  std::string buf(64, '\0');
+  int need = krv_storage_entry(i, which, buf.data(), static_cast<int>(buf.size()));
+  if (need < 0) return need == -2 ? Entry::Refused : Entry::Gone;
+  if (need > static_cast<int>(buf.size())) {
+    buf.assign(static_cast<size_t>(need), '\0');
+    int again = krv_storage_entry(i, which, buf.data(), need);
+    if (again == -2) return Entry::Refused;
+    if (again != need) return Entry::Gone;
+  }
+  out.assign(buf.c_str());
+  return Entry::Read;
+}
+
+}  // namespace
+
+namespace Engine {
+
+LocalStorageSettings::LocalStorageSettings(Korvanta::MergePolicy merge) {
+  SetMergePolicy(std::move(merge));
+  if (!Read(true))
+    std::fprintf(stderr,
+                 "korvanta: the browser refused to read the stored settings; the game starts from default settings, "
+                 "keeps this session's changes in memory and merges them into the storage once it can be read, so "
+                 "that no stored progress is lowered\n");
+}
+
+bool LocalStorageSettings::Read(bool atStart) {
+  int count = krv_storage_count();
+  if (count < 0) return false;
+  Korvanta::MemorySettings rows;
+  int skipped = 0;
+  for (int i = 0; i < count; ++i) {
+    std::string key, value;
+    Entry got = ReadEntry(i, 0, key);
+    if (got == Entry::Refused) return false;
+    if (got == Entry::Gone || key.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    got = ReadEntry(i, 1, value);
+    if (got == Entry::Refused) return false;
+    if (got == Entry::Gone || !StoredText::Decode(value, std::string_view(key).substr(kPrefix.size()), rows)) ++skipped;
+  }
+  if (skipped && !skippedReported_)
+    std::fprintf(stderr, "korvanta: stored settings that could not be read keep their defaults (%d of them)\n",
+                 skipped);
+  skippedReported_ = skippedReported_ || skipped;
+  Loaded(rows, atStart);
+  if (!atStart)
+    std::fprintf(stderr,
+                 "korvanta: the stored settings can be read now; what this session changed is merged into them, so "
+                 "that no stored progress is lowered\n");
+  return true;
+}
+
+void LocalStorageSettings::ReadLate() { Read(false); }
+
+void LocalStorageSettings::WriteUnsavedChanges() {
+  bool ok = hasRead();  // never written before it is read
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end();) {
+    std::string stored = std::string(kPrefix) + *it;
+    Korvanta::StoredValue value = ToStore(*it);
+    bool done;
+    if (!value) {
+      done = krv_storage_remove(stored.c_str());
+    } else {
+      done = krv_storage_set(stored.c_str(), StoredText::Encode(*value).c_str());
+    }
+    if (!done) {
+      ok = false;
+      break;
+    }
+    Stored(*it, value);
+    it = unsaved_.erase(it);
+  }
+  if (ok && failing_) std::fprintf(stderr, "korvanta: settings are saved again\n");
+  if (!ok && !failing_)
+    std::fprintf(stderr, hasRead() ? "korvanta: the browser refused to save settings; the game goes on with the "
+                                     "changes in memory and tries again at the next change\n"
+                                   : "korvanta: the browser still refuses to read the stored settings; the game goes "
+                                     "on with the changes in memory and merges them into the storage once it can "
+                                     "be read\n");
+  failing_ = !ok;
+}
+
+}  // namespace Engine

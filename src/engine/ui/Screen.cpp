@@ -1,0 +1,33 @@
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+
+namespace Engine::Ui {
+
+int Screen::width_ = 360;
+int Screen::height_ = 640;
+float Screen::band_ = 0;
+
+void Screen::SetSize(int widthPixels, int heightPixels) {
+  // A minimised window reports 0; keep a usable layout rather than dividing by zero.
+  width_ = std::max(1, widthPixels);
+  height_ = std::max(1, heightPixels);
+}
+
+float Screen::scale() {
+  return std::min(static_cast<float>(width_) / kReferenceWidth,
+                  static_cast<float>(height_) / (kReferenceHeight + band_));
+}
+
+float Screen::pointerScale() {
+  return std::min(static_cast<float>(width_) / kReferenceWidth, static_cast<float>(height_) / kReferenceHeight);
+}
+
+float Screen::widthPointsWithoutBand() { return static_cast<float>(width_) / pointerScale(); }
+
+void Screen::SetBottomBand(float points) {
+  // NaN and negative sizes keep nothing clear.
+  band_ = points > 0 ? std::min(points, kMaxBand) : 0.0f;
+}
+
+}  // namespace Engine::Ui

@@ -1,0 +1,28 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace Engine::Ui {
+
+size_t Text::GlyphCount(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::function<float(const std::string&, float, bool)> Text::measure = [](const std::string& text, float fontSize,
+                                                                         bool bold) {
+  size_t longest = 0, start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    longest = std::max(longest, GlyphCount(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return static_cast<float>(longest) * fontSize * (bold ? 0.66f : 0.6f);
+};
+
+float Text::PreferredWidth() const { return measure ? measure(text, fontSize, bold) : 0.0f; }
+
+}  // namespace Engine::Ui

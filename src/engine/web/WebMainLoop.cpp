@@ -1,0 +1,75 @@
+#include "engine/web/WebMainLoop.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+namespace Engine::Web {
+namespace {
+
+struct LoopState {
+  WebMainLoop::Frame frame;
+  WebMainLoop::PauseHandler onHidden;
+  bool hidden = false;
+  bool running = false;
+  int cap = 0;
+  double lastRun = -1;  // seconds
+  long frames = 0;
+};
+LoopState& State() {
+  static LoopState s;
+  return s;
+}
+
+// Animation frames arrive with some jitter; a frame this close to the period still runs.
+constexpr double kCapSlackSeconds = 0.002;
+
+void Tick() {
+  auto& s = State();
+  double now = emscripten_get_now() / 1000.0;
+  if (s.cap > 0 && s.lastRun >= 0 && now - s.lastRun < 1.0 / s.cap - kCapSlackSeconds) return;
+  s.lastRun = now;
+  ++s.frames;
+  if (s.frame) s.frame(now);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  WebMainLoop::SetHidden(e->hidden != 0);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+void WebMainLoop::Run(Frame frame, PauseHandler onHidden) {
+  auto& s = State();
+  s.frame = std::move(frame);
+  s.onHidden = std::move(onHidden);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_main_loop(Tick, 0, EM_FALSE);
+  s.running = true;
+  EmscriptenVisibilityChangeEvent v;
+  if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden) SetHidden(true);
+  // The first frame is drawn now rather than at the next animation frame: the page shows it at
+  // the next refresh instead of the one after.
+  if (!s.hidden) Tick();
+}
+
+void WebMainLoop::SetHidden(bool hidden) {
+  auto& s = State();
+  if (hidden == s.hidden) return;
+  s.hidden = hidden;
+  if (s.running) {
+    if (hidden) {
+      emscripten_pause_main_loop();
+    } else {
+      s.lastRun = -1;
+      emscripten_resume_main_loop();
+    }
+  }
+  if (s.onHidden) s.onHidden(hidden);
+}
+
+bool WebMainLoop::hidden() { return State().hidden; }
+void WebMainLoop::SetFrameRateCap(int fps) { State().cap = fps > 0 ? fps : 0; }
+long WebMainLoop::framesRun() { return State().frames; }
+
+}  // namespace Engine::Web

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+using namespace Engine;
+
+namespace {
+// Angles compare modulo 360, so that 359.9999 and 0 are the same reading.
+float AngleGap(float a, float b) {
+  float d = std::fmod(std::abs(a - b), 360.0f);
+  return std::min(d, 360.0f - d);
+}
+bool SameTurn(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
+}  // namespace
+
+TEST(Euler, AppliesZThenXThenYAboutTheWorldAxes) {
+  Vec3 angles(30, 45, 60);
+  Quat expected = Math::AngleAxis(45, {0, 1, 0}) * Math::AngleAxis(30, {1, 0, 0}) * Math::AngleAxis(60, {0, 0, 1});
+  EXPECT_TRUE(SameTurn(Math::Euler(angles), expected));
+  Vec3 f = Math::Euler(0, 90, 0) * Vec3(0, 0, 1);  // a turn of +90 about Y takes forward to +X
+  EXPECT_NEAR(glm::distance(f, Vec3(1, 0, 0)), 0, 1e-5);
+}
+
+TEST(Euler, ReadsBackWithinZeroTo360) {
+  struct Case {
+    Vec3 in, out;
+  } cases[] = {
+      {{0, 0, 450}, {0, 0, 90}},         {{0, 0, -10}, {0, 0, 350}},   {{0, 0, 360}, {0, 0, 0}},
+      {{-90, 0, 0}, {270, 0, 0}},        {{10, 20, 30}, {10, 20, 30}}, {{350, 200, 10}, {350, 200, 10}},
+      {{0, -720.5f, 0}, {0, 359.5f, 0}}, {{180, 0, 0}, {0, 180, 180}},  // the same orientation, told the engine's way
+      {{90, 30, 0}, {90, 30, 0}},                                       // straight up: the turn about Z folds into Y
+      {{90, 30, 20}, {90, 10, 0}},
+  };
+  for (auto& c : cases) {
+    Vec3 e = Math::EulerAngles(Math::Euler(c.in));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(e[i], 0) << c.in[i];
+      EXPECT_LT(e[i], 360) << c.in[i];
+      EXPECT_LT(AngleGap(e[i], c.out[i]), 2e-2f)
+          << "axis " << i << " of (" << c.in.x << ", " << c.in.y << ", " << c.in.z << ") read " << e[i];
+    }
+    EXPECT_TRUE(SameTurn(Math::Euler(e), Math::Euler(c.in)));
+  }
+}
+
+TEST(Transform, TurnsAccumulateAndReadInTheEngineConvention) {
+  World w;
+  auto* parent = w.CreateObject("parent");
+  auto* go = w.CreateObject("plane", parent);
+  auto& t = go->transform();
+  t.Rotate({0, 0, 1}, 450);
+  EXPECT_NEAR(t.eulerAngles().z, 90, 1e-3);
+  t.Rotate({0, 0, 1}, -100);
+  EXPECT_NEAR(t.eulerAngles().z, 350, 1e-3);
+  parent->transform().SetPosition({0, 0, 5});
+  parent->transform().SetEulerAngles({0, 90, 0});
+  t.SetLocalPosition({0, 0, 1});
+  EXPECT_NEAR(glm::distance(t.position(), Vec3(1, 0, 5)), 0, 1e-5);  // local offsets turn with the parent
+  t.SetPosition({0, 0, 0});
+  EXPECT_NEAR(glm::distance(t.localPosition(), Vec3(5, 0, 0)), 0, 1e-5);
+  // Round a point: a quarter turn about +Z moves (1,0,0) to (0,1,0) and turns the object too.
+  auto* orbit = w.CreateObject("orbit");
+  orbit->transform().SetPosition({1, 0, 0});
+  orbit->transform().RotateAround({0, 0, 0}, {0, 0, 1}, 90);
+  EXPECT_NEAR(glm::distance(orbit->transform().position(), Vec3(0, 1, 0)), 0, 1e-5);
+  EXPECT_NEAR(orbit->transform().eulerAngles().z, 90, 1e-3);
+}
+
+TEST(Slerp, TakesTheShorterArcAndClampsT) {
+  Quat a = Math::Euler(0, 0, 10);
+  Quat b = -Math::Euler(0, 0, 350);  // the same turn as -10, with the sign flipped
+  EXPECT_NEAR(Math::EulerAngles(Math::Slerp(a, b, 0.5f)).z, 0, 1e-3);
+  EXPECT_TRUE(SameTurn(Math::Slerp(a, b, 2), b));
+  EXPECT_TRUE(SameTurn(Math::Slerp(a, b, -1), a));
+}

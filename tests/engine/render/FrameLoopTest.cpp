@@ -1,0 +1,105 @@
+// The shared frame loop: real time in, world steps out; pausing stops time and tells every
+// component; a press while paused only resumes; frames are paced when vertical sync is off.
+
+#include <gtest/gtest.h>
+
+#include "engine/World.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
+
+namespace Engine {
+namespace {
+
+struct PauseProbe : Component {
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  FrameLoopTest() : loop(world, nullptr) { probe = world.CreateObject("Probe")->AddComponent<PauseProbe>(); }
+  World world;
+  Gfx::FrameLoop loop;
+  PauseProbe* probe;
+};
+
+TEST_F(FrameLoopTest, StepsByTheRealTimeBetweenFrames) {
+  loop.UpdateAndDraw(100.0);  // the first frame has no previous one: a nominal 1/60
+  EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 1.0f / 60);
+  loop.UpdateAndDraw(100.05);
+  EXPECT_NEAR(world.time().unscaledDeltaTime, 0.05f, 1e-4f);
+  EXPECT_EQ(world.time().frameCount, 2);
+}
+
+TEST_F(FrameLoopTest, PauseFreezesTheWorldAndTellsComponentsAndResumingSkipsThePausedTime) {
+  loop.UpdateAndDraw(1.0);
+  loop.SetPaused(true);
+  loop.SetPaused(true);  // once is enough
+  EXPECT_EQ(probe->calls, std::vector<bool>{true});
+  EXPECT_TRUE(world.applicationPaused());
+  double gameTime = world.time().time;
+  loop.UpdateAndDraw(2.0);
+  loop.UpdateAndDraw(30.0);
+  EXPECT_EQ(world.time().frameCount, 1);
+  EXPECT_EQ(world.time().time, gameTime);
+
+  loop.SetPaused(false);
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  loop.UpdateAndDraw(40.0);  // ten seconds after the last frame, but none of it was play
+  EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 1.0f / 60);
+}
+
+TEST_F(FrameLoopTest, APressWhilePausedOnlyResumes) {
+  loop.SetPaused(true);
+  loop.PointerDown(10, 10);
+  loop.PointerMove(20, 10);
+  loop.PointerUp(20, 10);
+  EXPECT_FALSE(loop.paused());
+  EXPECT_EQ(world.input().PendingPointerEvents(), 0u);
+  loop.PointerDown(10, 10);  // the next press is the game's again
+  loop.PointerUp(10, 10);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 2u);
+}
+
+TEST_F(FrameLoopTest, PausingDuringADragCancelsThePress) {
+  loop.PointerDown(10, 10);
+  loop.PointerMove(50, 10);
+  world.input().ClearPendingPointerEvents();
+  loop.SetPaused(true);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 1u);  // the cancel; the press is not resumed later
+  loop.SetPaused(false);
+  loop.PointerUp(50, 10);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 1u);
+}
+
+TEST_F(FrameLoopTest, TheAutopilotPlaysBeforeEachStepButNotWhilePaused) {
+  std::vector<int64_t> seen;  // the frame count the autopilot saw
+  loop.autopilot = [&] { seen.push_back(world.time().frameCount); };
+  loop.UpdateAndDraw(1.0);
+  loop.UpdateAndDraw(1.1);
+  loop.SetPaused(true);
+  loop.UpdateAndDraw(1.2);
+  loop.SetPaused(false);
+  loop.UpdateAndDraw(1.3);
+  EXPECT_EQ(seen, (std::vector<int64_t>{0, 1, 2}));
+}
+
+TEST_F(FrameLoopTest, PacesFramesToTheTargetWhenVerticalSyncIsOff) {
+  world.time().vSyncCount = 0;
+  world.time().targetFrameRate = 50;
+  EXPECT_EQ(loop.SwapInterval(), 0);
+  loop.UpdateAndDraw(1.0);
+  EXPECT_DOUBLE_EQ(loop.NextFrameTime(), 1.02);
+  loop.UpdateAndDraw(1.021);  // a little late: the cadence holds
+  EXPECT_DOUBLE_EQ(loop.NextFrameTime(), 1.04);
+  loop.UpdateAndDraw(3.0);  // after a stall the cadence starts afresh instead of rushing
+  EXPECT_DOUBLE_EQ(loop.NextFrameTime(), 3.02);
+
+  world.time().vSyncCount = 1;  // the display paces the frames
+  loop.UpdateAndDraw(3.02);
+  EXPECT_EQ(loop.NextFrameTime(), 0);
+  EXPECT_EQ(loop.SwapInterval(), 1);
+}
+
+}  // namespace
+}  // namespace Engine
