@@ -12,8 +12,10 @@
 namespace Engine {
 
 namespace {
-World* current = nullptr;
-}
+// Per thread, so that a replay on a worker thread (the board) has its own; a world made beside
+// another (a replay on the page) hands the place back when it goes.
+thread_local World* current = nullptr;
+}  // namespace
 
 struct World::RoutineEntry {
   RoutineId id = 0;
@@ -41,6 +43,7 @@ World::World(uint64_t seed)
       input_(std::make_unique<Input>()),
       renderSettings_(std::make_unique<RenderSettings>()),
       audio_(std::make_unique<AudioSystem>()) {
+  previous_ = current;
   current = this;
 }
 
@@ -51,7 +54,7 @@ World::~World() {
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
-  if (current == this) current = nullptr;
+  if (current == this) current = previous_;
 }
 
 World& World::Current() { return *current; }

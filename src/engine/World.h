@@ -57,7 +57,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world of this process (the one made last); components reach the engine through it.
+  // The world of this thread (the one made last, until it goes); components reach the engine
+  // through it.
   static World& Current();
   static bool HasCurrent();
 
@@ -173,6 +174,8 @@ class World {
   void NotifyDisabled(Component* c);
   // Whether a component in an update list gets this step's or frame's call.
   static bool MayRun(const Component* c);
+
+  World* previous_ = nullptr;  // the current world of this thread before this one was made
   void RunStarts();
   void FixedStep();
   void ResumeRoutines();

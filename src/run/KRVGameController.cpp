@@ -23,6 +23,8 @@
 namespace Korvanta {
 
 bool KRVGameController::isPaused = false;
+std::optional<Daily::DailyDate> KRVGameController::dailyDay;
+std::optional<Daily::DailyRecord> KRVGameController::lastDailyTry;
 
 namespace {
 // Fraction of the way to the drag target the rig turns every physics step.
@@ -44,6 +46,7 @@ constexpr float kPassWallVolume = 0.1f;
 KRVGameController::KRVGameController() : Component(Engine::kFixedUpdate) { FillLayoutTables(); }
 
 void KRVGameController::Awake() {
+  if (!daily && dailyDay) daily = std::make_unique<Daily::DailyFlight>(*dailyDay, 0);
   if (playerController) {
     if (playerTemplate) playerObject = world().Instantiate(playerTemplate);
     if (playerObject) {
@@ -61,13 +64,28 @@ void KRVGameController::Awake() {
 }
 
 // The drag event is static and outlives the scene, so only an enabled controller listens.
-void KRVGameController::OnEnable() { MoveController::Move.AddListener(this, &KRVGameController::Move); }
+// A replay takes its input from the record, and never listens to the shared event.
+void KRVGameController::OnEnable() {
+  if (!daily || !daily->replaying()) MoveController::Move.AddListener(this, &KRVGameController::Move);
+}
 void KRVGameController::OnDisable() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
 void KRVGameController::OnDestroy() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
 
-void KRVGameController::Start() { StartUp(); }
+void KRVGameController::Start() {
+  if (daily && daily->replaying()) {
+    StartDailyTry();
+    return;
+  }
+  StartUp();
+}
+
+Engine::Random& KRVGameController::RunRandom() { return daily ? daily->stream() : world().random(); }
 
 void KRVGameController::OnStart() {
+  if (daily) {
+    StartDailyTry();
+    return;
+  }
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
   Engine::Services::Analytics().AddProgressionEvent(
@@ -86,7 +104,13 @@ void KRVGameController::OnStart() {
 
 void KRVGameController::FixedUpdate() {
   float dt = world().DeltaTime();
-  if (!isPaused) {
+  // A daily try's own flag, not the shared `isPaused`: a replay runs beside a live game.
+  const bool flying = daily ? daily->running() : !isPaused;
+  if (daily && flying) {
+    const float roll = daily->TakeStepRoll();
+    if (roll != 0) ApplyRoll(roll);
+  }
+  if (flying) {
     if (playerController) {
       Engine::Transform& rig = playerController->transform();
       if (target) TurnTowardsTarget(rig);
@@ -115,6 +139,15 @@ void KRVGameController::Move() {
   axis -= axisTaken_;
   axisTaken_ += axis;
   delta = std::clamp(axis * kRollPerAxisUnit, -kMaxRollInput, kMaxRollInput);
+  if (daily) {
+    // Taken by the next physics step, so that the try is the same whatever the display's pace.
+    if (daily->running()) daily->AddRoll(delta);
+    return;
+  }
+  ApplyRoll(delta);
+}
+
+void KRVGameController::ApplyRoll(float degrees) {
   Engine::Quat now = playerController ? playerController->transform().rotation() : Engine::Math::Identity();
   // Beyond the previous target, not beyond where the rig has got to: the part of the last
   // movement the rig has not turned yet is kept, so a drag rolls the plane by the distance
@@ -125,9 +158,9 @@ void KRVGameController::Move() {
     rollToGo_ = 0;
   }
   FollowOutsideTarget(now);
-  target = Engine::Math::AngleAxis(delta, kTunnelAxis) * *target;
+  target = Engine::Math::AngleAxis(degrees, kTunnelAxis) * *target;
   targetAsSet_ = *target;
-  rollToGo_ += delta;
+  rollToGo_ += degrees;
 }
 
 // A target set elsewhere (a revive levels the plane) is reached the shorter way.
@@ -151,7 +184,13 @@ void KRVGameController::TurnTowardsTarget(Engine::Transform& rig) {
 }
 
 void KRVGameController::AddScore() {
-  if (economyManager) {
+  if (daily) {
+    // A daily point counts for the day only: not for the high score, the level or challenges.
+    if (!daily->running()) return;
+    daily->AddPoint();
+    if (daily->replaying()) return;
+    if (canvas && canvas->game) canvas->game->SetScore(daily->score());
+  } else if (economyManager) {
     economyManager->AddScore();
     if (canvas && canvas->game) canvas->game->SetScore(economyManager->GetScore());
     if (canvas && canvas->topPanel) canvas->topPanel->SetHighScore(economyManager->GetHighScore());

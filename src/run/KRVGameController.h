@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "run/daily/DailyFlight.h"
 
 namespace Engine {
 class Animator;
@@ -147,6 +149,23 @@ class KRVGameController : public Engine::Component {
   int toggledRotation = 0;
   int prevRotationSide = 1;
 
+  // ---- The daily flight (docs/daily.md). Set before the scene wakes: `daily` by a scene that
+  // replays a record, or from `dailyDay` when the scene loads; no value is the regular game.
+  std::unique_ptr<Daily::DailyFlight> daily;
+  // The day the next scene loads fly, and the record of the last daily try finished in this
+  // process. Process-wide like `isPaused`: they carry a choice across the reload of the scene.
+  static std::optional<Daily::DailyDate> dailyDay;
+  static std::optional<Daily::DailyRecord> lastDailyTry;
+  static uint64_t lastDailyTryHash;
+  // Of the run's state: the rig's and the plane's transforms, then (in a daily flight) the score,
+  // the steps and the day's stream (docs/daily.md).
+  [[nodiscard]] uint64_t DailyStateHash() const;
+  // The stream every draw that decides the run comes from: the day's own in a daily flight, the
+  // game's one source otherwise.
+  [[nodiscard]] Engine::Random& RunRandom();
+  // Begins the daily try (PLAY on the day's screen; a replay begins at once).
+  void StartDailyTry();
+
   // ---- Life cycle.
   void Awake() override;
   void OnEnable() override;
@@ -214,6 +233,8 @@ class KRVGameController : public Engine::Component {
 
  private:
   void TurnTowardsTarget(Engine::Transform& rig);
+  void ApplyRoll(float degrees);
+  void DailyGameOver();
   void FollowOutsideTarget(const Engine::Quat& rig);
 
   float rollToGo_ = 0;

@@ -61,6 +61,10 @@ bool WasRewarded() {
 }  // namespace
 
 void KRVGameController::GameOver(float) {
+  if (daily) {
+    DailyGameOver();
+    return;
+  }
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
   if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());

@@ -51,10 +51,10 @@ const std::vector<KRVGameController::IntPair>& KRVGameController::LayoutsOf(Seri
   return pauseRotationSections;
 }
 
-int KRVGameController::RandomDirection() { return world().random().Range(0, 999) <= 500 ? 1 : -1; }
+int KRVGameController::RandomDirection() { return RunRandom().Range(0, 999) <= 500 ? 1 : -1; }
 
 int KRVGameController::TurnOffsetOf(Series series) {
-  auto& rnd = world().random();
+  auto& rnd = RunRandom();
   switch (series) {
     case Series::SimetricMultiHatch:
     case Series::SimetricMultiHatchMoving:
@@ -84,7 +84,7 @@ Engine::GameObject* KRVGameController::CreateSection() {
   sectionCounter += 1;
   sectionPosition += currentGap;
   if (sectionCounter == nextSwitch) {
-    auto& rnd = world().random();
+    auto& rnd = RunRandom();
     // Terminates: the list holds nine different series.
     do {
       currentSeries = SeriesList[static_cast<size_t>(rnd.Range(0, static_cast<int>(SeriesList.size()) - 1))];
@@ -98,10 +98,12 @@ Engine::GameObject* KRVGameController::CreateSection() {
 void KRVGameController::SetNewSection(KRVSection* section) {
   if (prevSeries != currentSeries) {
     const auto& layouts = LayoutsOf(currentSeries);
-    selectedSection = layouts[static_cast<size_t>(world().random().Range(0, static_cast<int>(layouts.size()) - 1))];
+    selectedSection = layouts[static_cast<size_t>(RunRandom().Range(0, static_cast<int>(layouts.size()) - 1))];
   } else {
     selectedSection = prevSection;
   }
+  // A daily ring turns in the physics step, so that the try does not depend on the frames.
+  section->fixedStep = daily != nullptr;
   int offset = TurnOffsetOf(currentSeries);
   section->SimetricMultiHatch(selectedSection[0], selectedSection[1], offset);
 

@@ -46,7 +46,8 @@ void nearMissScript::FixedUpdate() {
 void nearMissScript::Count() {
   if (CanvasNearMiss) CanvasNearMiss->SetTrigger("NearMiss");
   if (anim) anim->SetTrigger("nearMiss");
-  if (auto* economy = EconomyManager::instance.get()) economy->AddGems();
+  // The record is process-wide; a replay beside the game must not add to the player's gems.
+  if (auto* economy = EconomyManager::instance.get(); economy && &economy->world() == &world()) economy->AddGems();
   if (audioSource) audioSource->PlayOneShot(audioClip);
 }
 

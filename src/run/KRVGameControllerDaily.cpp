@@ -1,0 +1,85 @@
+// The daily flight's start and end. Between them the run is the regular one, with its input
+// taken once per physics step and its draws from the day's stream (KRVGameController.cpp,
+// KRVGameControllerSections.cpp).
+
+#include <bit>
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/services/Services.h"
+#include "run/GameTags.h"
+#include "run/KRVGameController.h"
+#include "screens/Canvas.h"
+#include "screens/Game.h"
+
+namespace Korvanta {
+
+namespace {
+// Seconds from the crash to the day's screen with its TRY AGAIN.
+constexpr float kDailyEndDelay = 1.5f;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  for (int i = 0; i < 8; ++i) {
+    h ^= (v >> (8 * i)) & 0xFF;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+uint64_t Mix(uint64_t h, float f) { return Mix(h, uint64_t{std::bit_cast<uint32_t>(f)}); }
+uint64_t Mix(uint64_t h, const Engine::Transform& t) {
+  for (int i = 0; i < 3; ++i) h = Mix(h, t.position()[i]);
+  for (int i = 0; i < 4; ++i) h = Mix(h, t.rotation()[i]);
+  return h;
+}
+}  // namespace
+
+uint64_t KRVGameController::lastDailyTryHash = 0;
+
+uint64_t KRVGameController::DailyStateHash() const {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a, a byte at a time
+  if (playerController) h = Mix(h, playerController->transform());
+  if (playerObject) h = Mix(h, playerObject->transform());
+  if (!daily) return h;
+  h = Mix(h, uint64_t{static_cast<uint32_t>(daily->score())});
+  h = Mix(h, uint64_t{daily->steps()});
+  for (uint64_t s : daily->stream().state()) h = Mix(h, s);
+  return Mix(h, daily->stream().draws());
+}
+
+void KRVGameController::StartDailyTry() {
+  if (!daily || daily->running() || daily->crashed()) return;
+  daily->SetRunning(true);
+  if (daily->replaying()) return;  // no screen, sound or shared state in a replay
+  if (touchZone) touchZone->SetActive(true);
+  if (canvas && canvas->game) canvas->game->Render(RenderOptions{{"Score", "0"}});
+  if (soundSource) soundSource->PlayOneShot(soundStartGame);
+  if (PLAYER_Anim) PLAYER_Anim->SetTrigger("START");
+  if (canvasAnimator) canvasAnimator->SetTrigger("GameStart");
+  if (playerObject) playerObject->SetActive(true);
+  if (highSpeedEffect) highSpeedEffect->SetActive(true);
+  isPaused = false;
+  world().time().timeScale = 1;
+  if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
+}
+
+void KRVGameController::DailyGameOver() {
+  if (!daily->running()) return;
+  daily->Crash();
+  daily->SetRunning(false);
+  if (daily->replaying()) return;
+  lastDailyTry = daily->Record();
+  lastDailyTryHash = DailyStateHash();
+  for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
+  if (touchZone) touchZone->SetActive(false);
+  if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
+  Engine::Services::Haptic().HeavyImpact();
+  isPaused = true;
+  if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
+  if (highSpeedEffect) highSpeedEffect->SetActive(false);
+  if (canvas && canvas->game) canvas->game->Deactivate(0.5f);
+  // No revive, no doubling, no chest room and no advertisement: the day's screen comes back
+  // with the score and TRY AGAIN.
+  Invoke([this] { world().LoadScene(world().activeSceneName()); }, kDailyEndDelay);
+}
+
+}  // namespace Korvanta
