@@ -2,7 +2,7 @@
 // taken once per physics step and its draws from the day's stream (KRVGameController.cpp,
 // KRVGameControllerSections.cpp).
 
-#include <bit>
+#include <cstring>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -25,7 +25,11 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   }
   return h;
 }
-uint64_t Mix(uint64_t h, float f) { return Mix(h, uint64_t{std::bit_cast<uint32_t>(f)}); }
+uint64_t Mix(uint64_t h, float f) {
+  uint32_t bits;  // libc++ 14 of the web build has no std::bit_cast
+  std::memcpy(&bits, &f, sizeof bits);
+  return Mix(h, uint64_t{bits});
+}
 uint64_t Mix(uint64_t h, const Engine::Transform& t) {
   for (int i = 0; i < 3; ++i) h = Mix(h, t.position()[i]);
   for (int i = 0; i < 4; ++i) h = Mix(h, t.rotation()[i]);
