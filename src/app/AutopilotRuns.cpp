@@ -43,10 +43,12 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         startedAt = world.time().time;
       }
       if (gc && gc->sectionPosition != lastPosition) {
-        if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->prevSeries));
+        if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->sectionSeries.prevSeries));
         lastPosition = gc->sectionPosition;
       }
-      if (auto* economy = EconomyManager::instance.get()) {
+      if (gc && gc->daily) {
+        report.score = gc->daily->score();  // a daily point is the day's, not the economy's
+      } else if (auto* economy = EconomyManager::instance.get()) {
         report.score = economy->GetScore();
         report.gems = economy->GetGems();
       }

@@ -1,4 +1,5 @@
-// The run loop: flight, roll input, spawning, scoring and the reload at the end of a run.
+// The run loop: flight, roll input, spawning the rings in their series, scoring and the reload at
+// the end of a run.
 
 #include "run/KRVGameController.h"
 
@@ -14,6 +15,7 @@
 #include "engine/StableMath.h"
 #include "engine/services/Services.h"
 #include "progress/EconomyManager.h"
+#include "run/KRVSection.h"
 #include "run/MoveController.h"
 #include "scenery/ColorManager.h"
 #include "screens/Canvas.h"
@@ -43,10 +45,11 @@ const Engine::Vec3 kCameraEuler{0, 0, 1};
 constexpr float kPassWallVolume = 0.1f;
 }  // namespace
 
-KRVGameController::KRVGameController() : Component(Engine::kFixedUpdate) { FillLayoutTables(); }
+KRVGameController::KRVGameController() : Component(Engine::kFixedUpdate) {}
 
 void KRVGameController::Awake() {
   if (!daily && dailyDay) daily = std::make_unique<Daily::DailyFlight>(*dailyDay, 0);
+  if (daily) sectionRandom = &daily->stream();
   if (playerController) {
     if (playerTemplate) playerObject = world().Instantiate(playerTemplate);
     if (playerObject) {
@@ -79,7 +82,7 @@ void KRVGameController::Start() {
   StartUp();
 }
 
-Engine::Random& KRVGameController::RunRandom() { return daily ? daily->stream() : world().random(); }
+Engine::Random& KRVGameController::RunRandom() { return sectionRandom ? *sectionRandom : world().random(); }
 
 void KRVGameController::OnStart() {
   if (daily) {
@@ -204,6 +207,37 @@ void KRVGameController::AddScore() {
     playerEffects->SetActive(true);
   }
   if (canvasAnimator) canvasAnimator->SetTrigger("ScorePop");
+}
+
+Engine::GameObject* KRVGameController::CreateSection() {
+  Engine::GameObject* copy = world().Instantiate(SpawnObject);
+  if (!copy) return nullptr;
+  if (auto* section = copy->GetComponentInChildren<KRVSection>(true)) SetNewSection(section);
+  copy->transform().SetPosition(Engine::Vec3(0, 0, sectionPosition));
+  sectionPosition += currentGap;
+  sectionSeries.Placed(RunRandom());
+  return copy;
+}
+
+void KRVGameController::SetNewSection(KRVSection* section) {
+  using Motion = RingPattern::Motion;
+  const RingPattern ring = sectionSeries.Next(RunRandom(), moveSpeed);
+  // A daily ring turns in the physics step, so that the try does not depend on the frames.
+  section->fixedStep = daily != nullptr;
+  section->SimetricMultiHatch(ring.layout[0], ring.layout[1], ring.offset);
+  switch (ring.motion) {
+    case Motion::Still:
+      break;
+    case Motion::Rotate:
+      section->Rotate(ring.speed, ring.direction);
+      break;
+    case Motion::TwoWayRotate:
+      section->TwoWayRotate(ring.speed, ring.direction, ring.rotation);
+      break;
+    case Motion::PauseRotate:
+      section->PauseRotate(ring.speed, ring.direction, ring.rotation);
+      break;
+  }
 }
 
 void KRVGameController::Restart() {
