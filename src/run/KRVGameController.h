@@ -144,6 +144,8 @@ class KRVGameController : public Engine::Component {
   [[nodiscard]] Engine::Random& RunRandom();
   // Begins the daily try (PLAY on the day's screen; a replay begins at once).
   void StartDailyTry();
+  // DAILY on the menu opens today's flight; BACK on the day's screen the regular game.
+  void ToggleDaily();
 
   // ---- Life cycle.
   void Awake() override;

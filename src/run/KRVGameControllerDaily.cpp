@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
+#include "run/daily/DailyBest.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
 
@@ -50,6 +51,14 @@ uint64_t KRVGameController::DailyStateHash() const {
   return Mix(h, daily->stream().draws());
 }
 
+void KRVGameController::ToggleDaily() {
+  if (daily)
+    dailyDay.reset();
+  else
+    dailyDay = Daily::DailyDate::TodayUtc();
+  world().LoadScene(world().activeSceneName());
+}
+
 void KRVGameController::StartDailyTry() {
   if (!daily || daily->running() || daily->crashed()) return;
   daily->SetRunning(true);
@@ -73,6 +82,8 @@ void KRVGameController::DailyGameOver() {
   if (daily->replaying()) return;
   lastDailyTry = daily->Record();
   lastDailyTryHash = DailyStateHash();
+  // Written at once, like every lasting value: a killed process keeps the day's best.
+  Daily::OfferBest(*lastDailyTry);
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
   if (touchZone) touchZone->SetActive(false);
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");

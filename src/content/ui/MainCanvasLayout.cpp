@@ -113,6 +113,16 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   Middle(start, 40, 200, 64);
   FillParent(MainAction::Mark(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent), MainAction::Start));
   Middle(Label(w, menu, "Hint", "Drag sideways to roll", 14, Palette::SoftText), 96, 300, 24);
+  // The daily flight: its button under the hint, and on the day's screen the day's figures
+  // between the date and PLAY.
+  auto* daily = Group(w, menu, "Daily");
+  Middle(daily, 150, 160, 52);
+  FillParent(MakeButton(w, daily, "ButtonDaily", "DAILY", 20, Palette::Quiet));
+  auto* dailyInfo = Group(w, menu, "DailyInfo");
+  Top(dailyInfo, 184, 320, 64);
+  Top(Label(w, dailyInfo, "Best", "BEST TODAY -", 24, Palette::Text, TextAlign::MiddleCenter, true), 0, 320, 32);
+  Top(Label(w, dailyInfo, "Score", "", 18, Palette::SoftText), 34, 320, 28);
+  dailyInfo->SetActive(false);
 
   auto* store = Group(w, menu, "Store");
   BottomLeft(store, 16, 48, 150, 56);
