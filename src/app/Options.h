@@ -29,9 +29,9 @@ struct Options {
   int width = 540, height = 960;
   bool sizeGiven = false;
   // The daily flight.
-  std::string daily;       // YYYY-MM-DD: fly that day's tunnel (checked by the parser)
-  std::string recordPath;  // where the last daily try's record is written at the end
-  std::string replayPath;  // a record to replay instead of playing
+  std::string daily;              // YYYY-MM-DD: fly that day's tunnel (checked by the parser)
+  std::string recordPath;         // where the last daily try's record is written at the end
+  std::string replayPath;         // a record to replay instead of playing
   std::string configPath;         // deployment values (app keys, event tokens)
   std::vector<std::string> sets;  // key=value overrides of configuration
 };
