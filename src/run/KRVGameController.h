@@ -160,7 +160,8 @@ class KRVGameController : public Engine::Component {
   void Move();
   // Degrees the rig has still to roll to reach `target`: a quick drag can run more than half a
   // turn ahead of the plane, and the plane then follows the long way, as the finger went.
-  [[nodiscard]] float rollToGo() const { return rollToGo_; }
+  // In a daily flight the drags not yet taken by a step count too.
+  [[nodiscard]] float rollToGo() const { return rollToGo_ + (daily ? daily->pendingRoll() : 0.0f); }
   void AddScore();
   void Restart();
 
@@ -215,6 +216,7 @@ class KRVGameController : public Engine::Component {
   void TurnTowardsTarget(Engine::Transform& rig);
   void ApplyRoll(float degrees);
   void DailyGameOver();
+  void SpawnGhost();
   void FollowOutsideTarget(const Engine::Quat& rig);
 
   float rollToGo_ = 0;

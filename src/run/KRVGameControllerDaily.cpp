@@ -6,12 +6,16 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Text.h"
+#include "run/DailyGhost.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "run/daily/DailyBest.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta {
 
@@ -59,6 +63,38 @@ void KRVGameController::ToggleDaily() {
   world().LoadScene(world().activeSceneName());
 }
 
+void KRVGameController::SpawnGhost() {
+  if (!daily || daily->replaying() || !StoredKeys::IsOn(StoredKeys::kDailyGhost)) return;
+  auto best = Daily::ReadBest(daily->date());
+  if (!best || !best->record || best->record->steps() == 0) return;
+  auto* go = world().CreateObject("DailyGhost");
+  Engine::GameObject* copy = planeObject ? world().Instantiate(planeObject, go) : nullptr;
+  if (copy) {
+    // Translucent and unlit: a presence, not a second plane to steer.
+    std::vector<Engine::MeshRenderer*> parts;
+    copy->GetComponentsInChildren<Engine::MeshRenderer>(parts, true);
+    for (auto* part : parts) {
+      Engine::Material& m = part->material();
+      m.color = Engine::Color(0.75f, 0.9f, 1.0f, 0.35f);
+      m.transparent = true;
+      m.unlit = true;
+    }
+  }
+  auto* ghost = go->AddComponent<DailyGhost>();
+  ghost->controller = this;
+  ghost->plane = copy;
+  if (playerController)
+    if (auto* seat = playerController->Find("StartPosition")) ghost->seat = seat->transform().localPosition();
+  if (canvas && canvas->game) {
+    if (auto* label = canvas->game->gameObject()->Find("Ghost")) {
+      label->SetActive(true);
+      ghost->scoreGap = label->GetComponent<Engine::Ui::Text>();
+    }
+  }
+  ghost->Fly(std::move(*best->record), moveSpeed, targetSpeed, offsetToTargetSpeed);
+  go->transform().SetPosition(ghost->seat - Engine::Vec3(0, 0, ghost->zBehind));
+}
+
 void KRVGameController::StartDailyTry() {
   if (!daily || daily->running() || daily->crashed()) return;
   daily->SetRunning(true);
@@ -73,6 +109,7 @@ void KRVGameController::StartDailyTry() {
   isPaused = false;
   world().time().timeScale = 1;
   if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
+  SpawnGhost();
 }
 
 void KRVGameController::DailyGameOver() {

@@ -62,6 +62,11 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   Top(score, 64, 240, 72);
   FillParent(Rimmed(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true)));
   ProgressBar(w, hud, 140);
+  // The daily flight's ghost: how the try stands against the best of the day, in the place of the
+  // level's bar (a daily point counts for no level). Shown only while a ghost flies.
+  auto* ghost = Rimmed(Label(w, hud, "Ghost", "", 16, Palette::SoftText, TextAlign::MiddleCenter));
+  Top(ghost, 147, 300, 22);
+  ghost->SetActive(false);
   // Until the player's first drag ever: the words and a finger sliding sideways, under the score.
   // The plane flies below the middle of the screen at every size, so this never covers it.
   auto* hint = Group(w, hud, "RollHint");
@@ -137,7 +142,7 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   BottomRight(settingsButton, 16, 48, 120, 56);
   // A popup above the settings button; it grows upwards as rows are added.
   auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
-  BottomRight(open, 16, 112, 180, 288);
+  BottomRight(open, 16, 112, 180, 344);
   auto* music = MakeButton(w, open, "Music", "MUSIC ON", 16, Palette::Quiet);
   TopLeft(music, 8, 8, 164, 48);
   auto* audio = MakeButton(w, open, "Audio", "SOUND ON", 16, Palette::Quiet);
@@ -151,6 +156,7 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   TopLeft(Label(w, drag, "Caption", "DRAG", 12, Palette::SoftText), 48, 2, 68, 16);
   TopLeft(Label(w, drag, "Value", "100%", 18, Palette::Text, TextAlign::MiddleCenter, true), 48, 18, 68, 28);
   TopLeft(MakeButton(w, open, "Shake", "SHAKE: FULL", 16, Palette::Quiet), 8, 232, 164, 48);
+  TopLeft(MakeButton(w, open, "Ghost", "GHOST: ON", 16, Palette::Quiet), 8, 288, 164, 48);
   open->SetActive(false);
 
   auto* screen = menu->AddComponent<Canvases::MainMenu>();

@@ -28,6 +28,7 @@ class DailyFlight {
 
   // A drag's roll in degrees, kept until the next step takes it.
   void AddRoll(float degrees) { pendingRoll_ += degrees; }
+  [[nodiscard]] float pendingRoll() const { return pendingRoll_; }
   // The roll of the step that begins now, in degrees (a whole number of kRollUnit). A live try
   // records it and keeps what rounding left for the next step; a replay reads it.
   float TakeStepRoll();

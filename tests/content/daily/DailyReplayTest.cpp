@@ -10,7 +10,9 @@
 #include "../GameSceneRig.h"
 #include "app/Autopilot.h"
 #include "content/daily/DailyReplay.h"
+#include "content/game/GameTuning.h"
 #include "run/KRVGameController.h"
+#include "run/daily/GhostFlight.h"
 
 using Korvanta::KRVGameController;
 using namespace Korvanta::Daily;
@@ -20,10 +22,12 @@ namespace {
 struct LiveTry {
   DailyRecord record;
   uint64_t hash = 0;
+  Engine::Vec3 rigAt{0, 0, 0};
+  Engine::Quat rigTurn = Engine::Math::Identity();
 };
 
 // Flies the day at `frame` seconds a frame, the autopilot at the controls, until the plane
-// crashes (or two minutes of game time).
+// crashes (or five minutes of game time).
 LiveTry FlyLive(float frame, uint64_t worldSeed = 1) {
   KRVGameController::dailyDay = *DailyDate::Parse("2027-01-02");
   KRVGameController::lastDailyTry.reset();
@@ -37,10 +41,14 @@ LiveTry FlyLive(float frame, uint64_t worldSeed = 1) {
     Engine::World& w = *game->world;
     w.StepFrames(5, frame);
     // The autopilot plays through the input layer only: it taps PLAY and drags on the touch zone.
-    Korvanta::App::Autopilot pilot(w, 0.6f, 7);
-    for (int i = 0; i < static_cast<int>(120 / frame) && !KRVGameController::lastDailyTry; ++i) {
+    Korvanta::App::Autopilot pilot(w, 0.4f, 7);
+    for (int i = 0; i < static_cast<int>(300 / frame) && !KRVGameController::lastDailyTry; ++i) {
       pilot.BeforeFrame();
       w.Step(frame);
+    }
+    if (auto* gc = w.FindObjectOfType<KRVGameController>()) {
+      out.rigAt = gc->playerController->transform().position();
+      out.rigTurn = gc->playerController->transform().rotation();
     }
   }
   KRVGameController::dailyDay.reset();
@@ -55,7 +63,7 @@ LiveTry FlyLive(float frame, uint64_t worldSeed = 1) {
 TEST(DailyReplay, ReplaysALiveTryBitForBitAtAnyFramePace) {
   for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
     LiveTry live = FlyLive(frame);
-    ASSERT_GT(live.record.steps(), 0u) << frame;
+    ASSERT_GT(live.record.score, 3u) << frame;
     ReplayOutcome out = Replay(Serialize(live.record));
     ASSERT_TRUE(out.result) << out.error;
     EXPECT_EQ(out.result->score, live.record.score) << frame;
@@ -104,6 +112,17 @@ TEST(DailyReplay, DisagreesWithAnEditedScoreOrInputs) {
   r = Replay(longer);
   EXPECT_NE(r.disagreement.find("the plane crashes at step " + std::to_string(live.record.steps())), std::string::npos)
       << r.disagreement;
+}
+
+TEST(DailyGhost, FliesTheRecordedTryToTheSamePoseAsTheTryItself) {
+  LiveTry live = FlyLive(1.0f / 60);
+  GhostFlight ghost(live.record, Korvanta::Content::Tuning::kMoveSpeed, KRVGameController{}.targetSpeed,
+                    KRVGameController{}.offsetToTargetSpeed);
+  while (ghost.Step(0.02f)) {
+  }
+  EXPECT_EQ(ghost.steps(), live.record.steps());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ghost.position()[i], live.rigAt[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ghost.rotation()[i], live.rigTurn[i]) << i;
 }
 
 TEST(DailyReplay, RunsOnSeveralThreadsAtOnce) {
