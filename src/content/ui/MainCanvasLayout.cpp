@@ -62,15 +62,16 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   Top(score, 64, 240, 72);
   FillParent(Rimmed(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true)));
   ProgressBar(w, hud, 140);
-  // Until the player's first drag ever: a finger sliding sideways under the plane's path.
+  // Until the player's first drag ever: the words and a finger sliding sideways, under the score.
+  // The plane flies below the middle of the screen at every size, so this never covers it.
   auto* hint = Group(w, hud, "RollHint");
-  Middle(hint, 150, 300, 110);
+  Top(hint, 184, 300, 90);                                                // under the level bar that the demo shows
   hint->AddComponent<Engine::Ui::CanvasGroup>()->blocksRaycasts = false;  // the drag goes to the touch zone
   auto* finger = Panel(w, hint, "Finger", {1, 1, 1, 0.92f}, "finger");
-  Top(finger, 0, 56, 56);
+  Top(finger, 36, 52, 52);
   auto* label =
       Rimmed(Label(w, hint, "Text", "Drag sideways to roll", 20, Palette::Text, TextAlign::MiddleCenter, true));
-  Top(label, 66, 300, 36);
+  Top(label, 0, 300, 32);
   auto* rollHint = hint->AddComponent<RollHint>();
   rollHint->finger = finger;
   return hud->AddComponent<Canvases::Game>();

@@ -111,9 +111,11 @@ void LocalAdOverlay::Update() {
   S screen = network ? network->screen() : S::None;
   bool bannerLoaded = network && network->bannerShown();
   bool bannerOn = bannerLoaded && screen == S::None;
-  // The band stays clear behind the ad page too, so that the screens do not move under it.
-  // Set here, in the frame the banner appears, so the frame is drawn with both.
-  Ui::Screen::SetBottomBand(bannerLoaded ? BannerHeight() : 0);
+  // The band stays clear behind the ad page too, and while a banner is expected but not (or no
+  // longer) there, so that the screens do not move under it. Set here, in the frame the banner
+  // appears, so the frame is drawn with both.
+  const bool keepBand = bannerLoaded || (network && network->reserveBannerBand && network->servesAds());
+  Ui::Screen::SetBottomBand(keepBand ? BannerHeight() : 0);
   bool anything = screen != S::None || bannerOn;
   if (canvas_->activeSelf() != anything) canvas_->SetActive(anything);
   if (!anything) return;
