@@ -21,6 +21,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "run/EndOfRunFlow.h"
 #include "run/SectionSeries.h"
 
 namespace Engine {
@@ -157,7 +158,9 @@ class KRVGameController : public Engine::Component {
   void OnAudioOn();
   void OnAudioOff();
 
-  // ---- End of a run, revive and gem doubling.
+  // ---- End of a run, revive and gem doubling; the chest room. The flow holds where the end of
+  // the run stands and refuses what cannot come next; these operations do what it allows.
+  EndOfRunFlow endOfRun;
   void GameOver(float delay);
   void ShowReviveGameOver();
   void ShowGemsGameOver();
@@ -166,16 +169,7 @@ class KRVGameController : public Engine::Component {
   void DoubleGems();
   void _DeactivateGameOver();
   void Continue();
-  void OnReviveVideoClosed();  // the revive result
-  void OnDoubleVideoClosed();  // the doubling result
-  void BankRunGems();          // one of the three gem-banking listeners
-
-  // ---- Chest room.
   void ShowChestRoom();
-  void RequestMorePicks();        // the more-picks listener
-  void OnMorePicksVideoClosed();  // the more-picks result
-  Routine AwaitMorePicksVideo();  // the way out when the video never reports its end
-  Engine::RoutineId morePicksWait = 0;
 
   // ---- Store flow.
   void SetUpStore();
@@ -191,6 +185,17 @@ class KRVGameController : public Engine::Component {
   KRV_MESSAGES(KRVGameController, KRV_MESSAGE(KRVGameController, AddScore), KRV_MESSAGE(KRVGameController, GameOver))
 
  private:
+  // The screens' notifications, read through the end-of-run flow.
+  void OnHudClosed();
+  void OnGameOverClosed();
+  void OnReviveVideoClosed();     // the revive result
+  void OnDoubleVideoClosed();     // the doubling result
+  void BankRunGems();             // one of the three gem-banking listeners
+  void RequestMorePicks();        // the more-picks listener
+  void OnMorePicksVideoClosed();  // the more-picks result
+  Routine AwaitMorePicksVideo();  // the way out when the video never reports its end
+  Engine::RoutineId morePicksWait_ = 0;
+
   void TurnTowardsTarget(Engine::Transform& rig);
   void FollowOutsideTarget(const Engine::Quat& rig);
 
