@@ -4,12 +4,13 @@
 // the tunnel axis, spawns the rings ahead in series, counts a point per ring passed, leads the
 // player through the end of the run and reloads the scene for the next one.
 //
-// The operations live in several files: the run loop and the section series
-// (KRVGameController.cpp, KRVGameControllerSections.cpp), the start-up with the menus and ad
-// pacing (KRVGameControllerStartup.cpp), the end of a run with its offers and the chest room
-// (KRVGameControllerEndOfRun.cpp) and the store flow (KRVGameControllerStore.cpp).
+// It keeps the names the rest of the game and the scene know it by, and hands each job to a part
+// of its own: the rings' patterns to the section series (run/SectionSeries.h), what may come next
+// at the end of a run to the end-of-run flow (run/EndOfRunFlow.h), the store to the store flow
+// (progress/StoreFlow.h). Its own files: the run loop (KRVGameController.cpp), the start-up with
+// the menus and ad pacing (KRVGameControllerStartup.cpp), and the screens of the end of a run
+// and the chest room (KRVGameControllerEndOfRun.cpp).
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "progress/StoreFlow.h"
 #include "run/EndOfRunFlow.h"
 #include "run/SectionSeries.h"
 
@@ -33,7 +35,6 @@ class Transform;
 namespace Canvases {
 class Canvas;
 class Store;
-class StoreItem;
 class CanvasPicks;
 }  // namespace Canvases
 
@@ -88,11 +89,8 @@ class KRVGameController : public Engine::Component {
   Canvases::Canvas* canvas = nullptr;
   Canvases::Store* store = nullptr;
   Canvases::CanvasPicks* chestRoom = nullptr;
-  Engine::Prefab planeObject;  // template of the plane in use
-  Engine::GameObject* currentPlane = nullptr;
   AttributionEvent level5Event;
   AttributionEvent level15Event;
-  std::vector<RenderOptions> storeRenderOptions;
 
   // ---- Motion, scoring and pacing.
   float moveSpeed = 0;  // set in the scene
@@ -171,16 +169,12 @@ class KRVGameController : public Engine::Component {
   void Continue();
   void ShowChestRoom();
 
-  // ---- Store flow.
+  // ---- Store flow: the plane in use (`planeObject`, `currentPlane`) and the cards' state
+  // (`storeRenderOptions`) are the flow's.
+  StoreFlow storeFlow;
   void SetUpStore();
   void OpenStore();
   void RenderStore();
-  void PutInUse(Canvases::StoreItem* card);
-  void ClearBadge(Canvases::StoreItem* card);
-  void GrantWatchAd(Canvases::StoreItem* card);
-  void Purchase(Canvases::StoreItem* card);
-  void FlyChosenPlane();
-  [[nodiscard]] std::vector<RenderOptions> BuildStoreRenderOptions() const;
 
   KRV_MESSAGES(KRVGameController, KRV_MESSAGE(KRVGameController, AddScore), KRV_MESSAGE(KRVGameController, GameOver))
 
