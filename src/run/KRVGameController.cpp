@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/PlatformInfo.h"
 #include "engine/Rendering.h"
+#include "engine/StableMath.h"
 #include "engine/services/Services.h"
 #include "progress/EconomyManager.h"
 #include "run/KRVSection.h"
@@ -33,7 +34,7 @@ const Engine::Vec3 kTunnelAxis{0, 0, 1};
 // The roll about the tunnel axis from `from` to `to`, the shorter way: within -180..180.
 float ShorterRoll(const Engine::Quat& from, const Engine::Quat& to) {
   const Engine::Quat gap = to * glm::inverse(from);
-  float degrees = 2 * std::atan2(gap.z, gap.w) * Engine::Math::Rad2Deg;
+  float degrees = 2 * Engine::Math::Atan2(gap.z, gap.w) * Engine::Math::Rad2Deg;
   degrees = std::fmod(degrees + 540.0f, 360.0f) - 180;
   return degrees;
 }
