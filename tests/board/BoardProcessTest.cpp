@@ -51,6 +51,7 @@ class Board {
   [[nodiscard]] httplib::Client Client() const {
     httplib::Client c("127.0.0.1", port_);
     c.set_read_timeout(20, 0);
+    c.set_tcp_nodelay(true);
     c.set_connection_timeout(5, 0);
     return c;
   }
