@@ -19,6 +19,10 @@
 #include "TestStores.h"
 #include "board/BoardServer.h"
 #include "board/Days.h"
+#include "board/ReplayVerifier.h"
+#if KRV_BOARD_HAS_REPLAY
+#include "ReplayPilot.h"
+#endif
 
 namespace {
 
@@ -42,7 +46,8 @@ struct LoopbackBoard {
   int port = 0;
   std::vector<std::string> secrets;
 
-  LoopbackBoard(int workers, int players) {
+  // `verifier` replaces the tests' stand-in records with another kind.
+  explicit LoopbackBoard(int workers, int players, const Board::TryVerifier* other = nullptr) {
     const std::string backend = BoardTest::PostgresUrl() ? "postgresql" : "sqlite";
     if (backend == "postgresql") BoardTest::EmptyPostgres();
     store = BoardTest::OpenStore(backend, dir);
@@ -51,7 +56,7 @@ struct LoopbackBoard {
     o.verifyQueue = 64;
     o.httpThreads = 96;
     o.triesPerPlayer = o.triesPerAddress = o.playersPerAddress = {0, 1};
-    server = std::make_unique<Board::BoardServer>(*store, verifier, o);
+    server = std::make_unique<Board::BoardServer>(*store, other ? *other : verifier, o);
     port = server->Bind("127.0.0.1", 0);
     serving = std::thread([this] { server->Serve(); });
     httplib::Client c = Client();
@@ -146,6 +151,73 @@ void BM_TriesVerifiedPerWorker(benchmark::State& state) {
   state.counters["tries_per_s"] = benchmark::Counter(accepted.load(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TriesVerifiedPerWorker)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if KRV_BOARD_HAS_REPLAY
+
+// The longest try the replay pilot finds today (it aims at three minutes, 9,000 steps), flown
+// once per run of the program.
+const Korvanta::Daily::DailyRecord& LongTry() {
+  static const Korvanta::Daily::DailyRecord r = BoardTest::FlownTry(Today(), 9000);
+  return r;
+}
+
+// One verification by the daily replay on this thread: the cost of a try to the board's pool.
+// Counters: the try's steps and score, the cost per step and a three-minute try's at that rate.
+void BM_VerifyLongTry(benchmark::State& state) {
+  const auto verifier = Board::MakeReplayVerifier();
+  const auto bytes = Korvanta::Daily::Serialize(LongTry());
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    auto v = verifier->Verify(bytes);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    if (!v.outcome) state.SkipWithError(v.refusal.c_str());
+    benchmark::DoNotOptimize(v);
+  }
+  const double steps = LongTry().steps();
+  const double perStep = seconds / (steps * static_cast<double>(state.iterations()));
+  state.counters["steps"] = steps;
+  state.counters["score"] = LongTry().score;
+  state.counters["us_per_step"] = perStep * 1e6;
+  state.counters["ms_per_3min_try"] = perStep * 9000 * 1e3;
+}
+BENCHMARK(BM_VerifyLongTry)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Real tries (the long one, each with its last roll nudged so that each is a try of its own)
+// sent by eight clients to a board with one replay worker: tries verified per second per core.
+void BM_LongTriesVerifiedPerWorker(benchmark::State& state) {
+  const auto verifier = Board::MakeReplayVerifier();
+  std::vector<std::string> bodies;
+  for (int i = 0; i < 400; ++i) {
+    Korvanta::Daily::DailyRecord r = LongTry();
+    r.inputs.back() = static_cast<std::int16_t>(r.inputs.back() + 1 + i);
+    r.score = Korvanta::Daily::Replay(r).score;
+    const auto b = Korvanta::Daily::Serialize(r);
+    bodies.emplace_back(b.begin(), b.end());
+  }
+  LoopbackBoard board(1, 8, verifier.get());
+  std::atomic<int> accepted{0};
+  for (auto _ : state) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> clients;
+    for (int k = 0; k < 8; ++k) {
+      clients.emplace_back([&, k] {
+        httplib::Client c = board.Client();
+        for (std::size_t i = next++; i < bodies.size(); i = next++) {
+          auto r = c.Post("/v1/tries", {{"Authorization", "Bearer " + board.secrets[static_cast<std::size_t>(k)]}},
+                          bodies[i], "application/octet-stream");
+          accepted += r && r->status == 201;
+        }
+      });
+    }
+    for (auto& t : clients) t.join();
+  }
+  state.counters["tries_per_s"] = benchmark::Counter(accepted.load(), benchmark::Counter::kIsRate);
+  state.counters["accepted"] = accepted.load();
+}
+BENCHMARK(BM_LongTriesVerifiedPerWorker)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
 
 }  // namespace
 
