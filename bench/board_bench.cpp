@@ -137,12 +137,13 @@ void BM_TriesVerifiedPerWorker(benchmark::State& state) {
   std::atomic<int> accepted{0};
   for (auto _ : state) {
     std::vector<std::thread> clients;
-    for (int k = 0; k < 8; ++k) {
+    clients.reserve(8);
+    for (std::size_t k = 0; k < 8; ++k) {
       clients.emplace_back([&, k] {
         httplib::Client c = board.Client();
-        for (int i = 0; i < 250; ++i) {
+        for (std::size_t i = 0; i < 250; ++i) {
           const std::uint32_t id = n++;
-          accepted += board.Send(c, static_cast<std::size_t>(k * 8 + i % 8), id) == 201;
+          accepted += board.Send(c, k * 8 + i % 8, id) == 201;
         }
       });
     }

@@ -138,7 +138,7 @@ void BoardServer::Impl::Routes() {
       Refuse(res, res.status, "the request was not understood");
     Cors(req, res);
   });
-  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& ep) {
     try {
       std::rethrow_exception(ep);
     } catch (const StoreUnavailable& e) {
