@@ -68,6 +68,7 @@ void KRVGameController::SpawnGhost() {
   auto best = Daily::ReadBest(daily->date());
   if (!best || !best->record || best->record->steps() == 0) return;
   auto* go = world().CreateObject("DailyGhost");
+  const Engine::Prefab& planeObject = storeFlow.planeObject;
   Engine::GameObject* copy = planeObject ? world().Instantiate(planeObject, go) : nullptr;
   if (copy) {
     // Translucent and unlit: a presence, not a second plane to steer.
