@@ -34,7 +34,7 @@ EM_JS(void, krv_install_probe, (const char* names), {
     return p;
   };
   var call = function(name, arg) {
-    var n = text(name), a = text(String(arg === undefined ? '' : arg));
+    var n = text(name), a = text(String(arg === undefined ? "" : arg));
     var out = UTF8ToString(Module['_krv_probe_call'](n, a));
     _free(n);
     _free(a);
