@@ -24,7 +24,7 @@ std::optional<DailyDate> DailyDate::Parse(std::string_view text, std::string* wh
   const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
   for (int p = 0; p < 3; ++p)
     for (int i = 0; i < lengths[p]; ++i) {
-      char c = text[static_cast<size_t>(starts[p] + i)];
+      const char c = text[static_cast<size_t>(starts[p]) + static_cast<size_t>(i)];
       if (c < '0' || c > '9') return fail("expected a date as YYYY-MM-DD");
       parts[p] = parts[p] * 10 + (c - '0');
     }
