@@ -124,7 +124,7 @@ void LocalAdNetwork::SetRewardedAvailable(bool available) {
 }
 
 void LocalAdNetwork::LoadInterstitial() {
-  if (!KeyUsable()) {
+  if (!keyUsable()) {
     AdError e = initialized_ ? AdError{AdErrorCode::InvalidAppKey, "the app key is not valid"}
                              : AdError{AdErrorCode::NotInitialised, "the network is not initialised"};
     ++counters_.loadFailures;
@@ -159,7 +159,7 @@ void LocalAdNetwork::ShowInterstitial() {
 
 void LocalAdNetwork::LoadBanner(BannerSize size, BannerPosition) {
   // Only the bottom of the screen is drawn; a top banner would cover the top panel.
-  if (!KeyUsable()) {
+  if (!keyUsable()) {
     AdError e = initialized_ ? AdError{AdErrorCode::InvalidAppKey, "the app key is not valid"}
                              : AdError{AdErrorCode::NotInitialised, "the network is not initialised"};
     ++counters_.loadFailures;

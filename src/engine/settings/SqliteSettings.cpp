@@ -257,7 +257,7 @@ void SqliteSettings::Open(bool atStart) {
     if (verdict == Verdict::Ok) {
       sqlite3_busy_timeout(db->handle, kWriteBusyMs);
       // Rows salvaged from a damaged file go into the new one.
-      for (auto& [key, value] : salvaged.Values())
+      for (auto& [key, value] : salvaged.values())
         if (!rows.Find(key)) rows.Put(key, &value);
       const bool lateFirstRead = !atStart && !hasRead();
       Loaded(rows, atStart);
@@ -273,7 +273,7 @@ void SqliteSettings::Open(bool atStart) {
     db.reset();
     if (verdict == Verdict::Damaged && attempt == 0) {
       salvaged = std::move(rows);
-      if (MoveAside(why, salvaged.Values().size())) {
+      if (MoveAside(why, salvaged.values().size())) {
         replaced = true;
         continue;
       }
