@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -329,7 +330,7 @@ void World::StepFrames(int frames, float dt) {
 }
 
 void World::StepSeconds(float seconds, float dt) {
-  int frames = static_cast<int>(seconds / dt + 0.5f);
+  const int frames = static_cast<int>(std::lround(seconds / dt));
   StepFrames(frames, dt);
 }
 

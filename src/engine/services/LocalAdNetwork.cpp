@@ -139,7 +139,7 @@ void LocalAdNetwork::LoadInterstitial() {
 bool LocalAdNetwork::IsInterstitialReady() { return interstitial_.state == LoadState::Ready; }
 
 void LocalAdNetwork::ShowInterstitial() {
-  auto fail = [this](AdError e) {
+  auto fail = [this](const AdError& e) {
     ++counters_.showFailures;
     Report([this, e] { notifications.interstitialShowFailed.Invoke(e); });
   };
@@ -179,7 +179,7 @@ void LocalAdNetwork::HideBanner() { bannerVisible_ = false; }
 bool LocalAdNetwork::IsRewardedVideoAvailable() { return rewardedAvailable_; }
 
 void LocalAdNetwork::ShowRewardedVideo(const std::string& placementName) {
-  auto fail = [this](AdError e) {
+  auto fail = [this](const AdError& e) {
     ++counters_.showFailures;
     Report([this, e] { notifications.rewardedShowFailed.Invoke(e); });
   };
