@@ -152,12 +152,10 @@ void KRVGameController::SecondChance() {
 }
 
 void KRVGameController::OnReviveVideoClosed() {
-  const bool rewarded = WasRewarded();
-  if (!endOfRun.ReviveVideoClosed(rewarded)) return;  // too late: the player has moved on
-  if (!rewarded) {
-    Restart();
-    return;
-  }
+  // A video closed before it paid out is a revive declined: the run is summed up and banked
+  // as after no thanks.
+  if (!WasRewarded()) return ShowGemsGameOver();
+  if (!endOfRun.Revive()) return;  // too late: the player has moved on
   Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
   if (economyManager) {
     if (canvas && canvas->game) canvas->game->SetScore(economyManager->GetScore());
