@@ -31,9 +31,18 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Physics::Register(Collider* c) {
   if (c->id_ == 0) c->id_ = nextId_++;
+  c->slot_ = colliders_.size();
   colliders_.push_back(c);
+  ++colliderCount_;
 }
-void Physics::Unregister(Collider* c) { std::erase(colliders_, c); }
+
+void Physics::Unregister(Collider* c) {
+  if (c->slot_ >= colliders_.size() || colliders_[c->slot_] != c) return;
+  colliders_[c->slot_] = nullptr;
+  c->slot_ = SIZE_MAX;
+  --colliderCount_;
+  collidersGone_ = true;
+}
 void Physics::RegisterBody(Rigidbody* b) { bodies_.push_back(b); }
 void Physics::UnregisterBody(Rigidbody* b) { std::erase(bodies_, b); }
 
@@ -175,6 +184,11 @@ void Physics::Step() {
   static thread_local std::vector<size_t> movers;
   shapes.clear();
   movers.clear();
+  if (collidersGone_) {
+    collidersGone_ = false;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+  }
   for (auto* c : colliders_) {
     Shape s;
     s.c = c;
