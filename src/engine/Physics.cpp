@@ -1,8 +1,8 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -141,7 +141,11 @@ bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
   const Vec3 size = sphere ? Vec3(0) : static_cast<BoxCollider*>(c)->size;
   const float radius = sphere ? static_cast<SphereCollider*>(c)->radius : 0.0f;
   // Compared bit for bit: -0 and 0 (or two NaNs) are not the same input here.
-  auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  auto bits = [](float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
   auto same = [&](const Vec3& a, const Vec3& b) {
     return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
   };
