@@ -17,7 +17,7 @@ void DailyGhost::Fly(Daily::DailyRecord record, float moveSpeed, float targetSpe
 
 void DailyGhost::FixedUpdate() {
   if (!flight_ || !controller || !controller->daily || !controller->daily->running()) return;
-  if (!flight_->Step(world().DeltaTime())) {
+  if (!flight_->Step(world().deltaTime())) {
     if (plane && plane->activeSelf()) plane->SetActive(false);  // its try ended here
   } else {
     const Engine::Vec3 at = flight_->position() + flight_->rotation() * seat;

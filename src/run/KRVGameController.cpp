@@ -106,7 +106,7 @@ void KRVGameController::OnStart() {
 }
 
 void KRVGameController::FixedUpdate() {
-  float dt = world().DeltaTime();
+  float dt = world().deltaTime();
   // A daily try's own flag, not the shared `isPaused`: a replay runs beside a live game.
   const bool flying = daily ? daily->running() : !isPaused;
   if (daily && flying) {

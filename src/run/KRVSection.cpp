@@ -54,11 +54,11 @@ void KRVSection::PauseRotate(int speed, int direction, int rotation) {
 float KRVSection::ZAngle() const { return transform().eulerAngles().z; }
 
 void KRVSection::Update() {
-  if (!fixedStep) Turn(world().DeltaTime());
+  if (!fixedStep) Turn(world().deltaTime());
 }
 
 void KRVSection::FixedUpdate() {
-  if (fixedStep) Turn(world().DeltaTime());
+  if (fixedStep) Turn(world().deltaTime());
 }
 
 void KRVSection::Turn(float dt) {
