@@ -17,6 +17,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -42,7 +43,7 @@ double WallSeconds() {
 // The value below which a share `q` of the samples lies (nearest rank).
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
-  const auto k = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  const auto k = static_cast<size_t>(std::llround(q * static_cast<double>(v.size() - 1)));
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
   return v[k];
 }
