@@ -188,6 +188,7 @@ class World {
   void RunTimers();
   void FlushDestroyed();
   void DestroyNow(GameObject* go);
+  void DestroyTrees(const std::vector<GameObject*>& tops);  // in this order, each as if alone
   void DestroyNow(Component* c);
   void KillRoutine(RoutineEntry& e);
   void MarkFinished(RoutineEntry& e);
