@@ -9,7 +9,7 @@
 
 namespace Korvanta {
 
-Engine::Weak<AdsManager> AdsManager::adsManager;
+Engine::PerWorld<Engine::Weak<AdsManager>> AdsManager::adsManager;
 
 std::string AdErrorText(const Engine::AdError& error) {
   return error.description + " (code " + std::to_string(error.code) + ")";
@@ -17,8 +17,8 @@ std::string AdErrorText(const Engine::AdError& error) {
 
 void AdsManager::Awake() {
   network_ = Engine::Services::AdsPtr();
-  if (!adsManager) {
-    adsManager = this;
+  if (auto& instance = adsManager(world()); !instance) {
+    instance = this;
     world().DontDestroyOnLoad(gameObject());
   } else {
     // The scene was loaded again and brought a second copy: the first keeps serving.
@@ -75,25 +75,26 @@ void AdsManager::Subscribe(bool add) {
 
 // ---- Operations.
 
-void AdsManager::SwitchAdsOff() {
+void AdsManager::SwitchAdsOff(Engine::World& world) {
   Settings::SetInt(StoredKeys::kNoAds.name, 1);
-  if (AdsManager* instance = adsManager.get()) instance->HideBanner();
+  if (AdsManager* instance = adsManager(world).get()) instance->HideBanner();
 }
 
-bool AdsManager::AdsSwitchedOff() { return StoredKeys::IsOn(StoredKeys::kNoAds); }
+bool AdsManager::AdsSwitchedOff(Engine::World&) { return StoredKeys::IsOn(StoredKeys::kNoAds); }
 
 void AdsManager::LoadInterstitial() {
   if (network_) network_->LoadInterstitial();
 }
 bool AdsManager::IsInterstitialVideoAvailable() { return network_ && network_->IsInterstitialReady(); }
 void AdsManager::ShowInterstitialVideo() {
-  if (network_ && !AdsSwitchedOff()) network_->ShowInterstitial();
+  if (network_ && !AdsSwitchedOff(world())) network_->ShowInterstitial();
 }
 void AdsManager::LoadBanner() {
-  if (network_ && !AdsSwitchedOff()) network_->LoadBanner(Engine::BannerSize::Smart, Engine::BannerPosition::Bottom);
+  if (network_ && !AdsSwitchedOff(world()))
+    network_->LoadBanner(Engine::BannerSize::Smart, Engine::BannerPosition::Bottom);
 }
 void AdsManager::ShowBanner() {
-  if (network_ && !AdsSwitchedOff()) network_->DisplayBanner();
+  if (network_ && !AdsSwitchedOff(world())) network_->DisplayBanner();
 }
 void AdsManager::HideBanner() {
   if (network_) network_->HideBanner();

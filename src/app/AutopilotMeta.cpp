@@ -138,7 +138,7 @@ void MetaPilot::Observe() {
   if (auto* gc = world_.FindObjectOfType<KRVGameController>(); gc && gc->secondChanceCounter > 0)
     record_.revived = true;
   if (gemsBeforeDoubling_ > 0)
-    if (auto* economy = EconomyManager::instance.get(); economy && economy->GetGems() > gemsBeforeDoubling_)
+    if (auto* economy = EconomyManager::instance(world_).get(); economy && economy->GetGems() > gemsBeforeDoubling_)
       record_.doubled = true;
 }
 
@@ -216,7 +216,7 @@ bool MetaPilot::OnGameOver() {
   if (Pressable(kDouble) && !decided_.count("doubling")) {
     decided_.insert("doubling");
     if (Draw(choices_.acceptDoubling)) {
-      if (auto* economy = EconomyManager::instance.get()) gemsBeforeDoubling_ = economy->GetGems();
+      if (auto* economy = EconomyManager::instance(world_).get()) gemsBeforeDoubling_ = economy->GetGems();
       Press(kDouble);
     } else {
       Press(kNoThanks);
@@ -232,7 +232,7 @@ void MetaPilot::PlanStoreVisit() {
   storePlan_.clear();
   auto* store = world_.FindObjectOfType<Canvases::Store>();
   auto* catalogue = world_.FindObjectOfType<StoreManager>(true);
-  auto* economy = EconomyManager::instance.get();
+  auto* economy = EconomyManager::instance(world_).get();
   if (!store || !catalogue || !economy) return;
   int budget = economy->GetTotalGems();
   std::vector<std::string> owned;
@@ -275,7 +275,7 @@ bool MetaPilot::OnMenu() {
     menuDecided_ = true;
     bool withinReach = false;
     auto* catalogue = world_.FindObjectOfType<StoreManager>(true);
-    auto* economy = EconomyManager::instance.get();
+    auto* economy = EconomyManager::instance(world_).get();
     if (catalogue && economy)
       for (const auto& item : catalogue->storeItems)
         if (!item.isBought && (item.watchAd || (!item.completeChallenge && item.price <= economy->GetTotalGems())))

@@ -38,7 +38,7 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         continue;
       }
       auto* gc = world.FindObjectOfType<KRVGameController>();
-      if (!started && !KRVGameController::isPaused) {
+      if (!started && !KRVGameController::isPaused(world)) {
         started = true;
         startedAt = world.time().time;
       }
@@ -46,7 +46,7 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->prevSeries));
         lastPosition = gc->sectionPosition;
       }
-      if (auto* economy = EconomyManager::instance.get()) {
+      if (auto* economy = EconomyManager::instance(world).get()) {
         report.score = economy->GetScore();
         report.gems = economy->GetGems();
       }

@@ -18,7 +18,7 @@ int RunUiScript(Engine::World& world, const Options& options, std::FILE* out, st
       std::fprintf(err, "korvanta: --press %s: no element has this path\n", Printable(path).c_str());
       return 2;
     }
-    if (!Engine::Ui::EventSystem::Current()) {
+    if (!Engine::Ui::EventSystem::Current(world)) {
       std::fprintf(err, "korvanta: --press %s: the scene has no UI event system\n", Printable(path).c_str());
       return 2;
     }

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 
@@ -12,8 +13,24 @@
 namespace Engine {
 
 namespace {
-World* current = nullptr;
-}
+// Thread-local, so that worlds on other threads (replays verified in a pool) never meet.
+thread_local World* current = nullptr;
+std::atomic<size_t> slotCount{0};
+}  // namespace
+
+// Makes a world the thread's current one while it runs, then gives the place back.
+class World::CurrentScope {
+ public:
+  explicit CurrentScope(World* w) : previous_(current) { current = w; }
+  ~CurrentScope() { current = previous_; }
+  CurrentScope(const CurrentScope&) = delete;
+  CurrentScope& operator=(const CurrentScope&) = delete;
+
+ private:
+  World* previous_;
+};
+
+size_t World::NewSlot() { return slotCount.fetch_add(1); }
 
 struct World::RoutineEntry {
   RoutineId id = 0;
@@ -46,11 +63,13 @@ World::World(uint64_t seed)
 
 World::~World() {
   // Proper destruction, so that listeners on static events are taken away by their owners.
+  std::optional<CurrentScope> scope(this);
   auto roots = roots_;
   for (auto* r : roots) DestroyNow(r);
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
+  scope.reset();
   if (current == this) current = nullptr;
 }
 
@@ -253,6 +272,7 @@ bool World::MayRun(const Component* c) {
 }
 
 void World::Step(float realDt) {
+  CurrentScope scope(this);
   if (realDt < 0) realDt = 0;
   time_.frameCount++;
   audio_->NewFrame(realDt);
@@ -477,6 +497,7 @@ bool World::LoadSceneNow(const std::string& name) {
     std::fprintf(stderr, "korvanta: no scene named \"%s\"\n", name.c_str());
     return false;
   }
+  CurrentScope scope(this);
   ApplySceneLoad(name);
   return true;
 }

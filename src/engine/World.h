@@ -57,7 +57,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world of this process (the one made last); components reach the engine through it.
+  // The world this thread is running: the one stepping or loading a scene now, else the one made
+  // last on this thread. Components have their own (Component::world()) and code that has a world
+  // at hand passes it; this is only for the few entry points that have none.
   static World& Current();
   static bool HasCurrent();
 
@@ -150,6 +152,16 @@ class World {
   [[nodiscard]] RenderSettings& renderSettings() { return *renderSettings_; }
   [[nodiscard]] AudioSystem& audio() { return *audio_; }
 
+  // The value of a PerWorld field in this world (engine/PerWorld.h).
+  template <class T>
+  T& SlotValue(size_t slot) {
+    if (slot >= slots_.size()) slots_.resize(slot + 1);
+    auto& value = slots_[slot];
+    if (!value) value = std::make_shared<T>();
+    return *static_cast<T*>(value.get());
+  }
+  static size_t NewSlot();
+
   // Hook run after each frame's own work (the frame loop of a backend draws here).
   std::function<void()> onFrameEnd;
   // Run at the start of the per-frame phase, right after the frame's pointer events are
@@ -161,6 +173,7 @@ class World {
   friend class Component;
   struct RoutineEntry;
   struct Timer;
+  class CurrentScope;
 
   void EndBuild(size_t mark);
   void Awaken(Component* c);
@@ -189,6 +202,9 @@ class World {
   void Unregister(Component* c);
   void Compact();
 
+  // Declared first, so that the values outlive every object (listeners leave a PerWorld event
+  // as their owners are destroyed).
+  std::vector<std::shared_ptr<void>> slots_;
   TimeState time_;
   Random random_;
   std::unique_ptr<Physics> physics_;

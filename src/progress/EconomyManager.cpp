@@ -8,7 +8,7 @@
 
 namespace Korvanta {
 
-Engine::Weak<EconomyManager> EconomyManager::instance;
+Engine::PerWorld<Engine::Weak<EconomyManager>> EconomyManager::instance;
 
 namespace {
 // Every value here is a count: it stays within 0 (the level within 1) and the 32-bit limit. A
@@ -28,7 +28,7 @@ int EconomyManager::ReadStored(const StoredKeys::Key& key) {
 }
 
 void EconomyManager::Awake() {
-  instance = this;
+  instance(world()) = this;
   _highScore = ReadStored(StoredKeys::kHighScore);
   _totalGems = ReadStored(StoredKeys::kTotalGems);
   _totalMiles = ReadStored(StoredKeys::kTotalMiles);
@@ -39,7 +39,7 @@ void EconomyManager::Awake() {
 }
 
 void EconomyManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  if (auto& live = instance(world()); live.get() == this) live = nullptr;
 }
 
 void EconomyManager::AddScore() {

@@ -21,7 +21,7 @@
 
 namespace Korvanta {
 
-bool KRVGameController::isPaused = false;
+Engine::PerWorld<bool> KRVGameController::isPaused;
 
 namespace {
 // Fraction of the way to the drag target the rig turns every physics step.
@@ -60,9 +60,9 @@ void KRVGameController::Awake() {
 }
 
 // The drag event is static and outlives the scene, so only an enabled controller listens.
-void KRVGameController::OnEnable() { MoveController::Move.AddListener(this, &KRVGameController::Move); }
-void KRVGameController::OnDisable() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
-void KRVGameController::OnDestroy() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
+void KRVGameController::OnEnable() { MoveController::Move(world()).AddListener(this, &KRVGameController::Move); }
+void KRVGameController::OnDisable() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
+void KRVGameController::OnDestroy() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
 
 void KRVGameController::Start() { StartUp(); }
 
@@ -78,14 +78,14 @@ void KRVGameController::OnStart() {
   if (canvasAnimator) canvasAnimator->SetTrigger("GameStart");
   if (playerObject) playerObject->SetActive(true);
   if (highSpeedEffect) highSpeedEffect->SetActive(true);
-  isPaused = false;
+  isPaused(world()) = false;
   world().time().timeScale = 1;
   if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
 }
 
 void KRVGameController::FixedUpdate() {
   float dt = world().DeltaTime();
-  if (!isPaused) {
+  if (!isPaused(world())) {
     if (playerController) {
       Engine::Transform& rig = playerController->transform();
       if (target) TurnTowardsTarget(rig);
@@ -93,7 +93,7 @@ void KRVGameController::FixedUpdate() {
       rig.Translate(Engine::Vec3(0, 0, dt * moveSpeed), Engine::Space::Self);
     }
     if (!rotateCamera) {
-      if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(kCameraEuler);
+      if (auto* cam = Engine::Camera::Main(world())) cam->transform().SetEulerAngles(kCameraEuler);
     }
     if (sphere) sphere->transform().Rotate(Engine::Vec3(0, 0, 1), moveSpeed * dt, Engine::Space::Self);
     if (canvas && canvas->topPanel && economyManager) canvas->topPanel->SetGems(economyManager->GetGems());

@@ -40,22 +40,22 @@ const std::vector<int> kChestPrizes{20, 20, 20, 20, 20, 20, 20, 50, 250};
 // Tag of the controller's listeners that are not member operations (the picks, the failed video).
 const char kPickListener = 0;
 
-bool RewardedVideoAvailable() {
-  AdsManager* ads = AdsManager::adsManager.get();
+bool RewardedVideoAvailable(Engine::World& world) {
+  AdsManager* ads = AdsManager::adsManager(world).get();
   return ads && ads->IsRewardedVideoAvailable();
 }
 
 // Every rewarded offer: only the listener of the offer that shows the video hears its close.
 void ShowRewardedFor(KRVGameController* controller, void (KRVGameController::*result)()) {
-  AdsManager* ads = AdsManager::adsManager.get();
+  AdsManager* ads = AdsManager::adsManager(controller->world()).get();
   if (!ads) return;
   ads->OnRewardedClosed.RemoveAllListeners();
   ads->OnRewardedClosed.AddListener(controller, result);
   ads->ShowRewardedVideo(AdsManager::kDefaultRewardedPlacement);
 }
 
-bool WasRewarded() {
-  AdsManager* ads = AdsManager::adsManager.get();
+bool WasRewarded(Engine::World& world) {
+  AdsManager* ads = AdsManager::adsManager(world).get();
   return ads && ads->WasRewarded();
 }
 }  // namespace
@@ -66,13 +66,13 @@ void KRVGameController::GameOver(float) {
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
   Engine::Services::Haptic().HeavyImpact();  // the crash is felt, not only seen
-  isPaused = true;
+  isPaused(world()) = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
 
   Canvases::Game* hud = canvas ? canvas->game : nullptr;
   if (hud) {
-    if (secondChanceCounter == 0 && RewardedVideoAvailable()) {
+    if (secondChanceCounter == 0 && RewardedVideoAvailable(world())) {
       hud->OnDeactivated.AddListener(this, &KRVGameController::ShowReviveGameOver);
     } else {
       hud->OnDeactivated.RemoveListener(this, &KRVGameController::ShowReviveGameOver);
@@ -108,7 +108,7 @@ Routine KRVGameController::ShowGameOver(RenderOptions options) {
 void KRVGameController::SecondChance() { ShowRewardedFor(this, &KRVGameController::OnReviveVideoClosed); }
 
 void KRVGameController::OnReviveVideoClosed() {
-  if (!WasRewarded()) {
+  if (!WasRewarded(world())) {
     Restart();
     return;
   }
@@ -126,7 +126,7 @@ void KRVGameController::OnReviveVideoClosed() {
   }
   if (playerController) playerController->transform().SetRotation(Engine::Math::Identity());
   target = Engine::Math::Identity();
-  if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(Engine::Vec3(0, 0, 1));
+  if (auto* cam = Engine::Camera::Main(world())) cam->transform().SetEulerAngles(Engine::Vec3(0, 0, 1));
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("Revive");
   if (screen) {
     // The continue button alone, under what happened and the score the run goes on from.
@@ -153,7 +153,7 @@ void KRVGameController::Continue() {
     options.Set("Score", economyManager ? economyManager->GetScore() : 0);
     canvas->game->Render(options);
   }
-  isPaused = false;
+  isPaused(world()) = false;
   if (playerObject) playerObject->SendMessage("Live");
 }
 
@@ -196,7 +196,7 @@ void KRVGameController::ShowGemsGameOver() {
   }
 
   screen->OnDeactivated.AddListener(this, &KRVGameController::Restart);
-  if (!levelComplete && runGems > 0 && RewardedVideoAvailable()) {
+  if (!levelComplete && runGems > 0 && RewardedVideoAvailable(world())) {
     options.Set("CtaButtonTime", kOfferSeconds);
     screen->OnCtaButtonClicked.AddListener(this, &KRVGameController::DoubleGems);
   } else if (levelComplete) {
@@ -215,7 +215,7 @@ void KRVGameController::ShowGemsGameOver() {
 void KRVGameController::DoubleGems() { ShowRewardedFor(this, &KRVGameController::OnDoubleVideoClosed); }
 
 void KRVGameController::OnDoubleVideoClosed() {
-  if (!WasRewarded() || !economyManager) return;
+  if (!WasRewarded(world()) || !economyManager) return;
   economyManager->AddGems(economyManager->GetGems());
   if (canvas && canvas->gameOver) canvas->gameOver->SetGems(economyManager->GetGems());
 }
@@ -228,7 +228,7 @@ void KRVGameController::BankRunGems() {
 
 void KRVGameController::ShowChestRoom() {
   if (!chestRoom) return Restart();
-  bool allowMorePicks = RewardedVideoAvailable();
+  bool allowMorePicks = RewardedVideoAvailable(world());
   std::vector<int> prizes = kChestPrizes;
   for (Canvases::Pick* pick : chestRoom->GetPicks()) {
     Engine::Weak<Canvases::Pick> weak(pick);
@@ -247,7 +247,7 @@ void KRVGameController::ShowChestRoom() {
 void KRVGameController::RequestMorePicks() {
   // Pressing for more picks took the room's no-thanks away; a video that fails to show, or
   // never reports its end, would keep the player with no way out. Offer the way out again.
-  if (AdsManager* ads = AdsManager::adsManager.get()) {
+  if (AdsManager* ads = AdsManager::adsManager(world()).get()) {
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
     ads->OnRewardedFailed.AddListener(this, &kPickListener, [this] { OnMorePicksVideoClosed(); });
   }
@@ -261,7 +261,7 @@ Routine KRVGameController::AwaitMorePicksVideo() {
   const double until = world().time().unscaledTime + kMorePicksVideoPatience;
   while (world().time().unscaledTime < until) co_await WaitForNextFrame{};
   morePicksWait = 0;
-  if (AdsManager* ads = AdsManager::adsManager.get()) {
+  if (AdsManager* ads = AdsManager::adsManager(world()).get()) {
     ads->OnRewardedClosed.RemoveListener(this, &KRVGameController::OnMorePicksVideoClosed);
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
   }
@@ -269,11 +269,12 @@ Routine KRVGameController::AwaitMorePicksVideo() {
 }
 
 void KRVGameController::OnMorePicksVideoClosed() {
-  if (AdsManager* ads = AdsManager::adsManager.get()) ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
+  if (AdsManager* ads = AdsManager::adsManager(world()).get())
+    ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
   if (morePicksWait) StopRoutine(morePicksWait);
   morePicksWait = 0;
   if (!chestRoom) return;
-  if (WasRewarded())
+  if (WasRewarded(world()))
     chestRoom->GivePicks(kPicksPerVideo);
   else
     chestRoom->ShowDouble();  // nothing given; the offer, or the way out, as before the press

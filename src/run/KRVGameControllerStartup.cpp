@@ -38,7 +38,7 @@ void KRVGameController::ReadInterstitialCounter() {
 
 void KRVGameController::StartUp() {
   if (gameOverCanvas) gameOverCanvas->SetActive(false);
-  isPaused = true;
+  isPaused(world()) = true;
   if (canvasObject) canvas = canvasObject->GetComponent<Canvases::Canvas>();
   if (storeObject) {
     store = storeObject->GetComponent<Canvases::Store>();
@@ -109,7 +109,7 @@ void KRVGameController::ShowTopPanel() {
 void KRVGameController::ShowInterstitial() {
   interstitialCounter -= 1;
   if (interstitialCounter == 0) {
-    AdsManager* ads = AdsManager::adsManager.get();
+    AdsManager* ads = AdsManager::adsManager(world()).get();
     if (ads && ads->IsInterstitialVideoAvailable())
       ads->ShowInterstitialVideo();
     else
@@ -120,7 +120,7 @@ void KRVGameController::ShowInterstitial() {
 
 Routine KRVGameController::LoadBanner() {
   co_await WaitForSeconds{kBannerDelay};
-  if (AdsManager* ads = AdsManager::adsManager.get()) {
+  if (AdsManager* ads = AdsManager::adsManager(world()).get()) {
     ads->LoadBanner();
     if (!ads->IsInterstitialVideoAvailable()) ads->LoadInterstitial();
   }

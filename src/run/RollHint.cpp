@@ -20,11 +20,11 @@ void RollHint::OnEnable() {
     return;
   }
   t_ = 0;
-  MoveController::Move.AddListener(this, &RollHint::Rolled);
+  MoveController::Move(world()).AddListener(this, &RollHint::Rolled);
 }
 
-void RollHint::OnDisable() { MoveController::Move.RemoveListener(this, &RollHint::Rolled); }
-void RollHint::OnDestroy() { MoveController::Move.RemoveListener(this, &RollHint::Rolled); }
+void RollHint::OnDisable() { MoveController::Move(world()).RemoveListener(this, &RollHint::Rolled); }
+void RollHint::OnDestroy() { MoveController::Move(world()).RemoveListener(this, &RollHint::Rolled); }
 
 void RollHint::Update() {
   t_ += world().time().unscaledDeltaTime;  // moves while the run waits too

@@ -44,7 +44,7 @@ class AdsManagerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(AdsManagerTest, StartsTheNetworkOnceAndSurvivesSceneLoads) {
-  AdsManager* first = AdsManager::adsManager.get();
+  AdsManager* first = AdsManager::adsManager(*world).get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"Init:android-key", "ValidateIntegration", "LoadInterstitial"}));
   EXPECT_EQ(fake->ListenerCount(), 19u);
@@ -53,7 +53,7 @@ TEST_F(AdsManagerTest, StartsTheNetworkOnceAndSurvivesSceneLoads) {
     world->LoadScene("S");
     world->StepFrames(2);
   }
-  EXPECT_EQ(AdsManager::adsManager.get(), first);
+  EXPECT_EQ(AdsManager::adsManager(*world).get(), first);
   EXPECT_EQ(world->FindObjectsOfType<AdsManager>().size(), 1u) << "each later copy destroyed itself";
   EXPECT_EQ(fake->calls.size(), 3u) << "only the first instance ever starts the network";
   EXPECT_EQ(fake->ListenerCount(), 19u);
@@ -64,12 +64,13 @@ TEST_F(AdsManagerTest, StartsTheNetworkOnceAndSurvivesSceneLoads) {
   EXPECT_EQ(fake->calls[fake->calls.size() - 2], "Pause:true");
 
   world.reset();
-  EXPECT_EQ(AdsManager::adsManager.get(), nullptr);
   EXPECT_EQ(fake->ListenerCount(), 0u);
+  Engine::World next;
+  EXPECT_EQ(AdsManager::adsManager(next).get(), nullptr) << "a new world starts with no instance";
 }
 
 TEST_F(AdsManagerTest, OperationsForwardToTheNetwork) {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(*world).get();
   fake->calls.clear();
   ads->LoadInterstitial();
   EXPECT_FALSE(ads->IsInterstitialVideoAvailable());
@@ -90,11 +91,11 @@ TEST_F(AdsManagerTest, OperationsForwardToTheNetwork) {
 TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   Korvanta::MemorySettings settings;
   Settings::Install(&settings);
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(*world).get();
   fake->calls.clear();
-  EXPECT_FALSE(AdsManager::AdsSwitchedOff());
-  AdsManager::SwitchAdsOff();
-  EXPECT_TRUE(AdsManager::AdsSwitchedOff());
+  EXPECT_FALSE(AdsManager::AdsSwitchedOff(*world));
+  AdsManager::SwitchAdsOff(*world);
+  EXPECT_TRUE(AdsManager::AdsSwitchedOff(*world));
   EXPECT_EQ(settings.GetInt("noAds", 0), 1);
   // A purchase: a settings file read late keeps it.
   EXPECT_EQ(StoredKeys::MergeRuleFor("noAds").kind, MergeRule::Kind::Larger);
@@ -150,7 +151,7 @@ TEST_F(AdsManagerTest, EveryNotificationWritesItsLines) {
 }
 
 TEST_F(AdsManagerTest, CloseAndFailureEventsAreRaisedBeforeTheirLogLine) {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(*world).get();
   size_t linesAtClose = 99, linesAtFailure = 99;
   ads->OnRewardedClosed.AddUnownedListener([&] { linesAtClose = log.logs.size(); });
   ads->OnRewardedFailed.AddUnownedListener([&] { linesAtFailure = log.logs.size(); });
@@ -162,7 +163,7 @@ TEST_F(AdsManagerTest, CloseAndFailureEventsAreRaisedBeforeTheirLogLine) {
 }
 
 TEST_F(AdsManagerTest, RewardedProtocolSeesOnlyARewardReportedBeforeTheClose) {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(*world).get();
   auto& n = fake->notifications;
   std::vector<bool> seen;
   auto offer = [&] {
@@ -208,7 +209,7 @@ TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
     world.StepSeconds(1);
     world.LoadScene("S");
     world.StepSeconds(1);
-    auto* ads = AdsManager::adsManager.get();
+    auto* ads = AdsManager::adsManager(world).get();
     ASSERT_TRUE(ads->IsRewardedVideoAvailable());
     EXPECT_TRUE(ads->IsInterstitialVideoAvailable()) << "one interstitial is asked for at start-up";
     bool rewarded = false;

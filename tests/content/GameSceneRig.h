@@ -45,7 +45,7 @@ struct GameSceneRig {
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(start));
     w->StepFrames(2, kFrame);
-    ASSERT_FALSE(Korvanta::KRVGameController::isPaused);
+    ASSERT_FALSE(Korvanta::KRVGameController::isPaused(*w));
   }
   // A finger from (x, y) moved by (dx, dy) points over `frames` frames, then lifted: one frame
   // after the press, one after each move and one after the lift.

@@ -63,7 +63,7 @@ TEST_F(EconomyManagerTest, FirstLaunchStartsFromDefaults) {
   EXPECT_EQ(e->GetGems(), 0);
   EXPECT_FALSE(e->HasNewBest());
   EXPECT_TRUE(store.writes.empty());  // reading writes nothing
-  EXPECT_EQ(EconomyManager::instance.get(), e);
+  EXPECT_EQ(EconomyManager::instance(*world).get(), e);
 }
 
 TEST_F(EconomyManagerTest, HighScoreIsWrittenForEveryPointBeyondTheOldBest) {
@@ -123,8 +123,10 @@ TEST_F(EconomyManagerTest, ANewRecordAfterARestartKeepsOnlyLastingValues) {
   e->AddMiles(2);
   e->AddToTotalGems(3);
   e->AddLevel();
+  world->Destroy(e->gameObject());
+  world->StepFrames(1);
+  EXPECT_EQ(EconomyManager::instance(*world).get(), nullptr);
   world.reset();  // the scene goes away with its record
-  EXPECT_EQ(EconomyManager::instance.get(), nullptr);
   auto* next = Create();
   EXPECT_EQ(next->GetScore(), 0);
   EXPECT_EQ(next->GetGems(), 0);
@@ -133,7 +135,7 @@ TEST_F(EconomyManagerTest, ANewRecordAfterARestartKeepsOnlyLastingValues) {
   EXPECT_EQ(next->GetHighScore(), 2);
   EXPECT_EQ(next->GetTotalGems(), 3);
   EXPECT_EQ(next->GetLevel(), 2);
-  EXPECT_EQ(EconomyManager::instance.get(), next);
+  EXPECT_EQ(EconomyManager::instance(*world).get(), next);
 }
 
 TEST_F(EconomyManagerTest, ValuesOfAnotherTypeReadAsAbsent) {

@@ -91,7 +91,6 @@ class MetaFixture : public ::testing::Test {
     world.reset();
     Engine::Services::Reset();
     Korvanta::Settings::Install(nullptr);
-    KRVGameController::isPaused = false;
   }
 
   // Builds the services from `config` and loads the scene; call after setting stored values.
@@ -155,7 +154,7 @@ class MetaFixture : public ::testing::Test {
   Korvanta::EconomyManager* economy() const { return world->FindObjectOfType<Korvanta::EconomyManager>(); }
   Korvanta::StoreManager* catalogue() const { return world->FindObjectOfType<Korvanta::StoreManager>(); }
   Canvases::GameOver* gameOver() const { return gc()->canvas->gameOver; }
-  Korvanta::AdsManager* ads() const { return Korvanta::AdsManager::adsManager.get(); }
+  Korvanta::AdsManager* ads() const { return Korvanta::AdsManager::adsManager(*world).get(); }
   int loads() const { return world->sceneLoads(); }
 
   Engine::GameObject* At(const std::string& path) const { return Engine::Ui::FindByPath(*world, path); }

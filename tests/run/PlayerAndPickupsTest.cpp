@@ -435,7 +435,7 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   std::vector<float> axes;
   int tag = 0;
   Korvanta::ListenerOwner listener;
-  MoveController::Move.AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
+  MoveController::Move(s.w).AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
   float scale = Ui::Screen::scale();
   s.Step();
   s.w.input().PointerDown(100 * scale, 300 * scale);
@@ -448,7 +448,7 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   s.Step();
   s.w.input().PointerUp(130 * scale, 300 * scale);  // the end raises nothing
   s.Step();
-  MoveController::Move.RemoveListener(&listener, &tag);
+  MoveController::Move(s.w).RemoveListener(&listener, &tag);
   ASSERT_EQ(axes.size(), 3u);  // begin and drag in one frame, then one drag
   // The 2 points moved within the threshold a frame earlier count when the drag starts.
   EXPECT_NEAR(axes[0], 10, 1e-3);

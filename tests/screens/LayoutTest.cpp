@@ -222,7 +222,7 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
        }},
       {"chest offer",
        [&] {
-         Canvases::CanvasPicks::rewardedVideoAvailable = [] { return true; };
+         Canvases::CanvasPicks::rewardedVideoAvailable(world) = [] { return true; };
          canvas->topPanel->Render({});
          chestRoom->Render(std::vector<int>(9, 20), 0, true);
          chestRoom->ShowDouble();

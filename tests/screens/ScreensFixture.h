@@ -55,7 +55,6 @@ class ScreensFixture : public ::testing::Test {
 
   void SetUp() override {
     Engine::Ui::Screen::SetSize(360, 640);
-    Canvases::CanvasPicks::rewardedVideoAvailable = nullptr;
     {
       Engine::World::BuildScope scope(world);
       objects = Korvanta::Content::BuildScreens(world, Korvanta::Content::SampleStoreCards());
@@ -67,10 +66,7 @@ class ScreensFixture : public ::testing::Test {
     objects.store->SetActive(false);
     objects.chestRoom->SetActive(false);
   }
-  void TearDown() override {
-    Canvases::CanvasPicks::rewardedVideoAvailable = nullptr;
-    Engine::Ui::Screen::SetSize(360, 640);
-  }
+  void TearDown() override { Engine::Ui::Screen::SetSize(360, 640); }
 
   void Frames(int n = 1) { world.StepFrames(n, kFrame); }
   void Seconds(float s) { world.StepSeconds(s, kFrame); }

@@ -277,7 +277,7 @@ TEST(SelectButton, SelectsItsButtonWheneverEnabled) {
   GameObject* menu = Ui::CreateElement(world, "Menu", canvas);
   menu->SetActive(false);
   menu->AddComponent<KRVSelectButton>()->selectedButton = play;
-  auto* events = Ui::EventSystem::Current();
+  auto* events = Ui::EventSystem::Current(world);
   ASSERT_NE(events, nullptr);
   EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
   menu->SetActive(true);

@@ -29,8 +29,8 @@ GameObject* CreateAdsManager(World& world) {
   ads->andoirdAppKey = config.GetString("ads.androidAppKey");
   ads->iosAppKey = config.GetString("ads.iosAppKey");
   // The chest room asks the ad service, through this, whether more picks can be offered.
-  Canvases::CanvasPicks::rewardedVideoAvailable = [] {
-    AdsManager* service = AdsManager::adsManager.get();
+  Canvases::CanvasPicks::rewardedVideoAvailable(world) = [&world] {
+    AdsManager* service = AdsManager::adsManager(world).get();
     return service && service->IsRewardedVideoAvailable();
   };
   return go;

@@ -75,7 +75,7 @@ void SettingsGroup::Awake() {
   Listen(Part("SettingsOpen/Shake"), this, [this] { OnShake(); });
   ShowDrag();
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
-  if (AdsManager::AdsSwitchedOff()) ShowAdsOff();
+  if (AdsManager::AdsSwitchedOff(world())) ShowAdsOff();
 }
 
 void SettingsGroup::Start() {
@@ -111,7 +111,7 @@ void SettingsGroup::OnMusicChanged() {
 }
 
 void SettingsGroup::OnNoAds() {
-  AdsManager::SwitchAdsOff();
+  AdsManager::SwitchAdsOff(world());
   ShowAdsOff();
 }
 

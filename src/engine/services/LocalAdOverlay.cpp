@@ -116,7 +116,7 @@ void LocalAdOverlay::Update() {
   if (canvas_->activeSelf() != anything) canvas_->SetActive(anything);
   if (!anything) return;
   // The overlay survives scene loads; the event system belongs to the scene.
-  if (!Ui::EventSystem::Current()) Ui::EnsureEventSystem(world());
+  if (!Ui::EventSystem::Current(world())) Ui::EnsureEventSystem(world());
 
   advert_->SetActive(screen != S::None);
   banner_->SetActive(bannerOn);

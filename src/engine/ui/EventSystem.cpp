@@ -31,10 +31,7 @@ GameObject* HandlerObject(GameObject* go) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
-  if (!World::HasCurrent()) return nullptr;
-  return dynamic_cast<EventSystem*>(World::Current().input().pointerReceiver());
-}
+EventSystem* EventSystem::Current(World& world) { return dynamic_cast<EventSystem*>(world.input().pointerReceiver()); }
 
 bool EventSystem::PressCenterOf(GameObject* element) {
   if (!IsShownElement(element)) return false;

@@ -42,7 +42,7 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   auto* gc = s.gc();
   ASSERT_NE(gc, nullptr);
   EXPECT_TRUE(gc->gameObject()->CompareTag(Korvanta::Tags::GameController));
-  EXPECT_TRUE(KRVGameController::isPaused);
+  EXPECT_TRUE(KRVGameController::isPaused(*s.w));
   ASSERT_NE(gc->playerObject, nullptr);
   EXPECT_TRUE(gc->playerObject->CompareTag(Korvanta::Tags::Player));
   EXPECT_EQ(gc->playerObject->parent(), gc->playerController->Find("StartPosition"));
@@ -52,7 +52,7 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   ASSERT_NE(gc->currentPlane, nullptr);
   EXPECT_EQ(gc->currentPlane->parent(), gc->planePrefab);
   EXPECT_NE(gc->canvas, nullptr);
-  EXPECT_NE(Engine::Camera::Main(), nullptr);
+  EXPECT_NE(Engine::Camera::Main(*s.w), nullptr);
   EXPECT_FALSE(gc->touchZone->activeInHierarchy());  // only during a run
   for (const char* clip : {"GameStart", "GameOver", "ScorePop"}) EXPECT_TRUE(gc->canvasAnimator->clips.count(clip));
   for (const char* clip : {"START", "EXPLODE", "Revive"}) EXPECT_TRUE(gc->PLAYER_Anim->clips.count(clip));
@@ -166,7 +166,7 @@ TEST(GameScene, TheRollHintWaitsForARealRoll) {
   ASSERT_TRUE(
       Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue/ButtonContinue")));
   s.w->StepFrames(3, kFrame);
-  ASSERT_FALSE(KRVGameController::isPaused) << "revived";
+  ASSERT_FALSE(KRVGameController::isPaused(*s.w)) << "revived";
   EXPECT_TRUE(hint()) << "still to be learned in the revived run";
   s.Drag(120, 420, 60, 0);
   EXPECT_FALSE(hint());

@@ -96,8 +96,8 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
     ASSERT_TRUE(game);
     Engine::World& w = *game->world;
     w.StepFrames(2, kFrame);
-    ASSERT_TRUE(Korvanta::AdsManager::adsManager);
-    Korvanta::AdsManager::adsManager->LoadBanner();
+    ASSERT_TRUE(Korvanta::AdsManager::adsManager(w));
+    Korvanta::AdsManager::adsManager(w)->LoadBanner();
     w.StepFrames(20, kFrame);
     auto* banner = Engine::Ui::FindByPath(w, "TestAds/Canvas/Banner");
     ASSERT_TRUE(Engine::Ui::IsShownElement(banner));

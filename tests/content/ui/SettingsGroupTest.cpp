@@ -109,7 +109,7 @@ TEST(SettingsGroup, MusicButtonSilencesTheMusicAndTheChoiceHoldsOverReloads) {
 
 TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewardedVideos) {
   MenuScene s({"ads.androidAppKey=test-key", "ads.loadSeconds=0"});
-  auto* ads = Korvanta::AdsManager::adsManager.get();
+  auto* ads = Korvanta::AdsManager::adsManager(*s.w).get();
   ASSERT_NE(ads, nullptr);
   auto* network = dynamic_cast<Engine::LocalAdNetwork*>(ads->network());
   ASSERT_NE(network, nullptr);

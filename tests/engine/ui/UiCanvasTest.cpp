@@ -366,7 +366,7 @@ TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
 TEST_F(UiFixture, APressSelectsItsButtonAndAPressOnNothingClearsTheSelection) {
   int clicks = 0;
   auto* a = ButtonAt("A", canvas, {0, 0, 50, 50}, &clicks);
-  auto* es = EventSystem::Current();
+  auto* es = EventSystem::Current(world);
   ASSERT_NE(es, nullptr);
   EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
   Tap(10, 10);
@@ -394,7 +394,7 @@ TEST(UiEventSystem, EachWorldDispatchesOnlyItsOwnPointerEvents) {
       b->AddComponent<Image>();
       b->AddComponent<Button>()->onClick.AddUnownedListener([&clicks] { ++clicks; });
     }
-    EXPECT_EQ(world.input().pointerReceiver(), EventSystem::Current());
+    EXPECT_EQ(world.input().pointerReceiver(), EventSystem::Current(world));
     world.input().PointerDown(180, 320);
     world.input().PointerUp(180, 320);
     world.Step(1.0f / 60);
