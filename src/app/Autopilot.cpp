@@ -221,10 +221,10 @@ void Autopilot::Fly(const Snapshot& seen) {
 }
 
 void Autopilot::DragBy(float points) {
-  float scale = Engine::Ui::Screen::scale();
+  float scale = Engine::Ui::Screen::Of(world_).scale();
   // The finger's place is on the canvas, but its movement counts in device-independent points,
   // which a banner does not shrink.
-  points *= Engine::Ui::Screen::pointerScale() / scale;
+  points *= Engine::Ui::Screen::Of(world_).pointerScale() / scale;
   if (!down_) {
     finger_ = kFingerHome;
     world_.input().PointerDown(finger_.x * scale, finger_.y * scale);
@@ -244,7 +244,7 @@ void Autopilot::DragBy(float points) {
 }
 
 void Autopilot::Lift() {
-  float scale = Engine::Ui::Screen::scale();
+  float scale = Engine::Ui::Screen::Of(world_).scale();
   world_.input().PointerUp(finger_.x * scale, finger_.y * scale);
   down_ = false;
 }

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "core/Printable.h"
 #include "engine/settings/OpenSettings.h"
+#include "engine/ui/Screen.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
@@ -15,7 +16,7 @@ Game::~Game() {
   Settings::Install(nullptr);
 }
 
-std::unique_ptr<Game> Boot(const Options& options) {
+std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, int>> screenSize) {
   auto game = std::make_unique<Game>();
   // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
   bool keepNothing = options.headless && options.settingsPath.empty();
@@ -24,6 +25,7 @@ std::unique_ptr<Game> Boot(const Options& options) {
   Settings::Install(game->settings.get());
   if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);
+  if (screenSize) Engine::Ui::Screen::Of(*game->world).SetSize(screenSize->first, screenSize->second);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {

@@ -9,7 +9,7 @@
 namespace Korvanta::App {
 
 int RunUiScript(Engine::World& world, const Options& options, std::FILE* out, std::FILE* err) {
-  Engine::Ui::Screen::SetSize(options.width, options.height);
+  Engine::Ui::Screen::Of(world).SetSize(options.width, options.height);
   const int frames = options.frames >= 0 ? options.frames : 10;
   world.StepFrames(frames);
   for (const auto& path : options.presses) {

@@ -20,6 +20,7 @@ class PerWorld {
   PerWorld& operator=(const PerWorld&) = delete;
 
   T& operator()(World& world) const { return world.SlotValue<T>(slot_); }
+  const T& operator()(const World& world) const { return world.SlotValue<T>(slot_); }
 
  private:
   size_t slot_;

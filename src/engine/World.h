@@ -153,12 +153,17 @@ class World {
   [[nodiscard]] AudioSystem& audio() { return *audio_; }
 
   // The value of a PerWorld field in this world (engine/PerWorld.h).
+  // A const world makes a value on first use too: it reads as the field's fresh value.
   template <class T>
   T& SlotValue(size_t slot) {
+    return const_cast<T&>(static_cast<const World*>(this)->SlotValue<T>(slot));
+  }
+  template <class T>
+  const T& SlotValue(size_t slot) const {
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     auto& value = slots_[slot];
     if (!value) value = std::make_shared<T>();
-    return *static_cast<T*>(value.get());
+    return *static_cast<const T*>(value.get());
   }
   static size_t NewSlot();
 
@@ -204,7 +209,7 @@ class World {
 
   // Declared first, so that the values outlive every object (listeners leave a PerWorld event
   // as their owners are destroyed).
-  std::vector<std::shared_ptr<void>> slots_;
+  mutable std::vector<std::shared_ptr<void>> slots_;
   TimeState time_;
   Random random_;
   std::unique_ptr<Physics> physics_;

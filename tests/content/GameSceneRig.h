@@ -50,7 +50,7 @@ struct GameSceneRig {
   // A finger from (x, y) moved by (dx, dy) points over `frames` frames, then lifted: one frame
   // after the press, one after each move and one after the lift.
   void Drag(float x, float y, float dx, float dy, int frames = 8) {
-    const float scale = Engine::Ui::Screen::scale();
+    const float scale = Engine::Ui::Screen::Of(*w).scale();
     w->input().PointerDown(x * scale, y * scale);
     w->Step(kFrame);
     for (int i = 1; i <= frames; ++i) {

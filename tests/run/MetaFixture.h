@@ -95,7 +95,6 @@ class MetaFixture : public ::testing::Test {
 
   // Builds the services from `config` and loads the scene; call after setting stored values.
   void Launch(uint64_t seed = 1) {
-    Engine::Ui::Screen::SetSize(360, 640);
     Korvanta::Settings::Install(&settings);
     Engine::ServiceConfig c;
     c.Set("ads.androidAppKey", "test-app-key");

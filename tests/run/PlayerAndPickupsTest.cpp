@@ -385,7 +385,7 @@ TEST(RunFeeders, TiltFollowsADragOnTheTouchZone) {
       s.player->AddComponent<tiltAnim>()->Anim = tilt;
     }
     s.w.input().SetSensitivity(0.5f);
-    const float scale = Ui::Screen::pointerScale();
+    const float scale = Ui::Screen::Of(s.w).pointerScale();
     s.w.input().PointerDown(100 * scale, 300 * scale);
     s.w.Step(frame);
     s.w.input().PointerMove(120 * scale, 300 * scale);
@@ -436,7 +436,7 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   int tag = 0;
   Korvanta::ListenerOwner listener;
   MoveController::Move(s.w).AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
-  float scale = Ui::Screen::scale();
+  float scale = Ui::Screen::Of(s.w).scale();
   s.Step();
   s.w.input().PointerDown(100 * scale, 300 * scale);
   s.Step();

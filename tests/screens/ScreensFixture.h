@@ -54,7 +54,6 @@ class ScreensFixture : public ::testing::Test {
   EventLog log;
 
   void SetUp() override {
-    Engine::Ui::Screen::SetSize(360, 640);
     {
       Engine::World::BuildScope scope(world);
       objects = Korvanta::Content::BuildScreens(world, Korvanta::Content::SampleStoreCards());
@@ -66,7 +65,6 @@ class ScreensFixture : public ::testing::Test {
     objects.store->SetActive(false);
     objects.chestRoom->SetActive(false);
   }
-  void TearDown() override { Engine::Ui::Screen::SetSize(360, 640); }
 
   void Frames(int n = 1) { world.StepFrames(n, kFrame); }
   void Seconds(float s) { world.StepSeconds(s, kFrame); }

@@ -104,7 +104,7 @@ void EventSystem::Down(Vec2 p) {
 void EventSystem::Move(Vec2 p) {
   // Movement in device-independent points, not canvas points: the canvases shrink when a banner
   // is up, and the same finger movement must steer the same.
-  const float scale = Screen::pointerScale();
+  const float scale = Screen::Of(world()).pointerScale();
   Vec2 deltaPoints = (p - last_) / scale;
   last_ = p;
   data_.position = p;

@@ -132,7 +132,6 @@ struct StageSelect : WithSettings {
   World world;
   void SetUp() override {
     WithSettings::SetUp();
-    Ui::Screen::SetSize(360, 640);
     for (const char* s : {"Game", "Demo", "AdsTest"}) world.RegisterScene(s, [](World& w) { w.CreateObject(""); });
     RegisterStageSelectScene(world);
     ASSERT_TRUE(world.LoadSceneNow(StageSelectScene));

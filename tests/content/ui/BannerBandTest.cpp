@@ -17,7 +17,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/ScreenSize.h"
 #include "engine/ui/UiTree.h"
 
 namespace {
@@ -85,14 +84,13 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
                            "TouchCanvas"};
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    // Gone in the reverse order at the end of each size: the game, its services, the size.
-    const ScreenSize screen(size.width, size.height);
+    // Gone in the reverse order at the end of each size: the game, then its services.
     const ServicesReset services;
     Korvanta::App::Options options;
     options.headless = true;
     options.settingsPath = ":memory:";
     options.sets = {"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1"};
-    auto game = Korvanta::App::Boot(options);
+    auto game = Korvanta::App::Boot(options, std::pair{size.width, size.height});
     ASSERT_TRUE(game);
     Engine::World& w = *game->world;
     w.StepFrames(2, kFrame);
@@ -105,7 +103,7 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
     for (auto& v : Engine::Ui::VisitShownElements(w))
       if (v.object == banner) band = v.rect;
     EXPECT_FLOAT_EQ(band.height, size.bannerPoints);
-    EXPECT_FLOAT_EQ(band.yMax(), Engine::Ui::Screen::heightPoints());
+    EXPECT_FLOAT_EQ(band.yMax(), Engine::Ui::Screen::Of(w).heightPoints());
     EXPECT_GE(band.y, Engine::Ui::Screen::kReferenceHeight) << "the layouts' reference height is left above it";
 
     for (const char* path : screens) {

@@ -10,7 +10,6 @@ class DemoTest : public ::testing::Test {
   Engine::World world{3};
   Canvases::GameManager* driver = nullptr;
   void SetUp() override {
-    Engine::Ui::Screen::SetSize(360, 640);
     Korvanta::Content::RegisterUiScenes(world);
     ASSERT_TRUE(world.LoadSceneNow(Korvanta::Content::DemoScene));
     world.StepFrames(2, kFrame);
