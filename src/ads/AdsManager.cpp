@@ -17,6 +17,9 @@ std::string AdErrorText(const Engine::AdError& error) {
 
 void AdsManager::Awake() {
   network_ = Engine::Services::AdsPtr();
+  // Decided at each load, before its first frame: switching ads off keeps the band until the
+  // next load, so the menu does not move under the finger that switched them off.
+  if (network_) network_->reserveBannerBand = !AdsSwitchedOff(world());
   if (auto& instance = adsManager(world()); !instance) {
     instance = this;
     world().DontDestroyOnLoad(gameObject());
@@ -76,7 +79,7 @@ void AdsManager::Subscribe(bool add) {
 // ---- Operations.
 
 void AdsManager::SwitchAdsOff(Engine::World& world) {
-  Settings::SetInt(StoredKeys::kNoAds.name, 1);
+  Engine::Settings::SetInt(StoredKeys::kNoAds.name, 1);
   if (AdsManager* instance = adsManager(world).get()) instance->HideBanner();
 }
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace Korvanta {
+namespace Engine {
 namespace {
 struct NameHash {
   using is_transparent = void;
@@ -42,4 +42,4 @@ const std::string& MessageId::Name() const {
   return r.names[static_cast<size_t>(id_)];
 }
 
-}  // namespace Korvanta
+}  // namespace Engine

@@ -16,7 +16,7 @@ Material& Renderer::material() {
 }
 
 Camera* Camera::Main(const World& world) {
-  for (auto* go : world.FindGameObjectsWithTag(Korvanta::Tags::MainCamera))
+  for (auto* go : world.FindGameObjectsWithTag(Tags::MainCamera))
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) return cam;
   return nullptr;
 }

@@ -43,28 +43,28 @@ inline constexpr int AlreadyShowing = 6;
 
 struct AdNotifications {
   // Rewarded videos.
-  Korvanta::Event rewardedOpened;
-  Korvanta::Event rewardedClosed;
-  Korvanta::EventOf<bool> rewardedAvailabilityChanged;
-  Korvanta::Event rewardedStarted;
-  Korvanta::Event rewardedEnded;
-  Korvanta::EventOf<AdPlacement> rewardedRewarded;
-  Korvanta::EventOf<AdError> rewardedShowFailed;
+  Event rewardedOpened;
+  Event rewardedClosed;
+  EventOf<bool> rewardedAvailabilityChanged;
+  Event rewardedStarted;
+  Event rewardedEnded;
+  EventOf<AdPlacement> rewardedRewarded;
+  EventOf<AdError> rewardedShowFailed;
   // Interstitials.
-  Korvanta::Event interstitialReady;
-  Korvanta::EventOf<AdError> interstitialLoadFailed;
-  Korvanta::Event interstitialShowSucceeded;
-  Korvanta::EventOf<AdError> interstitialShowFailed;
-  Korvanta::Event interstitialClicked;
-  Korvanta::Event interstitialOpened;
-  Korvanta::Event interstitialClosed;
+  Event interstitialReady;
+  EventOf<AdError> interstitialLoadFailed;
+  Event interstitialShowSucceeded;
+  EventOf<AdError> interstitialShowFailed;
+  Event interstitialClicked;
+  Event interstitialOpened;
+  Event interstitialClosed;
   // The banner.
-  Korvanta::Event bannerLoaded;
-  Korvanta::EventOf<AdError> bannerLoadFailed;
-  Korvanta::Event bannerClicked;
-  Korvanta::Event bannerScreenPresented;
-  Korvanta::Event bannerScreenDismissed;
-  Korvanta::Event bannerLeftApplication;
+  Event bannerLoaded;
+  EventOf<AdError> bannerLoadFailed;
+  Event bannerClicked;
+  Event bannerScreenPresented;
+  Event bannerScreenDismissed;
+  Event bannerLeftApplication;
 };
 
 class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
@@ -98,6 +98,10 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
 
   AdNotifications notifications;
   [[nodiscard]] size_t pendingNotifications();
+
+  // The game expects a banner at the bottom: its band is kept clear from the first frame, loaded
+  // or not, so that nothing moves under the finger when the banner arrives or goes.
+  bool reserveBannerBand = false;
 
   // Whether a full-screen advertisement or ad page is up. The game stands still behind it: the
   // network holds the world's time under this reason until it closes.
