@@ -34,8 +34,8 @@ struct Game {
     Engine::ServiceConfig config;
     config.Set("ads.androidAppKey", "bench-app-key");
     config.Set("attribution.level5Token", "bench05");
-    Engine::Services::Configure({config, "", 1});
     world = std::make_unique<Engine::World>(1);
+    Engine::Services::Configure(*world, {config, "", 1});
     Korvanta::Content::RegisterScenes(*world);
     world->LoadSceneNow(Korvanta::Content::DefaultScene);
     world->StepFrames(3);
@@ -43,7 +43,6 @@ struct Game {
   ~Game() {
     world.reset();
     Engine::Settings::Install(nullptr);
-    Engine::Services::Reset();
     Engine::Debug::SetSink(nullptr);
   }
   void Restart() {

@@ -33,16 +33,15 @@ void BuildGame() {
   Engine::ServiceConfig config;
   config.Set("ads.androidAppKey", "bench-app-key");
   config.Set("attribution.level5Token", "bench05");
-  Engine::Services::Configure({config, "", 1});
   {
     Engine::World world(1);
+    Engine::Services::Configure(world, {config, "", 1});
     Korvanta::Content::RegisterScenes(world);
     world.LoadSceneNow(Korvanta::Content::DefaultScene);
     world.Step(1.0f / 60);
     benchmark::DoNotOptimize(world.ObjectCount());
   }
   Engine::Settings::Install(nullptr);
-  Engine::Services::Reset();
   Engine::Debug::SetSink(nullptr);
 }
 

@@ -16,7 +16,7 @@ std::string AdErrorText(const Engine::AdError& error) {
 }
 
 void AdsManager::Awake() {
-  network_ = Engine::Services::AdsPtr();
+  network_ = Engine::Services::AdsPtr(world());
   // Decided at each load, before its first frame: switching ads off keeps the band until the
   // next load, so the menu does not move under the finger that switched them off.
   if (network_) network_->reserveBannerBand = !AdsSwitchedOff(world());
@@ -32,6 +32,7 @@ void AdsManager::Awake() {
 void AdsManager::Start() {
   // The copy being destroyed still gets its Start in this frame; only the instance starts the network.
   if (!IsTheInstance() || !network_) return;
+  network_->AttachTo(world());
   network_->Init(andoirdAppKey);
   network_->ValidateIntegration();
   Subscribe(true);

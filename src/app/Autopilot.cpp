@@ -226,8 +226,8 @@ namespace {
 // Pixels per point of the finger's place. The finger keeps the room it was tuned with: the band
 // counts once the banner is up, as the screens once moved up only then (they now keep the band
 // from the first frame), so a seeded run plays the same whether the band is reserved or not.
-float FingerScale(const Engine::World& world) {
-  auto* local = dynamic_cast<Engine::LocalAdNetwork*>(Engine::Services::AdsPtr().get());
+float FingerScale(Engine::World& world) {
+  auto* local = dynamic_cast<Engine::LocalAdNetwork*>(Engine::Services::AdsPtr(world).get());
   const Engine::Ui::Screen& screen = Engine::Ui::Screen::Of(world);
   return local && local->bannerShown() ? screen.scale() : screen.pointerScale();
 }

@@ -201,7 +201,7 @@ int main() {
   Web::WebPage::Mark("game-built");
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
-  Engine::Services::InstallLog(Engine::EventLog::ToConsole());
+  Engine::Services::InstallLog(world, Engine::EventLog::ToConsole());
 
   if (!app->drawer->Init()) {
     std::fprintf(stderr, "korvanta: %s\n", app->drawer->error().c_str());

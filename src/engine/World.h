@@ -174,6 +174,8 @@ class World {
     return *static_cast<const T*>(value.get());
   }
   static size_t NewSlot();
+  // Expires when the world goes: for what may outlive it (an ad network a test keeps).
+  [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
 
   // Hook run after each frame's own work (the frame loop of a backend draws here).
   std::function<void()> onFrameEnd;
@@ -220,6 +222,7 @@ class World {
   // Declared first, so that the values outlive every object (listeners leave a PerWorld event
   // as their owners are destroyed).
   mutable std::vector<std::shared_ptr<void>> slots_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   TimeState time_;
   uint64_t stamp_ = 0;
   uint64_t componentsChangedAt_ = 0;

@@ -72,7 +72,7 @@ void KRVGameController::Start() { StartUp(); }
 void KRVGameController::OnStart() {
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  Engine::Services::Analytics().AddProgressionEvent(
+  Engine::Services::Analytics(world()).AddProgressionEvent(
       Engine::ProgressionStatus::Start, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   if (touchZone) touchZone->SetActive(true);
   if (canvas && canvas->game) canvas->game->Render(RenderOptions{{"Score", "0"}});
@@ -159,7 +159,7 @@ void KRVGameController::AddScore() {
     if (canvas && canvas->topPanel) canvas->topPanel->SetHighScore(economyManager->GetHighScore());
   }
   if (soundSource) soundSource->PlayOneShot(soundPassWall, kPassWallVolume);
-  Engine::Services::Haptic().LightImpact();
+  Engine::Services::Haptic(world()).LightImpact();
   counter += 1;
   if (colorChangeRate != 0 && counter % colorChangeRate == 0 && colorManager) colorManager->NextColor();
   if (playerEffects) {
@@ -201,7 +201,7 @@ void KRVGameController::SetNewSection(KRVSection* section) {
 void KRVGameController::Restart() {
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  Engine::Services::Analytics().AddProgressionEvent(
+  Engine::Services::Analytics(world()).AddProgressionEvent(
       Engine::ProgressionStatus::Complete, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   world().LoadScene(world().activeSceneName());
 }

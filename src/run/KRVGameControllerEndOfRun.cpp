@@ -65,7 +65,7 @@ void KRVGameController::GameOver(float) {
   if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
-  Engine::Services::Haptic().HeavyImpact();  // the crash is felt, not only seen
+  Engine::Services::Haptic(world()).HeavyImpact();  // the crash is felt, not only seen
   isPaused(world()) = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
@@ -189,9 +189,9 @@ void KRVGameController::ShowGemsGameOver() {
     economy.AddLevel();
     economy.ResetCurrentLevelMiles();
     if (economy.GetLevel() == 5)
-      Engine::Services::Attribution().TrackEvent(level5Event.token);
+      Engine::Services::Attribution(world()).TrackEvent(level5Event.token);
     else if (economy.GetLevel() == 15)
-      Engine::Services::Attribution().TrackEvent(level15Event.token);
+      Engine::Services::Attribution(world()).TrackEvent(level15Event.token);
     if (challengeManager && storeManager) challengeManager->ApplyLevelChallenges(*storeManager, economy.GetLevel());
   }
 

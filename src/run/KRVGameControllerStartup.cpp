@@ -59,7 +59,7 @@ void KRVGameController::StartUp() {
   if (planePrefab && planeObject) currentPlane = world().Instantiate(planeObject, planePrefab);
   currentGap = sectionGap;
 
-  const Engine::ServiceConfig& config = Engine::Services::Config();
+  const Engine::ServiceConfig& config = Engine::Services::Config(world());
   level5Event = AttributionEvent{config.GetString("attribution.level5Token")};
   level15Event = AttributionEvent{config.GetString("attribution.level15Token")};
 
@@ -81,7 +81,7 @@ void KRVGameController::StartUp() {
   // stores 0.
   if (menu) menu->SetAudio(audioOn);
 
-  Engine::Services::Analytics().Initialize();
+  Engine::Services::Analytics(world()).Initialize();
 }
 
 void KRVGameController::ShowMainMenu() {

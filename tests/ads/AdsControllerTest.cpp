@@ -20,14 +20,13 @@ namespace {
 class AdsControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Services::InstallAds(fake);
+    Engine::Services::InstallAds(world, fake);
     fake->rewardedAvailable = true;
     fake->interstitialReady = true;
     Content::RegisterAdsTestScene(world);
     world.LoadSceneNow(Content::kAdsTestScene);
     world.StepFrames(1);
   }
-  void TearDown() override { Engine::Services::Reset(); }
   Engine::Ui::Button* ButtonAt(const std::string& name) {
     return Engine::Ui::FindByPath(world, "AdsTest/Canvas/" + name)->GetComponent<Engine::Ui::Button>();
   }

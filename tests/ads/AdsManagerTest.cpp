@@ -23,7 +23,7 @@ namespace {
 class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Services::InstallAds(fake);
+    Engine::Services::InstallAds(*world, fake);
     world->RegisterScene("S", [](Engine::World& w) {
       auto* ads = w.CreateObject("AdsManager")->AddComponent<AdsManager>();
       ads->andoirdAppKey = "android-key";
@@ -33,10 +33,7 @@ class AdsManagerTest : public ::testing::Test {
     world->LoadSceneNow("S");
     world->StepFrames(1);
   }
-  void TearDown() override {
-    world.reset();
-    Engine::Services::Reset();
-  }
+  void TearDown() override { world.reset(); }
   std::shared_ptr<FakeAdNetwork> fake = std::make_shared<FakeAdNetwork>();
   std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
   Engine::Debug::Capture log;
@@ -198,10 +195,10 @@ TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
   settings.loadSeconds = 0.5f;
   settings.rewardedSeconds = 2;
   auto network = std::make_shared<Engine::LocalAdNetwork>(settings);
-  Engine::Services::InstallAds(network);
   Engine::Debug::Capture log;
   {
     Engine::World world;
+    Engine::Services::InstallAds(world, network);
     world.RegisterScene("S", [](Engine::World& w) {
       w.CreateObject("AdsManager")->AddComponent<AdsManager>()->andoirdAppKey = "test-app-key";
     });
@@ -229,5 +226,4 @@ TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
   EXPECT_EQ(log.Count("RewardedVideoAdRewardedEvent"), 1);
   EXPECT_EQ(log.Count("RewardedVideoAdClosedEvent"), 1);
   EXPECT_EQ(log.Count("RewardedVideoAdOpenedEvent"), 1);
-  Engine::Services::Reset();
 }

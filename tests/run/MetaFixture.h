@@ -89,7 +89,6 @@ class MetaFixture : public ::testing::Test {
 
   void TearDown() override {
     world.reset();
-    Engine::Services::Reset();
     Engine::Settings::Install(nullptr);
   }
 
@@ -99,11 +98,11 @@ class MetaFixture : public ::testing::Test {
     Engine::ServiceConfig c;
     c.Set("ads.androidAppKey", "test-app-key");
     for (auto& line : config) EXPECT_TRUE(c.Assign(line, nullptr)) << line;
-    Engine::Services::Configure({c, "", seed});
-    network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr());
-    calls = {};
-    calls.Install();
     world = std::make_unique<Engine::World>(seed);
+    Engine::Services::Configure(*world, {c, "", seed});
+    network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr(*world));
+    calls = {};
+    calls.Install(*world);
     world->RegisterScene("Game", [this](Engine::World& w) { Build(w); });
     world->LoadSceneNow("Game");
     world->StepFrames(1);

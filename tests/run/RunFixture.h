@@ -57,15 +57,14 @@ struct TestRun {
 
   explicit TestRun(uint64_t seed = 1) {
     Engine::Settings::Install(&settings);
-    calls.Install();
     world = std::make_unique<Engine::World>(seed);
+    calls.Install(*world);
     world->audio().keepLog = true;
     world->RegisterScene("Run", [this](Engine::World& w) { Build(w); });
     world->LoadSceneNow("Run");
   }
   ~TestRun() {
     world.reset();
-    Engine::Services::Reset();
     Engine::Settings::Install(nullptr);
   }
 

@@ -25,7 +25,7 @@ namespace Ui = Engine::Ui;
 GameObject* CreateAdsManager(World& world) {
   auto* go = world.CreateObject("AdsManager");
   auto* ads = go->AddComponent<AdsManager>();
-  const auto& config = Engine::Services::Config();
+  const auto& config = Engine::Services::Config(world);
   ads->andoirdAppKey = config.GetString("ads.androidAppKey");
   ads->iosAppKey = config.GetString("ads.iosAppKey");
   // The chest room asks the ad service, through this, whether more picks can be offered.

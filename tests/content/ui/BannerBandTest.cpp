@@ -40,14 +40,6 @@ bool CatchesPointers(const Engine::GameObject* go) {
   return false;
 }
 
-// Takes out whatever services the booted game put in place, however the test ends.
-struct ServicesReset {
-  ServicesReset() = default;
-  ServicesReset(const ServicesReset&) = delete;
-  ServicesReset& operator=(const ServicesReset&) = delete;
-  ~ServicesReset() { Engine::Services::Reset(); }
-};
-
 // Shows `root` and everything under it, whatever state the screen is in, so that every button
 // it can ever show is laid out; puts the old states back when it ends.
 class EverythingShown {
@@ -87,8 +79,6 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
                            "TouchCanvas"};
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    // Gone in the reverse order at the end of each size: the game, then its services.
-    const ServicesReset services;
     Korvanta::App::Options options;
     options.headless = true;
     options.settingsPath = ":memory:";
@@ -164,7 +154,6 @@ void ExpectNothingMoved(const std::map<std::string, Engine::Ui::Rect>& before,
 TEST(BannerBand, NothingMovesWhenTheBannerLoadsOrWhenAdsAreSwitchedOff) {
   for (auto [width, height] : {std::pair{360, 640}, std::pair{390, 844}, std::pair{1440, 3200}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    const ServicesReset services;
     Korvanta::App::Options options;
     options.headless = true;
     options.settingsPath = ":memory:";

@@ -33,6 +33,7 @@ class LocalAdOverlayTest : public ::testing::Test {
     network = std::make_shared<LocalAdNetwork>(s);
     network->presenter = &LocalAdOverlay::Attach;
     recorder = std::make_unique<AdRecorder>(network->notifications);
+    network->AttachTo(world);
     network->Init("test-app-key");
     world.StepSeconds(1);
   }
