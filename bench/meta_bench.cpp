@@ -30,11 +30,11 @@ struct Game {
   std::unique_ptr<Engine::World> world;
   explicit Game(std::unique_ptr<Engine::SettingsStore> store) : settings(std::move(store)) {
     Engine::Debug::SetSink([](Engine::Debug::Level, std::string_view) {});
-    Engine::Settings::Install(settings.get());
     Engine::ServiceConfig config;
     config.Set("ads.androidAppKey", "bench-app-key");
     config.Set("attribution.level5Token", "bench05");
     world = std::make_unique<Engine::World>(1);
+    world->UseSettings(settings.get());
     Engine::Services::Configure(*world, {config, "", 1});
     Korvanta::Content::RegisterScenes(*world);
     world->LoadSceneNow(Korvanta::Content::DefaultScene);
@@ -42,7 +42,6 @@ struct Game {
   }
   ~Game() {
     world.reset();
-    Engine::Settings::Install(nullptr);
     Engine::Debug::SetSink(nullptr);
   }
   void Restart() {

@@ -80,11 +80,11 @@ void AdsManager::Subscribe(bool add) {
 // ---- Operations.
 
 void AdsManager::SwitchAdsOff(Engine::World& world) {
-  Engine::Settings::SetInt(StoredKeys::kNoAds.name, 1);
+  world.settings().SetInt(StoredKeys::kNoAds.name, 1);
   if (AdsManager* instance = adsManager(world).get()) instance->HideBanner();
 }
 
-bool AdsManager::AdsSwitchedOff(Engine::World&) { return StoredKeys::IsOn(StoredKeys::kNoAds); }
+bool AdsManager::AdsSwitchedOff(Engine::World& world) { return StoredKeys::IsOn(world.settings(), StoredKeys::kNoAds); }
 
 void AdsManager::LoadInterstitial() {
   if (network_) network_->LoadInterstitial();

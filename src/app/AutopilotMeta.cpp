@@ -87,13 +87,14 @@ bool MetaPilot::Settled() {
 std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   std::vector<bool> flags;
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
-    for (const auto& item : catalogue->storeItems) flags.push_back(Engine::Settings::GetBool(flag.For(item.name)));
+    for (const auto& item : catalogue->storeItems)
+      flags.push_back(Engine::Settings::GetBool(world_.settings(), flag.For(item.name)));
   return flags;
 }
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  lastBalance_ = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+  lastBalance_ = EconomyManager::ReadStored(world_.settings(), StoredKeys::kTotalGems);
   boughtAtStart_ = Flags(StoredKeys::kPlaneBought);
   unlockedAtStart_ = Flags(StoredKeys::kPlaneUnlocked);
   gemsBeforeDoubling_ = -1;
@@ -131,7 +132,7 @@ void MetaPilot::Observe() {
     storePlan_.clear();
     gemsBeforeDoubling_ = -1;
   }
-  int balance = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+  int balance = EconomyManager::ReadStored(world_.settings(), StoredKeys::kTotalGems);
   if (balance > lastBalance_) (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += balance - lastBalance_;
   lastBalance_ = balance;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;

@@ -17,8 +17,8 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
     RunReport report;
     report.run = run;
     report.seed = options.seed;
-    report.levelBefore = EconomyManager::ReadStored(StoredKeys::kLevel);
-    report.totalGemsBefore = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+    report.levelBefore = EconomyManager::ReadStored(world.settings(), StoredKeys::kLevel);
+    report.totalGemsBefore = EconomyManager::ReadStored(world.settings(), StoredKeys::kTotalGems);
     pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
@@ -68,9 +68,9 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
     report.purchases = meta.purchases;
     report.granted = meta.granted;
     report.challengePlanes = meta.challenges;
-    report.levelAfter = EconomyManager::ReadStored(StoredKeys::kLevel);
-    report.highScore = EconomyManager::ReadStored(StoredKeys::kHighScore);
-    report.totalGems = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+    report.levelAfter = EconomyManager::ReadStored(world.settings(), StoredKeys::kLevel);
+    report.highScore = EconomyManager::ReadStored(world.settings(), StoredKeys::kHighScore);
+    report.totalGems = EconomyManager::ReadStored(world.settings(), StoredKeys::kTotalGems);
     ++summary.runs;
     summary.stuck = report.stuck;
     if (onRun) onRun(report);

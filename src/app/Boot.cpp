@@ -13,7 +13,6 @@ namespace Korvanta::App {
 
 Game::~Game() {
   world.reset();  // components may write settings while they are destroyed
-  Engine::Settings::Install(nullptr);
 }
 
 std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, int>> screenSize) {
@@ -22,8 +21,8 @@ std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, 
   bool keepNothing = options.headless && options.settingsPath.empty();
   // A store read late merges what this session earned into what it holds, key by key.
   game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor);
-  Engine::Settings::Install(game->settings.get());
   game->world = std::make_unique<Engine::World>(options.seed);
+  game->world->UseSettings(game->settings.get());
   if (!ConfigureServices(*game->world, options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   if (screenSize) Engine::Ui::Screen::Of(*game->world).SetSize(screenSize->first, screenSize->second);
   Content::RegisterScenes(*game->world);

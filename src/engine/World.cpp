@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/MemorySettings.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
@@ -57,7 +58,8 @@ World::World(uint64_t seed)
       physics_(std::make_unique<Physics>()),
       input_(std::make_unique<Input>()),
       renderSettings_(std::make_unique<RenderSettings>()),
-      audio_(std::make_unique<AudioSystem>()) {
+      audio_(std::make_unique<AudioSystem>()),
+      ownSettings_(std::make_unique<MemorySettings>()) {
   current = this;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Routine.h"
+#include "core/Settings.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 
@@ -159,6 +160,10 @@ class World {
   [[nodiscard]] Input& input() { return *input_; }
   [[nodiscard]] RenderSettings& renderSettings() { return *renderSettings_; }
   [[nodiscard]] AudioSystem& audio() { return *audio_; }
+  // The stored settings this world reads and writes: the one given (not owned, it outlives the
+  // world), else an in-memory store of the world's own.
+  [[nodiscard]] SettingsStore& settings() const { return settings_ ? *settings_ : *ownSettings_; }
+  void UseSettings(SettingsStore* store) { settings_ = store; }
 
   // The value of a PerWorld field in this world (engine/PerWorld.h).
   // A const world makes a value on first use too: it reads as the field's fresh value.
@@ -231,6 +236,8 @@ class World {
   std::unique_ptr<Input> input_;
   std::unique_ptr<RenderSettings> renderSettings_;
   std::unique_ptr<AudioSystem> audio_;
+  SettingsStore* settings_ = nullptr;
+  std::unique_ptr<SettingsStore> ownSettings_;
 
   std::vector<GameObject*> roots_;
   size_t objectCount_ = 0;

@@ -31,7 +31,7 @@ class EconomyManager : public Engine::Component {
   // A lasting value as stored (one of the record's keys in stored/StoredKeys.h), read the way the
   // record reads it: never negative, the level at least 1 (for reports and decisions made outside
   // a scene).
-  static int ReadStored(const StoredKeys::Key& key);
+  static int ReadStored(const Engine::SettingsStore& store, const StoredKeys::Key& key);
 
   void Awake() override;
   void OnDestroy() override;

@@ -15,10 +15,12 @@
 
 namespace Korvanta {
 
-bool RollHint::PlayerHasRolled() { return StoredKeys::IsOn(StoredKeys::kHasRolled); }
+bool RollHint::PlayerHasRolled(const Engine::World& world) {
+  return StoredKeys::IsOn(world.settings(), StoredKeys::kHasRolled);
+}
 
 void RollHint::OnEnable() {
-  if (PlayerHasRolled()) {
+  if (PlayerHasRolled(world())) {
     gameObject()->SetActive(false);
     return;
   }
@@ -44,7 +46,7 @@ void RollHint::Update() {
 void RollHint::Rolled() {
   // A drag straight up or down the screen rolls nothing: the hint stays until the plane rolls.
   if (world().input().GetAxis("Mouse X") == 0) return;
-  Engine::Settings::SetInt(StoredKeys::kHasRolled.name, 1);
+  world().settings().SetInt(StoredKeys::kHasRolled.name, 1);
   gameObject()->SetActive(false);
 }
 

@@ -87,7 +87,7 @@ TEST_F(AdsManagerTest, OperationsForwardToTheNetwork) {
 
 TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   Engine::MemorySettings settings;
-  Engine::Settings::Install(&settings);
+  world->UseSettings(&settings);
   auto* ads = AdsManager::adsManager(*world).get();
   fake->calls.clear();
   EXPECT_FALSE(AdsManager::AdsSwitchedOff(*world));
@@ -104,7 +104,7 @@ TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   ads->ShowBanner();
   ads->ShowRewardedVideo("DefaultRewardedVideo");
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"ShowRewardedVideo:DefaultRewardedVideo"}));
-  Engine::Settings::Install(nullptr);
+  world->UseSettings(nullptr);
 }
 
 TEST_F(AdsManagerTest, EveryNotificationWritesItsLines) {

@@ -87,18 +87,15 @@ class MetaFixture : public ::testing::Test {
       "ads.retrySeconds=0.5", "attribution.level5Token=lvl5ab", "attribution.level15Token=lvl15c"};
   float milesPerLevel = 10;
 
-  void TearDown() override {
-    world.reset();
-    Engine::Settings::Install(nullptr);
-  }
+  void TearDown() override { world.reset(); }
 
   // Builds the services from `config` and loads the scene; call after setting stored values.
   void Launch(uint64_t seed = 1) {
-    Engine::Settings::Install(&settings);
     Engine::ServiceConfig c;
     c.Set("ads.androidAppKey", "test-app-key");
     for (auto& line : config) EXPECT_TRUE(c.Assign(line, nullptr)) << line;
     world = std::make_unique<Engine::World>(seed);
+    world->UseSettings(&settings);
     Engine::Services::Configure(*world, {c, "", seed});
     network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr(*world));
     calls = {};

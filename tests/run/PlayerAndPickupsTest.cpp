@@ -58,7 +58,7 @@ struct Scene {
   GameObject* player;
 
   explicit Scene(uint64_t seed = 1) : w(seed) {
-    Engine::Settings::Install(&settings);
+    w.UseSettings(&settings);
     w.audio().keepLog = true;
     World::BuildScope scope(w);
     auto* gc = w.CreateObject("GameController");
@@ -69,7 +69,6 @@ struct Scene {
     player = Body("Player", Korvanta::Tags::Player, Vec3(0, 0, -10));
     player->AddComponent<KRVPlayer>();
   }
-  ~Scene() { Engine::Settings::Install(nullptr); }
 
   GameObject* Body(const char* name, const char* tag, Vec3 at) {
     World::BuildScope scope(w);

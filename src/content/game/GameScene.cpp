@@ -146,7 +146,7 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
 }  // namespace
 
 void BuildGameScene(World& w) {
-  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::StoredDragStep()));
+  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::StoredDragStep(w.settings())));
   auto materials = GameMaterials::Make();
 
   CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves

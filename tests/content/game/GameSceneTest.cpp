@@ -131,7 +131,7 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
 
   s.Drag(150, 400, 30, 0, 6);
   EXPECT_FALSE(shown());
-  EXPECT_EQ(Engine::Settings::Current().GetInt("hasRolled", 0), 1);
+  EXPECT_EQ(s.w->settings().GetInt("hasRolled", 0), 1);
 
   s.gc()->Restart();  // the next run, in a freshly loaded scene
   s.w->StepFrames(5, kFrame);
@@ -147,7 +147,7 @@ TEST(GameScene, TheRollHintWaitsForARealRoll) {
   GameScene s({"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1", "ads.rewardedSeconds=1"});
   auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Revive")); };
   auto hint = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint")); };
-  auto rolled = [] { return Korvanta::RollHint::PlayerHasRolled(); };
+  auto rolled = [&] { return Korvanta::RollHint::PlayerHasRolled(*s.w); };
   s.Drag(80, 420, 200, 0);  // over the menu
   EXPECT_FALSE(rolled()) << "a drag over the menu";
   s.w->StepSeconds(1.0f, kFrame);  // a rewarded video loads
