@@ -200,7 +200,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (voice_ && World::HasCurrent()) world().audio().StopVoice(voice_);
+  if (voice_) world().audio().StopVoice(voice_);
   voice_ = 0;
 }
 

@@ -14,22 +14,9 @@
 namespace Engine {
 
 namespace {
-// Thread-local, so that worlds on other threads (replays verified in a pool) never meet.
-thread_local World* current = nullptr;
+// PerWorld fields are numbered as they are made, at static initialisation, on any thread.
 std::atomic<size_t> slotCount{0};
 }  // namespace
-
-// Makes a world the thread's current one while it runs, then gives the place back.
-class World::CurrentScope {
- public:
-  explicit CurrentScope(World* w) : previous_(current) { current = w; }
-  ~CurrentScope() { current = previous_; }
-  CurrentScope(const CurrentScope&) = delete;
-  CurrentScope& operator=(const CurrentScope&) = delete;
-
- private:
-  World* previous_;
-};
 
 size_t World::NewSlot() { return slotCount.fetch_add(1); }
 
@@ -59,24 +46,16 @@ World::World(uint64_t seed)
       input_(std::make_unique<Input>()),
       renderSettings_(std::make_unique<RenderSettings>()),
       audio_(std::make_unique<AudioSystem>()),
-      ownSettings_(std::make_unique<MemorySettings>()) {
-  current = this;
-}
+      ownSettings_(std::make_unique<MemorySettings>()) {}
 
 World::~World() {
   // Proper destruction, so that listeners on static events are taken away by their owners.
-  std::optional<CurrentScope> scope(this);
   auto roots = roots_;
   for (auto* r : roots) DestroyNow(r);
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
-  scope.reset();
-  if (current == this) current = nullptr;
 }
-
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
 
 // ---------------------------------------------------------------- objects
 
@@ -275,7 +254,6 @@ bool World::MayRun(const Component* c) {
 }
 
 void World::Step(float realDt) {
-  CurrentScope scope(this);
   if (realDt < 0) realDt = 0;
   time_.frameCount++;
   audio_->NewFrame(realDt);
@@ -506,7 +484,6 @@ bool World::LoadSceneNow(const std::string& name) {
     std::fprintf(stderr, "korvanta: no scene named \"%s\"\n", name.c_str());
     return false;
   }
-  CurrentScope scope(this);
   ApplySceneLoad(name);
   return true;
 }

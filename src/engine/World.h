@@ -58,11 +58,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world this thread is running: the one stepping or loading a scene now, else the one made
-  // last on this thread. Components have their own (Component::world()) and code that has a world
-  // at hand passes it; this is only for the few entry points that have none.
-  static World& Current();
-  static bool HasCurrent();
+  // There is no current world: several may run in one process (a replay verified on another
+  // thread while the game plays). A component has its own (Component::world()); everything else
+  // is handed the world it works on (docs/engine-contract.md, "Worlds side by side").
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -193,7 +191,6 @@ class World {
   friend class Component;
   struct RoutineEntry;
   struct Timer;
-  class CurrentScope;
 
   void EndBuild(size_t mark);
   void Awaken(Component* c);
