@@ -87,7 +87,7 @@ void KRVGameController::OnStart() {
 }
 
 void KRVGameController::FixedUpdate() {
-  float dt = world().DeltaTime();
+  float dt = world().deltaTime();
   if (!isPaused(world())) {
     if (playerController) {
       Engine::Transform& rig = playerController->transform();
