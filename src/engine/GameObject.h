@@ -74,7 +74,7 @@ class GameObject : public ListenerOwner {
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
-  [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+  [[nodiscard]] bool isDestroyed() const { return destroyed_; }
   // This object or one of its parents was destroyed; it goes when the frame ends.
   [[nodiscard]] bool IsDestroyedInHierarchy() const {
     for (auto* g = this; g; g = g->parent_)
@@ -137,7 +137,7 @@ class GameObject : public ListenerOwner {
   void SendMessage(MessageId message, const MessageArg& arg = {});
   void SendMessage(std::string_view message, const MessageArg& arg = {}) { SendMessage(MessageId::Of(message), arg); }
 
-  [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
+  [[nodiscard]] std::weak_ptr<void> aliveToken() const { return alive_; }
   [[nodiscard]] bool survivesLoads() const;
   void SetActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }  // engine use only
 

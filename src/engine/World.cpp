@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -112,7 +113,7 @@ void World::Destroy(Component* component) {
 void World::Destroy(GameObject* object, float delay) {
   if (!object) return;
   if (delay <= 0) return Destroy(object);
-  delayedDestroys_.push_back({object->AliveToken(), object, time_.time + delay});
+  delayedDestroys_.push_back({object->aliveToken(), object, time_.time + delay});
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -328,7 +329,7 @@ void World::StepFrames(int frames, float dt) {
 }
 
 void World::StepSeconds(float seconds, float dt) {
-  int frames = static_cast<int>(seconds / dt + 0.5f);
+  const int frames = static_cast<int>(std::lround(seconds / dt));
   StepFrames(frames, dt);
 }
 
@@ -654,7 +655,7 @@ size_t World::RunningRoutines() const {
 }
 
 void World::AddTimer(Component* owner, std::function<void()> fn, float delay, float rate) {
-  timers_.push_back({owner, owner->AliveToken(), std::move(fn), time_.time + delay, rate});
+  timers_.push_back({owner, owner->aliveToken(), std::move(fn), time_.time + delay, rate});
 }
 
 void World::CancelTimers(Component* owner) {

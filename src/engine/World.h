@@ -112,7 +112,7 @@ class World {
   [[nodiscard]] TimeState& time() { return time_; }
   [[nodiscard]] const TimeState& time() const { return time_; }
   // Frame time as seen by the code that runs now: the step length inside a physics step.
-  [[nodiscard]] float DeltaTime() const { return time_.inFixedStep ? time_.fixedDeltaTime : time_.deltaTime; }
+  [[nodiscard]] float deltaTime() const { return time_.inFixedStep ? time_.fixedDeltaTime : time_.deltaTime; }
   void SetPaused(bool paused);  // the application lost or regained focus
   [[nodiscard]] bool applicationPaused() const { return appPaused_; }
   // Holds on game time, each under its own reason (a full-screen advertisement, ...). While any

@@ -43,8 +43,8 @@ TEST(WorldStep, DeltaTimeIsTheStepLengthInsideAStepAndScaledFrameTimeOutside) {
   struct Reader : Component {
     Reader() : Component(kUpdate | kFixedUpdate) {}
     std::vector<float> fixed, frame;
-    void FixedUpdate() override { fixed.push_back(world().DeltaTime()); }
-    void Update() override { frame.push_back(world().DeltaTime()); }
+    void FixedUpdate() override { fixed.push_back(world().deltaTime()); }
+    void Update() override { frame.push_back(world().deltaTime()); }
   };
   World w;
   w.time().timeScale = 0.5f;
@@ -363,7 +363,7 @@ TEST(TimeHold, GameStandsStillWhileHeldAndGoesOnWhereItWasWhenReleased) {
   p->InvokeRepeating([&] { ++timerCalls; }, 0.1f, 0.1f);
   auto* doomed = w.CreateObject("doomed");
   w.Destroy(doomed, 0.5f);
-  auto alive = doomed->AliveToken();
+  auto alive = doomed->aliveToken();
   w.StepSeconds(0.25f, 0.02f);
 
   struct Counts {
