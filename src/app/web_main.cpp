@@ -100,7 +100,7 @@ std::string Snapshot() {
   j.AddRaw("frameWorkMs", work + "]");
 
   auto* controller = world.FindObjectOfType<KRVGameController>(true);
-  j.Add("running", controller && !KRVGameController::isPaused);
+  j.Add("running", controller && !KRVGameController::isPaused(world));
   if (controller && controller->daily)
     j.Add("dailyDate", controller->daily->date().ToString()).Add("dailyScore", controller->daily->score());
   if (controller && controller->playerController) {
@@ -108,7 +108,7 @@ std::string Snapshot() {
     // Where the plane will settle: the roll it has still to turn, the long way included.
     j.Add("rollToGo", static_cast<double>(controller->rollToGo()));
   }
-  if (auto* economy = EconomyManager::instance.get()) {
+  if (auto* economy = EconomyManager::instance(world).get()) {
     j.Add("score", economy->GetScore()).Add("highScore", economy->GetHighScore()).Add("gems", economy->GetTotalGems());
   }
 
@@ -224,7 +224,7 @@ int main() {
   Web::WebPage::Mark("game-built");
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
-  Engine::Services::InstallLog(Engine::EventLog::ToConsole());
+  Engine::Services::InstallLog(world, Engine::EventLog::ToConsole());
 
   if (!app->drawer->Init()) {
     std::fprintf(stderr, "korvanta: %s\n", app->drawer->error().c_str());

@@ -14,9 +14,8 @@ struct Registry {
   // Looked up by string_view, so interning a name that is known already allocates nothing.
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
   std::deque<std::string> names;
-  // Names are interned once, mostly at start-up; the lock is for replays running on several
-  // threads (the board), whose first steps may meet a name no one has used yet.
-  std::mutex lock;
+  // Worlds on several threads (replays verified in a pool) send messages at once.
+  std::mutex mutex;
 };
 Registry& Reg() {
   static Registry r;
@@ -26,7 +25,7 @@ Registry& Reg() {
 
 MessageId MessageId::Of(std::string_view name) {
   auto& r = Reg();
-  std::lock_guard<std::mutex> hold(r.lock);
+  std::lock_guard lock(r.mutex);
   auto it = r.ids.find(name);
   if (it != r.ids.end()) return MessageId(it->second);
   int id = static_cast<int>(r.names.size());
@@ -38,7 +37,7 @@ MessageId MessageId::Of(std::string_view name) {
 const std::string& MessageId::Name() const {
   static const std::string empty;
   auto& r = Reg();
-  std::lock_guard<std::mutex> hold(r.lock);
+  std::lock_guard lock(r.mutex);
   if (id_ < 0 || id_ >= static_cast<int>(r.names.size())) return empty;
   return r.names[static_cast<size_t>(id_)];
 }

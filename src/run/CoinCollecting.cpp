@@ -33,8 +33,7 @@ void CoinCollecting::OnTriggerEnter(Engine::Collider& other) {
 }
 
 void CoinCollecting::Take() {
-  // The record is process-wide; a replay beside the game must not add to the player's gems.
-  if (auto* economy = EconomyManager::instance.get(); economy && &economy->world() == &world()) economy->AddGems();
+  if (auto* economy = EconomyManager::instance(world()).get()) economy->AddGems();
   if (audioSource) audioSource->PlayOneShot(coinAudio);
   if (takeEffect) takeEffect->Emit(kTakeParticles);
   if (gem) {

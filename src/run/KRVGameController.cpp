@@ -24,7 +24,7 @@
 
 namespace Korvanta {
 
-bool KRVGameController::isPaused = false;
+Engine::PerWorld<bool> KRVGameController::isPaused;
 std::optional<Daily::DailyDate> KRVGameController::dailyDay;
 std::optional<Daily::DailyRecord> KRVGameController::lastDailyTry;
 
@@ -67,12 +67,12 @@ void KRVGameController::Awake() {
 }
 
 // The drag event is static and outlives the scene, so only an enabled controller listens.
-// A replay takes its input from the record, and never listens to the shared event.
+// A replay takes its input from the record, and never listens to the drag event.
 void KRVGameController::OnEnable() {
-  if (!daily || !daily->replaying()) MoveController::Move.AddListener(this, &KRVGameController::Move);
+  if (!daily || !daily->replaying()) MoveController::Move(world()).AddListener(this, &KRVGameController::Move);
 }
-void KRVGameController::OnDisable() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
-void KRVGameController::OnDestroy() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
+void KRVGameController::OnDisable() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
+void KRVGameController::OnDestroy() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
 
 void KRVGameController::Start() {
   if (daily && daily->replaying()) {
@@ -91,7 +91,7 @@ void KRVGameController::OnStart() {
   }
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  Engine::Services::Analytics().AddProgressionEvent(
+  Engine::Services::Analytics(world()).AddProgressionEvent(
       Engine::ProgressionStatus::Start, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   if (touchZone) touchZone->SetActive(true);
   if (canvas && canvas->game) canvas->game->Render(RenderOptions{{"Score", "0"}});
@@ -100,15 +100,15 @@ void KRVGameController::OnStart() {
   if (canvasAnimator) canvasAnimator->SetTrigger("GameStart");
   if (playerObject) playerObject->SetActive(true);
   if (highSpeedEffect) highSpeedEffect->SetActive(true);
-  isPaused = false;
+  isPaused(world()) = false;
   world().time().timeScale = 1;
   if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
 }
 
 void KRVGameController::FixedUpdate() {
   float dt = world().deltaTime();
-  // A daily try's own flag, not the shared `isPaused`: a replay runs beside a live game.
-  const bool flying = daily ? daily->running() : !isPaused;
+  // A daily try's own flag: a replay begins at once, with no menu to leave.
+  const bool flying = daily ? daily->running() : !isPaused(world());
   if (daily && flying) {
     const float roll = daily->TakeStepRoll();
     if (roll != 0) ApplyRoll(roll);
@@ -121,7 +121,7 @@ void KRVGameController::FixedUpdate() {
       rig.Translate(Engine::Vec3(0, 0, dt * moveSpeed), Engine::Space::Self);
     }
     if (!rotateCamera) {
-      if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(kCameraEuler);
+      if (auto* cam = Engine::Camera::Main(world())) cam->transform().SetEulerAngles(kCameraEuler);
     }
     if (sphere) sphere->transform().Rotate(Engine::Vec3(0, 0, 1), moveSpeed * dt, Engine::Space::Self);
     if (canvas && canvas->topPanel && economyManager) canvas->topPanel->SetGems(economyManager->GetGems());
@@ -199,7 +199,7 @@ void KRVGameController::AddScore() {
     if (canvas && canvas->topPanel) canvas->topPanel->SetHighScore(economyManager->GetHighScore());
   }
   if (soundSource) soundSource->PlayOneShot(soundPassWall, kPassWallVolume);
-  Engine::Services::Haptic().LightImpact();
+  Engine::Services::Haptic(world()).LightImpact();
   counter += 1;
   if (colorChangeRate != 0 && counter % colorChangeRate == 0 && colorManager) colorManager->NextColor();
   if (playerEffects) {
@@ -244,7 +244,7 @@ void KRVGameController::Restart() {
   endOfRun.Reload();
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  Engine::Services::Analytics().AddProgressionEvent(
+  Engine::Services::Analytics(world()).AddProgressionEvent(
       Engine::ProgressionStatus::Complete, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   world().LoadScene(world().activeSceneName());
 }

@@ -64,8 +64,8 @@ void KRVGameController::ToggleDaily() {
 }
 
 void KRVGameController::SpawnGhost() {
-  if (!daily || daily->replaying() || !StoredKeys::IsOn(StoredKeys::kDailyGhost)) return;
-  auto best = Daily::ReadBest(daily->date());
+  if (!daily || daily->replaying() || !StoredKeys::IsOn(world().settings(), StoredKeys::kDailyGhost)) return;
+  auto best = Daily::ReadBest(world().settings(), daily->date());
   if (!best || !best->record || best->record->steps() == 0) return;
   auto* go = world().CreateObject("DailyGhost");
   const Engine::Prefab& planeObject = storeFlow.planeObject;
@@ -107,7 +107,7 @@ void KRVGameController::StartDailyTry() {
   if (canvasAnimator) canvasAnimator->SetTrigger("GameStart");
   if (playerObject) playerObject->SetActive(true);
   if (highSpeedEffect) highSpeedEffect->SetActive(true);
-  isPaused = false;
+  isPaused(world()) = false;
   world().time().timeScale = 1;
   if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
   SpawnGhost();
@@ -121,12 +121,12 @@ void KRVGameController::DailyGameOver() {
   lastDailyTry = daily->Record();
   lastDailyTryHash = DailyStateHash();
   // Written at once, like every lasting value: a killed process keeps the day's best.
-  Daily::OfferBest(*lastDailyTry);
+  Daily::OfferBest(world().settings(), *lastDailyTry);
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
   if (touchZone) touchZone->SetActive(false);
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
-  Engine::Services::Haptic().HeavyImpact();
-  isPaused = true;
+  Engine::Services::Haptic(world()).HeavyImpact();
+  isPaused(world()) = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
   if (canvas && canvas->game) canvas->game->Deactivate(0.5f);

@@ -46,8 +46,7 @@ void nearMissScript::FixedUpdate() {
 void nearMissScript::Count() {
   if (CanvasNearMiss) CanvasNearMiss->SetTrigger("NearMiss");
   if (anim) anim->SetTrigger("nearMiss");
-  // The record is process-wide; a replay beside the game must not add to the player's gems.
-  if (auto* economy = EconomyManager::instance.get(); economy && &economy->world() == &world()) economy->AddGems();
+  if (auto* economy = EconomyManager::instance(world()).get()) economy->AddGems();
   if (audioSource) audioSource->PlayOneShot(audioClip);
 }
 

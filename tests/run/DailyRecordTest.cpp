@@ -171,7 +171,6 @@ TEST(DailyRecord, Base64RoundTripsAndRefusesBadText) {
 
 TEST(DailyBest, KeepsTheLargerScoreWithItsRecordForTheLastSevenDays) {
   Engine::MemorySettings settings;
-  Engine::Settings::Install(&settings);
   const DailyDate today = *DailyDate::Parse("2027-01-10");
   DailyRecord r = Sample();
   r.date = today;
@@ -182,31 +181,30 @@ TEST(DailyBest, KeepsTheLargerScoreWithItsRecordForTheLastSevenDays) {
   for (const auto& o : offers) {
     r.score = o.score;
     r.plane = static_cast<uint8_t>(o.score);
-    EXPECT_EQ(OfferBest(r), o.kept) << o.score;
+    EXPECT_EQ(OfferBest(settings, r), o.kept) << o.score;
   }
-  auto best = ReadBest(today);
+  auto best = ReadBest(settings, today);
   ASSERT_TRUE(best && best->record);
   EXPECT_EQ(best->score, 12);
   EXPECT_EQ(best->record->plane, 12) << "the record of the best try, not of a later one";
-  EXPECT_FALSE(ReadBest(*DailyDate::Parse("2027-01-09")));
+  EXPECT_FALSE(ReadBest(settings, *DailyDate::Parse("2027-01-09")));
 
   // A damaged value reads as no best, and the next try replaces it.
   for (const char* damaged : {"", "x 1", " 12", "12", "99999999999 A"}) {
     settings.SetString("2027-01-09-dailyBest", damaged);
-    EXPECT_FALSE(ReadBest(*DailyDate::Parse("2027-01-09"))) << damaged;
+    EXPECT_FALSE(ReadBest(settings, *DailyDate::Parse("2027-01-09"))) << damaged;
   }
   settings.SetString("2027-01-09-dailyBest", "40 not-base64!");
-  auto noRecord = ReadBest(*DailyDate::Parse("2027-01-09"));
+  auto noRecord = ReadBest(settings, *DailyDate::Parse("2027-01-09"));
   ASSERT_TRUE(noRecord);
   EXPECT_EQ(noRecord->score, 40);
   EXPECT_FALSE(noRecord->record);
 
   for (const char* day : {"2027-01-04", "2027-01-03", "2026-12-01"})
     settings.SetString(std::string(day) + "-dailyBest", "1 A");
-  DropOldDays(today);
+  DropOldDays(settings, today);
   EXPECT_TRUE(settings.HasKey("2027-01-04-dailyBest")) << "the seventh day back is kept";
   EXPECT_FALSE(settings.HasKey("2027-01-03-dailyBest"));
   EXPECT_FALSE(settings.HasKey("2026-12-01-dailyBest"));
   EXPECT_TRUE(settings.HasKey("2027-01-10-dailyBest"));
-  Engine::Settings::Install(nullptr);
 }

@@ -43,7 +43,7 @@ void Listen(Engine::GameObject* button, Engine::ListenerOwner* owner, Fn fn) {
 float StoredMusic(Engine::World& world) {
   if (auto* toggle = world.FindObjectOfType<KRVToggleSound>(true)) return toggle->currentState;
   const auto& key = StoredKeys::kSoundVolume;
-  return Engine::Settings::GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
+  return world.settings().GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ const std::vector<int>& SettingsGroup::DragSteps() {
 
 Engine::GameObject* SettingsGroup::Part(const char* path) const { return gameObject()->Find(path); }
 
-bool SettingsGroup::ReducedShake() { return StoredKeys::IsOn(StoredKeys::kReducedShake); }
+bool SettingsGroup::ReducedShake() const { return StoredKeys::IsOn(world().settings(), StoredKeys::kReducedShake); }
 
 void SettingsGroup::Awake() {
   // Before the shake's own start, which takes its strength as the strength of every shake.
@@ -77,7 +77,7 @@ void SettingsGroup::Awake() {
   SetCaption(Part("SettingsOpen/Ghost"), GhostOn() ? "GHOST: ON" : "GHOST: OFF");
   ShowDrag();
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
-  if (AdsManager::AdsSwitchedOff()) ShowAdsOff();
+  if (AdsManager::AdsSwitchedOff(world())) ShowAdsOff();
 }
 
 void SettingsGroup::Start() {
@@ -104,7 +104,7 @@ void SettingsGroup::OnMusicChanged() {
     toggle->currentState = volume;
     toggle->SetSound();
   } else {
-    Engine::Settings::SetFloat(StoredKeys::kSoundVolume.name, volume);
+    world().settings().SetFloat(StoredKeys::kSoundVolume.name, volume);
   }
   // Every music object: during a reload's first frame the newcomer has not given way yet. The
   // loop keeps playing at no volume, so switching it back on neither restarts nor clicks.
@@ -113,7 +113,7 @@ void SettingsGroup::OnMusicChanged() {
 }
 
 void SettingsGroup::OnNoAds() {
-  AdsManager::SwitchAdsOff();
+  AdsManager::SwitchAdsOff(world());
   ShowAdsOff();
 }
 
@@ -123,11 +123,11 @@ void SettingsGroup::ShowAdsOff() {
   if (auto* b = ButtonOf(button)) b->interactable = false;
 }
 
-int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(); }
+int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(world().settings()); }
 
 void SettingsGroup::SetDragStep(int step) {
   const float value = Tuning::DragSensitivityOfStep(step);
-  Engine::Settings::SetFloat(StoredKeys::kDragSensitivity.name, value);
+  world().settings().SetFloat(StoredKeys::kDragSensitivity.name, value);
   world().input().SetSensitivity(value);
   ShowDrag();
 }
@@ -141,16 +141,16 @@ void SettingsGroup::ShowDrag() {
 }
 
 void SettingsGroup::OnShake() {
-  Engine::Settings::SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
+  world().settings().SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
   ApplyShake();
 }
 
-bool SettingsGroup::GhostOn() { return StoredKeys::IsOn(StoredKeys::kDailyGhost); }
+bool SettingsGroup::GhostOn() const { return StoredKeys::IsOn(world().settings(), StoredKeys::kDailyGhost); }
 
 // Read when a daily try begins: the ghost of a try under way stays until the next.
 void SettingsGroup::OnGhost() {
-  Engine::Settings::SetInt(StoredKeys::kDailyGhost.name, GhostOn() ? 0 : 1);
+  world().settings().SetInt(StoredKeys::kDailyGhost.name, GhostOn() ? 0 : 1);
   SetCaption(Part("SettingsOpen/Ghost"), GhostOn() ? "GHOST: ON" : "GHOST: OFF");
 }
 

@@ -37,9 +37,9 @@ class SettingsGroup : public Engine::Component {
 
   // The step nearest to the stored sensitivity, as an index into DragSteps().
   [[nodiscard]] int DragStep() const;
-  [[nodiscard]] static bool ReducedShake();
+  [[nodiscard]] bool ReducedShake() const;
   // The daily flight's ghost (stored "dailyGhost", on by default).
-  [[nodiscard]] static bool GhostOn();
+  [[nodiscard]] bool GhostOn() const;
 
  private:
   void OnMusicChanged();

@@ -13,10 +13,10 @@ constexpr int kSweepDays = 60;
 std::string KeyOf(const DailyDate& date) { return StoredKeys::kDailyBest.For(date.ToString()); }
 }  // namespace
 
-std::optional<DayBest> ReadBest(const DailyDate& date) {
+std::optional<DayBest> ReadBest(const Engine::SettingsStore& settings, const DailyDate& date) {
   const std::string key = KeyOf(date);
-  if (!Engine::Settings::HasKey(key)) return std::nullopt;
-  const std::string value = Engine::Settings::GetString(key, "");
+  if (!settings.HasKey(key)) return std::nullopt;
+  const std::string value = settings.GetString(key, "");
   const size_t space = value.find(' ');
   if (space == 0 || space == std::string::npos || space > 9) return std::nullopt;
   DayBest best;
@@ -31,17 +31,17 @@ std::optional<DayBest> ReadBest(const DailyDate& date) {
   return best;
 }
 
-bool OfferBest(const DailyRecord& record) {
-  if (auto best = ReadBest(record.date); best && best->score >= static_cast<int>(record.score)) return false;
-  Engine::Settings::SetString(KeyOf(record.date), std::to_string(record.score) + " " + Base64Encode(Serialize(record)));
+bool OfferBest(Engine::SettingsStore& settings, const DailyRecord& record) {
+  if (auto best = ReadBest(settings, record.date); best && best->score >= static_cast<int>(record.score)) return false;
+  settings.SetString(KeyOf(record.date), std::to_string(record.score) + " " + Base64Encode(Serialize(record)));
   return true;
 }
 
-void DropOldDays(const DailyDate& today) {
+void DropOldDays(Engine::SettingsStore& settings, const DailyDate& today) {
   const int64_t day = today.DayNumber();
   for (int back = kDaysKept; back < kDaysKept + kSweepDays; ++back) {
     const std::string key = KeyOf(DailyDate::FromDayNumber(day - back));
-    if (Engine::Settings::HasKey(key)) Engine::Settings::DeleteKey(key);
+    if (settings.HasKey(key)) settings.DeleteKey(key);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "core/Settings.h"
 #include "run/daily/DailyDate.h"
 #include "run/daily/DailyRecord.h"
 
@@ -18,11 +19,11 @@ struct DayBest {
 };
 
 // The best of `date`; none when the day has no stored try or its value is damaged.
-[[nodiscard]] std::optional<DayBest> ReadBest(const DailyDate& date);
+[[nodiscard]] std::optional<DayBest> ReadBest(const Engine::SettingsStore& settings, const DailyDate& date);
 // Keeps `record` as the day's best when it scores more than the stored one (a tie keeps the
 // earlier). True when it was kept.
-bool OfferBest(const DailyRecord& record);
+bool OfferBest(Engine::SettingsStore& settings, const DailyRecord& record);
 // Removes the days before the last seven (counting `today`), up to two months back.
-void DropOldDays(const DailyDate& today);
+void DropOldDays(Engine::SettingsStore& settings, const DailyDate& today);
 
 }  // namespace Korvanta::Daily
