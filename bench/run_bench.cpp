@@ -92,11 +92,11 @@ void BM_RunFrame(benchmark::State& state) {
     for (;;) {
       KeepRingsLonger(world, extra);  // again after a reload
       pilot.BeforeFrame();
-      bool flying = pilot.flying() && !Korvanta::KRVGameController::isPaused;
+      bool flying = pilot.flying() && !Korvanta::KRVGameController::isPaused(world);
       double t0 = CpuSeconds();
       world.Step(kFrame);
       double t1 = CpuSeconds();
-      if (flying && !Korvanta::KRVGameController::isPaused) {
+      if (flying && !Korvanta::KRVGameController::isPaused(world)) {
         state.SetIterationTime(t1 - t0);
         times.push_back(t1 - t0);
         break;
