@@ -154,6 +154,7 @@ TEST_F(ReplayedTries, ReplaysSideBySideGiveTheSameAnswers) {
   ASSERT_TRUE(alone.outcome) << alone.refusal;
   std::vector<Board::Verification> results(6);
   std::vector<std::thread> workers;
+  workers.reserve(results.size());
   for (auto& r : results) workers.emplace_back([&] { r = verifier->Verify({bytes, record.size()}); });
   for (auto& t : workers) t.join();
   for (const auto& r : results) {
