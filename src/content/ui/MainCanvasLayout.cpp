@@ -3,6 +3,7 @@
 
 #include "content/ui/Bindings.h"
 #include "content/ui/Burst.h"
+#include "content/ui/Feedback.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/SettingsGroup.h"
 #include "content/ui/Widgets.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MainButton.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "run/GameTags.h"
 #include "run/RollHint.h"
@@ -31,21 +33,29 @@ using namespace Layout;
 
 namespace {
 
-// "ProgressBar"/"BarBg" with "Fill" (empty), "lvlCurrent" and "lvlNext".
-void ProgressBar(World& w, GameObject* parent, float y) {
-  auto* bar = Group(w, parent, "ProgressBar");
-  Top(bar, y, 300, 36);
-  auto* bg = Panel(w, bar, "BarBg", Palette::BarBack, "rounded");
-  FillParent(bg);
-  FillParent(Fill(w, bg, "Fill", Palette::Accent, false, 0), 40, 10, 40, 10);
-  TopLeft(Label(w, bg, "lvlCurrent", "1", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
-  TopRight(Label(w, bg, "lvlNext", "2", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
-}
-
 // A text drawn over the scene itself gets a dark rim, so that it reads on the palest theme.
 GameObject* Rimmed(GameObject* label) {
   if (auto* t = label->GetComponent<Engine::Ui::Text>()) t->outline = Palette::TextRim;
   return label;
+}
+
+// "ProgressBar"/"BarBg" with "Fill" (empty), "lvlCurrent" and "lvlNext".
+GameObject* ProgressBar(World& w, GameObject* parent, float y) {
+  auto* bar = Group(w, parent, "ProgressBar");
+  Top(bar, y, 300, 36);
+  auto* bg = Panel(w, bar, "BarBg", Palette::BarBack, "rounded");
+  FillParent(bg);
+  auto* fill = Fill(w, bg, "Fill", Palette::Accent, false, 0);
+  FillParent(fill, 40, 10, 40, 10);
+  // The level now in a gold disc, the next in a pale one, and how far along in the middle.
+  TopLeft(Panel(w, bg, "CurrentDisc", Palette::Gold, "circle"), 3, 3, 30, 30);
+  TopRight(Panel(w, bg, "NextDisc", Palette::Quiet, "circle"), 3, 3, 30, 30);
+  TopLeft(Label(w, bg, "lvlCurrent", "1", 18, Palette::Backdrop, TextAlign::MiddleCenter, true), 0, 0, 36, 36);
+  TopRight(Label(w, bg, "lvlNext", "2", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 36, 36);
+  auto* percent = Rimmed(Label(w, bg, "Percent", "0%", 14, Palette::Text, TextAlign::MiddleCenter, true));
+  Top(percent, 8, 80, 20);
+  percent->AddComponent<FillPercent>()->fill = fill->GetComponent<Engine::Ui::Image>();
+  return bar;
 }
 
 // A small badge image with a caption child "Text".
@@ -166,18 +176,33 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   return menu;
 }
 
+// The result screens' parts sit around the middle of the screen, so a tall phone gets even room
+// above and below them rather than an empty lower third. `top` is where the part's top edge
+// lies on the 640-point reference screen.
+void Around(GameObject* go, float top, float width, float height) {
+  Middle(go, top + height / 2 - Engine::Ui::Screen::kReferenceHeight / 2, width, height);
+}
+
 // "FinalScores" with "Score" (a text), "NewBest" and "Gems"/"Text"; the game-over screen adds a
-// sun backdrop first, so it is drawn behind the numbers.
+// disc first, so it is drawn behind the score, which sits in its middle with the badge under it.
 GameObject* FinalScores(World& w, GameObject* screen, bool withSun) {
   auto* scores = Group(w, screen, "FinalScores");
-  Top(scores, 124, 320, 200);
-  if (withSun) Top(Panel(w, scores, "bgSun", {1, 0.85f, 0.4f, 0.22f}, "circle"), 0, 200, 200);
-  Top(Label(w, scores, "Score", "0", 56, Palette::Text, TextAlign::MiddleCenter, true), 16, 240, 64);
-  Top(Badge(w, scores, "NewBest", "NEW BEST!", Palette::Gold), 84, 140, 28);
+  Around(scores, 112, 320, 206);
+  if (withSun) {
+    auto* disc = Panel(w, scores, "bgSun", Palette::Disc, "circle");
+    Top(disc, 0, 160, 160);
+    disc->AddComponent<ThemeTint>();
+  }
+  Top(Label(w, scores, "Score", "0", 56, Palette::Text, TextAlign::MiddleCenter, true), 44, 240, 64);
+  auto* badge = Badge(w, scores, "NewBest", "NEW BEST!", Palette::Gold);
+  Top(badge, 112, 120, 26);
+  // Celebrated as it shows: a burst of gold from the badge.
+  auto* cheer = Burst::Add(w, badge, 18, Palette::Gold, "star", 12, 120);
+  badge->AddComponent<PlayOnShow>()->burst = cheer;
   auto* gems = Group(w, scores, "Gems");
-  Top(gems, 124, 160, 44);
-  TopLeft(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 6, 32, 32);
-  TopLeft(Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true), 40, 0, 120, 44);
+  Top(gems, 166, 160, 40);
+  TopLeft(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 4, 32, 32);
+  TopLeft(Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true), 40, 0, 120, 40);
   return scores;
 }
 
@@ -185,7 +210,7 @@ GameObject* FinalScores(World& w, GameObject* screen, bool withSun) {
 GameObject* CtaButton(World& w, GameObject* screen, float y, const std::string& caption) {
   auto* cta = Panel(w, screen, "CtaButton", Palette::Offer, "rounded", true);
   cta->AddComponent<Engine::Ui::Button>();
-  Top(cta, y, 260, 64);
+  Around(cta, y, 260, 64);
   auto* timer = Panel(w, cta, "Timer", {0, 0, 0, 0.25f}, "circle");
   TopLeft(timer, 8, 8, 48, 48);
   FillParent(Fill(w, timer, "Fill", Palette::Ring, true, 1));
@@ -199,9 +224,9 @@ GameObject* ResultLayout(World& w, GameObject* canvas, const std::string& name, 
   auto* go = Group(w, canvas, name);
   FillParent(go);
   FillParent(Panel(w, go, "Background", Palette::Backdrop, "", true));
-  Top(Label(w, go, "Title", title, titleSize, titleColor, TextAlign::MiddleCenter, true), 72, 320, 48);
+  Around(Label(w, go, "Title", title, titleSize, titleColor, TextAlign::MiddleCenter, true), 64, 320, 44);
   FinalScores(w, go, withSun);
-  ProgressBar(w, go, 336);
+  Around(ProgressBar(w, go, 354), 354, 300, 36);
   return go;
 }
 
@@ -234,7 +259,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   auto* go = ResultLayout(w, canvas, "GameOver", "Game Over", 36, Palette::Text, true);
 
   auto* revive = Group(w, go, "Revive");
-  Top(revive, 384, 200, 144);
+  Around(revive, 398, 200, 144);
   Top(Label(w, revive, "Label", "Second chance?", 18, Palette::SoftText), 0, 200, 24);
   auto* ring = Panel(w, revive, "Panel", {0, 0, 0, 0.35f}, "circle");
   Top(ring, 28, 112, 112);
@@ -244,7 +269,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   Top(reviveButton, 44, 80, 80);
   FillParent(Label(w, reviveButton, "Text", "REVIVE", 14, Palette::Text, TextAlign::MiddleCenter, true));
 
-  CtaButton(w, go, 400, "DOUBLE GEMS");
+  CtaButton(w, go, 404, "DOUBLE GEMS");
   ResultButtons(w, go, "ButtonContinue");
   // Over everything while the gems are counted over: a tap anywhere finishes the count.
   auto* skip = Panel(w, go, "SkipCount", Palette::Clear, "", true);
@@ -267,7 +292,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   Bind(screen->OnGivingGems, go, [showSkip](int) { showSkip(true); });
   // A level-up: the full bar bursts and says so.
   auto* levelUp = Rimmed(Label(w, go, "LevelUp", "LEVEL UP!", 24, Palette::Gold, TextAlign::MiddleCenter, true));
-  Top(levelUp, 300, 240, 32);
+  Around(levelUp, 320, 240, 30);
   levelUp->SetActive(false);
   auto* levelBurst = Burst::Add(w, go->Find("ProgressBar"), 28, Palette::Gold, "star", 16, 170);
   levelBurst->duration = 1.4f;
@@ -299,7 +324,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
 
 GameObject* BuildLevelComplete(World& w, GameObject* canvas) {
   auto* go = ResultLayout(w, canvas, "LevelComplete", "Level complete!", 32, Palette::Gold, false);
-  CtaButton(w, go, 400, "DOUBLE GEMS");
+  CtaButton(w, go, 404, "DOUBLE GEMS");
   ResultButtons(w, go, "Button");
 
   Engine::Weak<Engine::Ui::CanvasGroup> lock;

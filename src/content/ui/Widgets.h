@@ -34,6 +34,7 @@ inline constexpr Engine::Color CardNormal{0.20f, 0.24f, 0.40f, 1};
 inline constexpr Engine::Color CardSelected{0.25f, 0.85f, 0.40f, 1};
 inline constexpr Engine::Color CardFocused{1.0f, 0.80f, 0.20f, 1};
 inline constexpr Engine::Color Clear{0, 0, 0, 0};
+inline constexpr Engine::Color Disc{0.16f, 0.30f, 0.58f, 0.95f};  // behind a result's score, until a theme tints it
 // The rim of texts drawn straight over the scene (the HUD), which must read on every theme.
 inline constexpr Engine::Color TextRim{0.02f, 0.03f, 0.08f, 0.6f};
 }  // namespace Palette
