@@ -1,5 +1,6 @@
 // One settings write to an SQLite file on disk, committed before the call returns. The latency
-// benchmark times each of 2000 writes by hand and reports the median and the 99th percentile.
+// benchmark times each of 100,000 writes by hand (enough for a hundred WAL checkpoints) and
+// reports the median, the 99th percentile and the slowest one.
 // The file goes to $KRV_BENCH_DIR, else the system's temporary folder.
 
 #include <benchmark/benchmark.h>
@@ -56,7 +57,7 @@ void BM_SettingsWrite(benchmark::State& state) {
 BENCHMARK(BM_SettingsWrite);
 
 void BM_SettingsWriteLatency(benchmark::State& state) {
-  constexpr int kWrites = 2000;
+  constexpr int kWrites = 100000;
   BenchFile file;
   Engine::SqliteSettings s(file.Path());
   std::vector<double> us;

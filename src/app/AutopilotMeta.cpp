@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 #include "core/Settings.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -87,7 +87,7 @@ bool MetaPilot::Settled() {
 std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   std::vector<bool> flags;
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
-    for (const auto& item : catalogue->storeItems) flags.push_back(Settings::GetBool(flag.For(item.name)));
+    for (const auto& item : catalogue->storeItems) flags.push_back(Engine::Settings::GetBool(flag.For(item.name)));
   return flags;
 }
 
@@ -193,7 +193,7 @@ bool MetaPilot::OnChestRoom() {
     return true;
   }
   std::string left = TextOf(kPicksLeft);
-  if (Shown(kPicksLeft) && RenderOptions::ParseInt(left.substr(0, left.find(' '))) > 0) {
+  if (Shown(kPicksLeft) && Engine::Numbers::ParseInt(left.substr(0, left.find(' '))) > 0) {
     std::vector<int> closed;
     for (int i = 1; i <= kChestCount; ++i)
       if (!openedChests_.count(std::to_string(i)) && Pressable(kChests + std::to_string(i) + "/Button"))

@@ -21,7 +21,7 @@
 
 #include "core/MemorySettings.h"
 
-namespace Korvanta {
+namespace Engine {
 
 struct MergeRule {
   enum class Kind { Latest, Larger, AddChange };
@@ -41,4 +41,4 @@ using StoredValue = std::optional<MemorySettings::Value>;  // empty: the key is 
 StoredValue Merge(const MergeRule& rule, const MemorySettings::Value* base, const MemorySettings::Value* stored,
                   const MemorySettings::Value* session);
 
-}  // namespace Korvanta
+}  // namespace Engine

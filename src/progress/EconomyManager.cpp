@@ -24,7 +24,7 @@ int EconomyManager::ReadStored(const StoredKeys::Key& key) {
   // A damaged or edited save (a negative balance, level 0) reads as the nearest value the game
   // can itself reach, its fresh value (0, the level 1), so that nothing negative is shown or spent.
   const int least = key.IntFallback();
-  return Clamp(Settings::GetInt(key.name, least), least);
+  return Clamp(Engine::Settings::GetInt(key.name, least), least);
 }
 
 void EconomyManager::Awake() {
@@ -55,36 +55,36 @@ void EconomyManager::AddGems() { _gems = Add(_gems, 1); }
 void EconomyManager::AddGems(int gems) { _gems = Add(_gems, gems); }
 void EconomyManager::AddMiles(int miles) { _miles = Add(_miles, miles); }
 
-void EconomyManager::SetBestScore() { Settings::SetInt(StoredKeys::kHighScore.name, _highScore); }
+void EconomyManager::SetBestScore() { Engine::Settings::SetInt(StoredKeys::kHighScore.name, _highScore); }
 
 void EconomyManager::AddToTotalGems(int gems) {
   _totalGems = Add(_totalGems, gems);
-  Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
+  Engine::Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
 }
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
   _totalGems = Clamp(static_cast<long long>(_totalGems) - gems, 0);
-  Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
+  Engine::Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
 }
 
 void EconomyManager::AddToTotalMiles(int miles) {
   _totalMiles = Add(_totalMiles, miles);
-  Settings::SetInt(StoredKeys::kTotalMiles.name, _totalMiles);
+  Engine::Settings::SetInt(StoredKeys::kTotalMiles.name, _totalMiles);
 }
 
 void EconomyManager::AddCurrentLevelMiles(int miles) {
   _currentLevelMiles = Add(_currentLevelMiles, miles);
-  Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, _currentLevelMiles);
+  Engine::Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, _currentLevelMiles);
 }
 
 void EconomyManager::ResetCurrentLevelMiles() {
   _currentLevelMiles = 0;
-  Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
+  Engine::Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
 }
 
 void EconomyManager::AddLevel() {
   _level = Clamp(static_cast<long long>(_level) + 1, 1);
-  Settings::SetInt(StoredKeys::kLevel.name, _level);
+  Engine::Settings::SetInt(StoredKeys::kLevel.name, _level);
 }
 
 }  // namespace Korvanta

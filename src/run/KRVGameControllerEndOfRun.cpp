@@ -101,7 +101,7 @@ void KRVGameController::ShowReviveGameOver() {
 }
 
 Routine KRVGameController::ShowGameOver(RenderOptions options) {
-  co_await WaitForSeconds{0};
+  co_await Engine::WaitForSeconds{0};
   if (canvas && canvas->gameOver) canvas->gameOver->Render(options);
 }
 
@@ -259,7 +259,7 @@ void KRVGameController::RequestMorePicks() {
 Routine KRVGameController::AwaitMorePicksVideo() {
   // Real time: the game may stand still while the video shows.
   const double until = world().time().unscaledTime + kMorePicksVideoPatience;
-  while (world().time().unscaledTime < until) co_await WaitForNextFrame{};
+  while (world().time().unscaledTime < until) co_await Engine::WaitForNextFrame{};
   morePicksWait = 0;
   if (AdsManager* ads = AdsManager::adsManager.get()) {
     ads->OnRewardedClosed.RemoveListener(this, &KRVGameController::OnMorePicksVideoClosed);

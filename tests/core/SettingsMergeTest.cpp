@@ -11,10 +11,10 @@
 #include "core/SettingsMerge.h"
 #include "core/WriteThroughSettings.h"
 
-using Korvanta::MemorySettings;
-using Korvanta::Merge;
-using Korvanta::MergeRule;
-using Korvanta::StoredValue;
+using Engine::MemorySettings;
+using Engine::Merge;
+using Engine::MergeRule;
+using Engine::StoredValue;
 using Value = MemorySettings::Value;
 
 namespace {
@@ -79,7 +79,7 @@ namespace {
 
 // A write-through store over a backend held in memory that a test can make unreadable or
 // unwritable, and then usable again.
-class TestStore final : public Korvanta::WriteThroughSettings {
+class TestStore final : public Engine::WriteThroughSettings {
  public:
   MemorySettings backend;
   bool readable = true, writable = true;
@@ -87,7 +87,7 @@ class TestStore final : public Korvanta::WriteThroughSettings {
   // As a store that was opened again after a failure: it reads what is there now.
   void Reread() { Loaded(backend, false); }
 
-  explicit TestStore(MemorySettings initial, bool readableAtStart, Korvanta::MergePolicy policy)
+  explicit TestStore(MemorySettings initial, bool readableAtStart, Engine::MergePolicy policy)
       : backend(std::move(initial)), readable(readableAtStart) {
     SetMergePolicy(std::move(policy));
     if (readable) Loaded(backend, true);

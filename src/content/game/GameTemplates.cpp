@@ -11,6 +11,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "engine/StableMath.h"
 #include "run/CoinCollecting.h"
 #include "run/CrashMoment.h"
 #include "run/GameTags.h"
@@ -60,7 +61,7 @@ GameObject* GemPickup(World& w, GameObject* ring, const GameMaterials& materials
   auto* pickup = w.CreateObject("Pickup", ring);
   float a = 30 * Engine::Math::Deg2Rad;  // the boundary of walls 0 and 1: inside every opening
   pickup->transform().SetLocalPosition(
-      Vec3(Tuning::kFlightRadius * std::cos(a), Tuning::kFlightRadius * std::sin(a), 0));
+      Vec3(Tuning::kFlightRadius * Engine::Math::Cos(a), Tuning::kFlightRadius * Engine::Math::Sin(a), 0));
   auto* trigger = pickup->AddComponent<Engine::SphereCollider>();
   trigger->isTrigger = true;
   trigger->radius = Tuning::kGemRadius;

@@ -4,6 +4,7 @@
 #include "content/ui/Bindings.h"
 #include "content/ui/Burst.h"
 #include "content/ui/Feedback.h"
+#include "content/ui/MainActions.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/SettingsGroup.h"
 #include "content/ui/Widgets.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/MainButton.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "run/GameTags.h"
@@ -121,7 +121,7 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
 
   auto* start = Group(w, menu, "Start");
   Middle(start, 40, 200, 64);
-  FillParent(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent));
+  FillParent(MainAction::Mark(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent), MainAction::Start));
   Middle(Label(w, menu, "Hint", "Drag sideways to roll", 14, Palette::SoftText), 96, 300, 24);
 
   auto* store = Group(w, menu, "Store");
@@ -234,10 +234,12 @@ GameObject* ResultLayout(World& w, GameObject* canvas, const std::string& name, 
 void ResultButtons(World& w, GameObject* screen, const std::string& continueName) {
   auto* noThanks = Group(w, screen, "NoThanks");
   Bottom(noThanks, 40, 200, 44);
-  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear));
+  FillParent(
+      MainAction::Mark(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear), MainAction::NoThanks));
   auto* cont = Group(w, screen, "Continue");
   Bottom(cont, 40, 220, 56);
-  FillParent(MakeButton(w, cont, continueName, "CONTINUE", 22, Palette::Accent));
+  FillParent(
+      MainAction::Mark(MakeButton(w, cont, continueName, "CONTINUE", 22, Palette::Accent), MainAction::Continue));
 }
 
 void SetInteractable(const Engine::Weak<Engine::Ui::CanvasGroup>& lock, bool interactable) {
@@ -275,7 +277,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   auto* skip = Panel(w, go, "SkipCount", Palette::Clear, "", true);
   FillParent(skip);
   skip->AddComponent<Engine::Ui::Button>();
-  skip->AddComponent<Engine::Ui::MainButton>();
+  MainAction::Mark(skip, MainAction::SkipCount);
   Bottom(Label(w, skip, "Text", "Tap to skip", 16, Palette::SoftText), 104, 220, 28);  // above the buttons
   skip->SetActive(false);
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Element.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MainButton.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
@@ -78,6 +79,7 @@ void LocalAdOverlay::Build() {
   Ui::Rt(close)->Anchor({1, 0}).Pivot({1, 0}).Position({-12, 36}).Size({48, 48});
   close->AddComponent<Ui::Image>()->color = Color(1, 1, 1, 0.9f);
   close_ = close->AddComponent<Ui::Button>();
+  close->AddComponent<Ui::MainButton>();  // the only way on while the advertisement covers the screen
   close_->onClick.AddListener(this, [this] {
     if (auto n = network_.lock()) n->PressClose();
   });

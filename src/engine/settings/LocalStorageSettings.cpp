@@ -78,7 +78,7 @@ Entry ReadEntry(int i, int which, std::string& out) {
 
 namespace Engine {
 
-LocalStorageSettings::LocalStorageSettings(Korvanta::MergePolicy merge) {
+LocalStorageSettings::LocalStorageSettings(MergePolicy merge) {
   SetMergePolicy(std::move(merge));
   if (!Read(true))
     std::fprintf(stderr,
@@ -90,7 +90,7 @@ LocalStorageSettings::LocalStorageSettings(Korvanta::MergePolicy merge) {
 bool LocalStorageSettings::Read(bool atStart) {
   int count = krv_storage_count();
   if (count < 0) return false;
-  Korvanta::MemorySettings rows;
+  MemorySettings rows;
   int skipped = 0;
   for (int i = 0; i < count; ++i) {
     std::string key, value;
@@ -119,7 +119,7 @@ void LocalStorageSettings::WriteUnsavedChanges() {
   bool ok = hasRead();  // never written before it is read
   for (auto it = unsaved_.begin(); ok && it != unsaved_.end();) {
     std::string stored = std::string(kPrefix) + *it;
-    Korvanta::StoredValue value = ToStore(*it);
+    StoredValue value = ToStore(*it);
     bool done;
     if (!value) {
       done = krv_storage_remove(stored.c_str());

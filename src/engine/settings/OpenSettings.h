@@ -11,5 +11,5 @@
 #include "core/SettingsMerge.h"
 
 namespace Engine {
-std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path, Korvanta::MergePolicy merge = {});
+std::unique_ptr<SettingsStore> OpenSettings(const std::string& path, MergePolicy merge = {});
 }  // namespace Engine

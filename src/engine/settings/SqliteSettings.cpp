@@ -178,7 +178,7 @@ SqliteSettings::SqliteSettings(std::string path, Reporter report)
     : SqliteSettings(std::move(path), Options{std::move(report), {}}) {}
 
 SqliteSettings::SqliteSettings(std::string path, Options options)
-    : path_(std::move(path)), shown_(Korvanta::Printable(path_)), options_(std::move(options)) {
+    : path_(std::move(path)), shown_(Printable(path_)), options_(std::move(options)) {
   // The table's CHECK on the type is an IN list, which SQLite evaluates with a small temporary
   // b-tree on every write. By default each one starts with a bulk page-cache allocation of
   // some 80 KB that the allocator hands back to the system at once, and the page faults of
@@ -238,14 +238,14 @@ void SqliteSettings::Open(bool atStart) {
     return;
   }
   const int busyMs = atStart || closing_ ? options_.startBusyMs : options_.playBusyMs;
-  Korvanta::MemorySettings salvaged;  // what could still be read from a damaged file
-  bool replaced = false;              // the damaged file was moved aside: a new, empty one
+  MemorySettings salvaged;  // what could still be read from a damaged file
+  bool replaced = false;    // the damaged file was moved aside: a new, empty one
   for (int attempt = 0; attempt < 2; ++attempt) {
     Companions before = Companions::Of(path_);
     auto db = std::make_unique<Db>();
     int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string why;
-    Korvanta::MemorySettings rows;
+    MemorySettings rows;
     Verdict verdict = Verdict::Unusable;
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db->handle, busyMs);  // before the first read: another program's lock
@@ -315,7 +315,7 @@ void SqliteSettings::Open(bool atStart) {
   }
 }
 
-SqliteSettings::Verdict SqliteSettings::Check(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
+SqliteSettings::Verdict SqliteSettings::Check(Db& db, MemorySettings& rows, std::string& why) {
   // A quick check reads every page: garbage, truncation and broken pages show here, before any
   // of it is believed.
   sqlite3_stmt* check = nullptr;
@@ -347,7 +347,7 @@ SqliteSettings::Verdict SqliteSettings::Check(Db& db, Korvanta::MemorySettings& 
   return LoadRows(db, rows, why);
 }
 
-SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
+SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, MemorySettings& rows, std::string& why) {
   Verdict read = Check(db, rows, why);
   if (read != Verdict::Ok) return read;
   // A file that can be read but not written is still read: these may fail, and then writes
@@ -360,7 +360,7 @@ SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings
   return Verdict::Ok;
 }
 
-bool SqliteSettings::ReadUnwritable(Korvanta::MemorySettings& rows, std::string& why) const {
+bool SqliteSettings::ReadUnwritable(MemorySettings& rows, std::string& why) const {
   if (!Exists(path_)) return false;
   // Read as an unchanging file: no lock, no -shm. Only complete when no log holds changes that
   // are not in the file yet, and right only when no journal of an unfinished write is there.
@@ -378,7 +378,7 @@ bool SqliteSettings::ReadUnwritable(Korvanta::MemorySettings& rows, std::string&
   return Check(db, rows, why) == Verdict::Ok;
 }
 
-SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
+SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, MemorySettings& rows, std::string& why) {
   sqlite3_stmt* select = nullptr;
   int rc = sqlite3_prepare_v2(db.handle, kSelect, -1, &select, nullptr);
   if (rc != SQLITE_OK) {
@@ -424,8 +424,7 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   std::rename((path_ + "-journal").c_str(), (aside + "-journal").c_str());
   std::remove((path_ + "-shm").c_str());
   movedAside_ = aside;
-  Report("the settings file " + shown_ + " could not be read (" + why + "); it was moved to " +
-         Korvanta::Printable(aside) +
+  Report("the settings file " + shown_ + " could not be read (" + why + "); it was moved to " + Printable(aside) +
          (readable ? "; the " + std::to_string(readable) + " settings still readable in it are kept"
                    : " and the game starts from default settings"));
   return true;
@@ -491,11 +490,11 @@ bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
     why = db_->Error();
     return false;
   }
-  std::vector<std::pair<const std::string*, Korvanta::StoredValue>> written;
+  std::vector<std::pair<const std::string*, StoredValue>> written;
   written.reserve(unsaved_.size());
   bool ok = true;
   for (auto& key : unsaved_) {
-    Korvanta::StoredValue value = ToStore(key);
+    StoredValue value = ToStore(key);
     sqlite3_stmt* st = db_->upsert;
     if (!value) {
       st = db_->remove;

@@ -25,14 +25,14 @@
 
 namespace Engine {
 
-class SqliteSettings final : public Korvanta::WriteThroughSettings {
+class SqliteSettings final : public WriteThroughSettings {
  public:
   // Where each problem is told, one line each; stderr unless a test listens.
   using Reporter = std::function<void(const std::string& line)>;
 
   struct Options {
     Reporter report;
-    Korvanta::MergePolicy merge;
+    MergePolicy merge;
     // How long to wait for another program's lock on the file: at start and at the last save
     // before closing, and when it is opened again during play (never stalling a frame).
     int startBusyMs = 1000;
@@ -60,10 +60,10 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
   struct Db;
   enum class Verdict { Ok, Damaged, Busy, Unusable };
   void Open(bool atStart);
-  Verdict Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why);
-  static Verdict Check(Db& db, Korvanta::MemorySettings& rows, std::string& why);
-  static Verdict LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why);
-  bool ReadUnwritable(Korvanta::MemorySettings& rows, std::string& why) const;
+  Verdict Prepare(Db& db, MemorySettings& rows, std::string& why);
+  static Verdict Check(Db& db, MemorySettings& rows, std::string& why);
+  static Verdict LoadRows(Db& db, MemorySettings& rows, std::string& why);
+  bool ReadUnwritable(MemorySettings& rows, std::string& why) const;
   bool MoveAside(const std::string& why, size_t readable);
   void ReadLate() override;
   void WriteUnsavedChanges() override;

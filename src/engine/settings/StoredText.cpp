@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 
 namespace Engine::StoredText {
 
-std::string Encode(const Korvanta::MemorySettings& from, std::string_view key) {
+std::string Encode(const MemorySettings& from, std::string_view key) {
   const auto* value = from.Find(key);
   return value ? Encode(*value) : std::string();
 }
 
-std::string Encode(const Korvanta::MemorySettings::Value& value) {
+std::string Encode(const MemorySettings::Value& value) {
   if (auto* i = std::get_if<int>(&value)) return "i:" + std::to_string(*i);
   if (auto* f = std::get_if<float>(&value)) {
     char buf[32];
@@ -24,18 +24,18 @@ std::string Encode(const Korvanta::MemorySettings::Value& value) {
   return "s:" + std::get<std::string>(value);
 }
 
-bool Decode(std::string_view stored, std::string_view key, Korvanta::MemorySettings& into) {
+bool Decode(std::string_view stored, std::string_view key, MemorySettings& into) {
   if (stored.size() < 2 || stored[1] != ':') return false;
   std::string_view body = stored.substr(2);
   switch (stored[0]) {
     case 'i': {
-      auto v = Korvanta::RenderOptions::TryParseInt(body);
+      auto v = Numbers::TryParseInt(body);
       if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
       into.SetInt(key, static_cast<int>(*v));
       return true;
     }
     case 'f': {
-      auto v = Korvanta::RenderOptions::TryParseFloat(body);
+      auto v = Numbers::TryParseFloat(body);
       if (!v) return false;
       into.SetFloat(key, static_cast<float>(*v));
       return true;
