@@ -28,6 +28,7 @@ inline constexpr Engine::Color Gem{0.35f, 0.85f, 1.0f, 1};
 inline constexpr Engine::Color Alert{0.92f, 0.20f, 0.25f, 1};
 inline constexpr Engine::Color Text{1, 1, 1, 1};
 inline constexpr Engine::Color SoftText{0.78f, 0.82f, 0.95f, 1};
+inline constexpr Engine::Color Ink{0.05f, 0.07f, 0.16f, 1};  // text on bright panels
 inline constexpr Engine::Color BarBack{0.02f, 0.03f, 0.08f, 0.7f};
 inline constexpr Engine::Color Ring{1, 1, 1, 0.95f};
 inline constexpr Engine::Color CardNormal{0.20f, 0.24f, 0.40f, 1};
