@@ -108,9 +108,11 @@ GameObject* BuildTopPanel(World& w, GameObject* canvas) {
   return panel;
 }
 
-void SetCaption(GameObject* button, const std::string& text) {
-  if (auto* t = button ? button->Find("Text") : nullptr)
-    if (auto* label = t->GetComponent<Engine::Ui::Text>()) label->text = text;
+// The result screens' parts sit around the middle of the screen, so a tall phone gets even room
+// above and below them rather than an empty lower third. `top` is where the part's top edge
+// lies on the 640-point reference screen.
+void Around(GameObject* go, float top, float width, float height) {
+  Middle(go, top + height / 2 - Engine::Ui::Screen::kReferenceHeight / 2, width, height);
 }
 
 GameObject* BuildMainMenu(World& w, GameObject* canvas) {
@@ -135,22 +137,27 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   FillParent(settings);
   auto* settingsButton = MakeButton(w, settings, "ButtonSettings", "SETTINGS", 16, Palette::Quiet);
   BottomRight(settingsButton, 16, 48, 120, 56);
-  // A popup above the settings button; it grows upwards as rows are added.
+  // A popup above the settings button; it grows upwards as rows are added. Each row names a
+  // setting with its icon and shows its state; the cross closes it, as the settings button does.
   auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
-  BottomRight(open, 16, 112, 180, 288);
-  auto* music = MakeButton(w, open, "Music", "MUSIC ON", 16, Palette::Quiet);
-  TopLeft(music, 8, 8, 164, 48);
-  auto* audio = MakeButton(w, open, "Audio", "SOUND ON", 16, Palette::Quiet);
-  TopLeft(audio, 8, 64, 164, 48);
-  TopLeft(MakeButton(w, open, "NoAds", "NO ADS", 16, Palette::Quiet), 8, 120, 164, 48);
+  BottomRight(open, 16, 112, 200, 328);
+  TopLeft(Label(w, open, "Title", "SETTINGS", 14, Palette::SoftText, TextAlign::MiddleLeft, true), 12, 8, 120, 24);
+  auto* closeOpen = MakeButton(w, open, "Close", "", 14, Palette::Quiet);
+  TopRight(closeOpen, 6, 4, 36, 32);
+  FillParent(Panel(w, closeOpen, "Icon", Palette::Text, "cross"), 9, 7, 9, 7);
+  auto* music = ToggleRow(w, open, "Music", "MUSIC", "music", "ON");
+  TopLeft(music, 8, 44, 184, 48);
+  auto* audio = ToggleRow(w, open, "Audio", "SOUND", "speaker", "ON");
+  TopLeft(audio, 8, 100, 184, 48);
+  TopLeft(ToggleRow(w, open, "NoAds", "ADS", "shield", "ON"), 8, 156, 184, 48);
   // Drag sensitivity: a step down, the value, a step up.
   auto* drag = Group(w, open, "Drag");
-  TopLeft(drag, 8, 176, 164, 48);
-  TopLeft(MakeButton(w, drag, "Less", "-", 24, Palette::Quiet), 0, 0, 44, 48);
-  TopRight(MakeButton(w, drag, "More", "+", 24, Palette::Quiet), 0, 0, 44, 48);
-  TopLeft(Label(w, drag, "Caption", "DRAG", 12, Palette::SoftText), 48, 2, 68, 16);
-  TopLeft(Label(w, drag, "Value", "100%", 18, Palette::Text, TextAlign::MiddleCenter, true), 48, 18, 68, 28);
-  TopLeft(MakeButton(w, open, "Shake", "SHAKE: FULL", 16, Palette::Quiet), 8, 232, 164, 48);
+  TopLeft(drag, 8, 212, 184, 48);
+  TopLeft(MakeButton(w, drag, "Less", "-", 24, Palette::Quiet), 0, 0, 48, 48);
+  TopRight(MakeButton(w, drag, "More", "+", 24, Palette::Quiet), 0, 0, 48, 48);
+  TopLeft(Label(w, drag, "Caption", "DRAG", 12, Palette::SoftText), 52, 2, 80, 16);
+  TopLeft(Label(w, drag, "Value", "100%", 18, Palette::Text, TextAlign::MiddleCenter, true), 52, 18, 80, 28);
+  TopLeft(ToggleRow(w, open, "Shake", "SHAKE", "gear", "FULL"), 8, 268, 184, 48);
   open->SetActive(false);
 
   auto* screen = menu->AddComponent<Canvases::MainMenu>();
@@ -169,18 +176,17 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   Bind(screen->OnSettingsClosed, menu, [openWeak] {
     if (auto* o = openWeak.get()) o->SetActive(false);
   });
-  Bind(screen->MusicOn, menu, [musicWeak] { SetCaption(musicWeak.get(), "MUSIC ON"); });
-  Bind(screen->MusicOff, menu, [musicWeak] { SetCaption(musicWeak.get(), "MUSIC OFF"); });
-  Bind(screen->AudioOn, menu, [audioWeak] { SetCaption(audioWeak.get(), "SOUND ON"); });
-  Bind(screen->AudioOff, menu, [audioWeak] { SetCaption(audioWeak.get(), "SOUND OFF"); });
+  Bind(screen->MusicOn, menu, [musicWeak] { SetToggleState(musicWeak.get(), "ON", true); });
+  Bind(screen->MusicOff, menu, [musicWeak] { SetToggleState(musicWeak.get(), "OFF", false); });
+  Bind(screen->AudioOn, menu, [audioWeak] { SetToggleState(audioWeak.get(), "ON", true); });
+  Bind(screen->AudioOff, menu, [audioWeak] { SetToggleState(audioWeak.get(), "OFF", false); });
+  // The cross is the settings button's own press, so the menu's settings state follows.
+  Engine::Weak<GameObject> settingsButtonWeak(settingsButton);
+  Bind(closeOpen->GetComponent<Engine::Ui::Button>()->onClick, menu, [settingsButtonWeak] {
+    if (auto* b = settingsButtonWeak.get())
+      if (auto* button = b->GetComponent<Engine::Ui::Button>()) button->onClick.Invoke();
+  });
   return menu;
-}
-
-// The result screens' parts sit around the middle of the screen, so a tall phone gets even room
-// above and below them rather than an empty lower third. `top` is where the part's top edge
-// lies on the 640-point reference screen.
-void Around(GameObject* go, float top, float width, float height) {
-  Middle(go, top + height / 2 - Engine::Ui::Screen::kReferenceHeight / 2, width, height);
 }
 
 // "FinalScores" with "Score" (a text), "NewBest" and "Gems"/"Text"; the game-over screen adds a

@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "content/game/GameTuning.h"
+#include "content/ui/Widgets.h"
 #include "core/Settings.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -27,10 +28,6 @@ Engine::Ui::Button* ButtonOf(Engine::GameObject* go) { return go ? go->GetCompon
 
 void SetText(Engine::GameObject* go, const std::string& text) {
   if (auto* label = go ? go->GetComponent<Engine::Ui::Text>() : nullptr) label->text = text;
-}
-
-void SetCaption(Engine::GameObject* button, const std::string& text) {
-  SetText(button ? button->Find("Text") : nullptr, text);
 }
 
 template <class Fn>
@@ -74,7 +71,7 @@ void SettingsGroup::Awake() {
   Listen(Part("SettingsOpen/Drag/More"), this, [this] { OnDragMore(); });
   Listen(Part("SettingsOpen/Shake"), this, [this] { OnShake(); });
   ShowDrag();
-  SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
+  ShowShake();
   if (AdsManager::AdsSwitchedOff()) ShowAdsOff();
 }
 
@@ -117,7 +114,7 @@ void SettingsGroup::OnNoAds() {
 
 void SettingsGroup::ShowAdsOff() {
   Engine::GameObject* button = Part("SettingsOpen/NoAds");
-  SetCaption(button, "ADS OFF");
+  Layout::SetToggleState(button, "OFF", false);
   if (auto* b = ButtonOf(button)) b->interactable = false;
 }
 
@@ -140,8 +137,12 @@ void SettingsGroup::ShowDrag() {
 
 void SettingsGroup::OnShake() {
   Engine::Settings::SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
-  SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
+  ShowShake();
   ApplyShake();
+}
+
+void SettingsGroup::ShowShake() {
+  Layout::SetToggleState(Part("SettingsOpen/Shake"), ReducedShake() ? "LOW" : "FULL", !ReducedShake());
 }
 
 void SettingsGroup::ApplyShake() {

@@ -48,6 +48,7 @@ class SettingsGroup : public Engine::Component {
   void SetDragStep(int step);
   void ShowDrag();
   void ShowAdsOff();
+  void ShowShake();
   void ApplyShake();
   Engine::GameObject* Part(const char* path) const;
 
