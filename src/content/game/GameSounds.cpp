@@ -86,6 +86,21 @@ Engine::AudioClipPtr NearMiss() {
   return clip;
 }
 
+// One gem counted into the balance: a short bright tick, quiet enough to repeat ten times a second.
+Engine::AudioClipPtr GemTick() {
+  static auto clip = Make({.name = "GemTick",
+                           .wave = Wave::Triangle,
+                           .startHz = 2100,
+                           .endHz = 2500,
+                           .attack = 0.001f,
+                           .decay = 0.02f,
+                           .sustain = 0.7f,
+                           .hold = 0.04f,
+                           .release = 0.04f,
+                           .peak = 0.5f});
+  return clip;
+}
+
 Engine::AudioClipPtr Crash() {
   static auto clip = Make({.name = "Crash",
                            .wave = Wave::Noise,

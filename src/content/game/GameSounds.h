@@ -25,6 +25,7 @@ Engine::AudioClipPtr StartGame();
 Engine::AudioClipPtr PassWall();
 Engine::AudioClipPtr Gem();
 Engine::AudioClipPtr NearMiss();
+Engine::AudioClipPtr GemTick();
 Engine::AudioClipPtr Crash();
 Engine::AudioClipPtr Revive();
 Engine::AudioClipPtr ButtonPress();

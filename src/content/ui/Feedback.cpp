@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenery/ColorManager.h"
+#include "screens/TopPanel.h"
 
 namespace Korvanta::Content {
 
@@ -55,6 +56,53 @@ void FillPercent::Update() {
   if (percent == shown_) return;
   shown_ = percent;
   text->text = std::to_string(percent) + "%";
+}
+
+void GemTransfer::Begin(int from, int gems) {
+  from_ = from;
+  gems_ = std::max(0, gems);
+  shown_ = -1;
+  t_ = 0;
+  running_ = true;
+  if (auto* label = balanceLabel.get())
+    if (auto* text = label->GetComponent<Engine::Ui::Text>()) text->text = balanceCaption;
+  Show(0);
+}
+
+void GemTransfer::End() {
+  if (!running_) return;
+  Show(gems_);
+  running_ = false;
+}
+
+void GemTransfer::OnDisable() { End(); }
+
+void GemTransfer::Show(int steps) {
+  steps = std::clamp(steps, 0, gems_);
+  if (steps == shown_) return;
+  const bool first = shown_ < 0;
+  shown_ = steps;
+  if (auto* panel = topPanel.get()) panel->SetGems(from_ + steps);
+  if (first) return;
+  jump_ = 1;
+  if (!tick) return;
+  if (auto* holder = world().FindWithTag(soundSourceTag))
+    if (auto* source = holder->GetComponent<Engine::AudioSource>()) source->PlayOneShot(tick, 1);
+}
+
+void GemTransfer::Update() {
+  const float dt = world().time().deltaTime;
+  if (running_) {
+    t_ += dt;
+    Show(stepSeconds > 0 ? static_cast<int>(t_ / stepSeconds) : gems_);
+    if (shown_ >= gems_) running_ = false;
+  }
+  if (jump_ <= 0) return;
+  jump_ = std::max(0.0f, jump_ - dt * 8);  // an eighth of a second
+  const float s = 1 + 0.22f * jump_;
+  if (auto* panel = topPanel.get())
+    if (auto* number = panel->gemsText) number->gameObject()->transform().SetLocalScale({s, s, 1});
+  if (auto* gems = runGems.get()) gems->transform().SetLocalScale({s, s, 1});
 }
 
 }  // namespace Korvanta::Content

@@ -2,6 +2,9 @@
 // Small looks of the screens that answer what is shown: a disc in the colours of the theme, a
 // burst when a badge appears, a bar that says how full it is.
 
+#include <string>
+
+#include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -9,6 +12,10 @@ namespace Engine::Ui {
 class Image;
 class Text;
 }  // namespace Engine::Ui
+
+namespace Canvases {
+class TopPanel;
+}
 
 namespace Korvanta::Content {
 
@@ -39,6 +46,33 @@ class FillPercent : public Engine::Component {
 
  private:
   int shown_ = -1;
+};
+
+// The hand-over of a run's gems, seen: while the result screen counts the run's gems down, the top
+// panel goes back to the balance and counts up with it, a tick and a little jump for each gem, and
+// stands at the new balance when the count ends (or is skipped). Only texts and scales change.
+class GemTransfer : public Engine::Component {
+ public:
+  GemTransfer() : Component(Engine::kUpdate) {}
+  Engine::Weak<Canvases::TopPanel> topPanel;
+  Engine::Weak<Engine::GameObject> balanceLabel;  // the top panel's caption of the number
+  Engine::Weak<Engine::GameObject> runGems;       // the result screen's gems, which jump too
+  float stepSeconds = 0.1f;                       // the result screen's count-down speed
+  Engine::AudioClipPtr tick;
+  std::string soundSourceTag = "GameController";
+  std::string balanceCaption = "GEMS";
+
+  // The count-down of `gems` starts, from the balance `from`.
+  void Begin(int from, int gems);
+  void End();
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Show(int steps);
+  bool running_ = false;
+  int from_ = 0, gems_ = 0, shown_ = 0;
+  float t_ = 0, jump_ = 0;
 };
 
 }  // namespace Korvanta::Content

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/RollHint.h"
 #include "screens/Canvas.h"
@@ -384,6 +385,34 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   });
 }
 
+// The top panel's gems are the balance over the menu and the run's gems from the start of a run
+// on (what the controller writes there): its caption says which. When the result screen hands the
+// run's gems over, the panel goes back to the balance and counts up as the run's gems count down.
+void BindGemsToTheRun(GameObject* menuObject, GameObject* gameOverObject, GameObject* topPanelObject) {
+  auto* menu = menuObject->GetComponent<Canvases::MainMenu>();
+  auto* screen = gameOverObject->GetComponent<Canvases::GameOver>();
+  auto* panel = topPanelObject->GetComponent<Canvases::TopPanel>();
+  GameObject* label = topPanelObject->Find("Gems/Label");
+  if (!menu || !screen || !panel || !label) return;
+  Engine::Weak<GameObject> labelWeak(label);
+  Bind(menu->OnStartClicked, menuObject, [labelWeak] {
+    if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = kRunGemsCaption;
+  });
+  auto* transfer = gameOverObject->AddComponent<GemTransfer>();
+  transfer->topPanel = panel;
+  transfer->balanceLabel = label;
+  transfer->runGems = gameOverObject->Find("FinalScores/Gems");
+  transfer->stepSeconds = screen->gemsCountDownSpeed;
+  Engine::Weak<GemTransfer> weak(transfer);
+  Bind(screen->OnGivingGems, gameOverObject, [weak](int gems) {
+    auto* economy = EconomyManager::instance.get();
+    if (auto* t = weak.get(); t && economy) t->Begin(economy->GetTotalGems(), gems);
+  });
+  Bind(screen->OnGiveGemsEnded, gameOverObject, [weak] {
+    if (auto* t = weak.get()) t->End();
+  });
+}
+
 void CanvasAnimations(GameObject* canvas) {
   auto* anim = canvas->AddComponent<Engine::Animator>();
   auto pop = std::make_shared<Engine::AnimationClip>();
@@ -405,10 +434,11 @@ GameObject* BuildCanvas(World& world) {
   Engine::Ui::EnsureEventSystem(world);
   auto* canvas = Engine::Ui::CreateCanvas(world, "Canvas", CanvasOrder::Main);
   auto* hud = BuildHud(world, canvas);
-  BuildMainMenu(world, canvas);
-  BuildGameOver(world, canvas);
+  auto* menu = BuildMainMenu(world, canvas);
+  auto* gameOver = BuildGameOver(world, canvas);
   BuildLevelComplete(world, canvas);
-  BuildTopPanel(world, canvas);
+  auto* topPanel = BuildTopPanel(world, canvas);
+  BindGemsToTheRun(menu, gameOver, topPanel);
   BuildNearMiss(world, canvas, hud);
   CanvasAnimations(canvas);
   canvas->AddComponent<Canvases::Canvas>();

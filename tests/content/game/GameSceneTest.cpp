@@ -358,3 +358,36 @@ TEST(GameScene, TheBuyButtonSaysHowManyGemsAreMissing) {
   EXPECT_EQ(text("Store/Buttons/BuyButton/Text"), "100");
   EXPECT_EQ(text("Store/Buttons/BuyButton/Short"), "(hidden)");
 }
+
+// The top panel says whose gems it shows: "THIS RUN" from the start of a run, the balance again
+// when the result screen hands the run's gems over, counting up as they count down.
+TEST(GameScene, TheTopPanelSaysWhoseGemsItShowsAndCountsTheRunsGemsIn) {
+  GameScene s;
+  auto text = [&](const std::string& path) {
+    auto* go = Engine::Ui::FindByPath(*s.w, path);
+    return go ? go->GetComponent<Engine::Ui::Text>()->text : std::string("<none>");
+  };
+  auto* economy = s.w->FindObjectOfType<Korvanta::EconomyManager>();
+  const int balance = economy->GetTotalGems();
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "GEMS");
+  s.Start();
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "THIS RUN");
+  economy->AddGems(3);
+  s.w->StepFrames(2, kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), "3");
+  s.gc()->playerObject->GetComponent<Korvanta::KRVPlayer>()->Die();
+  s.w->StepSeconds(1.0f, kFrame);
+  ASSERT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/FinalScores/Gems")));
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "THIS RUN") << "the result screen still shows the run's";
+  s.w->StepSeconds(2.0f, kFrame);  // the level bar has filled
+  ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue")));
+  s.w->Step(kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "GEMS");
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance));
+  s.w->StepSeconds(0.15f, kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance + 1));
+  EXPECT_EQ(text("Canvas/GameOver/FinalScores/Gems/Text"), "2");
+  s.w->StepSeconds(0.3f, kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance + 3));
+  EXPECT_EQ(economy->GetTotalGems(), balance + 3) << "what it counted to is what was banked";
+}
