@@ -171,6 +171,7 @@ void BuildGameScene(World& w) {
   canvasAnimator->clips.emplace("GameOver", Clips::CanvasGameOver());
   GameObject* touchZone = BuildRunUi(w, screens.canvas);
   if (auto* transfer = screens.canvas->GetComponentInChildren<GemTransfer>(true)) transfer->tick = Sounds::GemTick();
+  if (auto* cheer = screens.canvas->GetComponentInChildren<NewBestCheer>(true)) cheer->fanfare = Sounds::NewBest();
 
   auto* controllerObject = w.CreateObject("GameController");
   controllerObject->SetTag(Tags::GameController);

@@ -193,6 +193,20 @@ Engine::AudioClipPtr LevelUp() {
   return clip;
 }
 
+// The run passes the best score: a rising call, brighter than the level-up's.
+Engine::AudioClipPtr NewBest() {
+  static auto clip = Engine::Synth::Clip(Pattern{.name = "NewBest",
+                                                 .stepsPerSecond = 14,
+                                                 .tracks = {Track{.wave = Wave::Square,
+                                                                  .duty = 0.25f,
+                                                                  .steps = "G5 C6 E6 G6 - - .",
+                                                                  .volume = 0.4f,
+                                                                  .decay = 0.08f,
+                                                                  .release = 0.05f}},
+                                                 .peak = 0.5f});
+  return clip;
+}
+
 }  // namespace Korvanta::Content::Sounds
 
 namespace Korvanta::Content {

@@ -32,6 +32,7 @@ Engine::AudioClipPtr ButtonPress();
 Engine::AudioClipPtr ChestOpened();
 Engine::AudioClipPtr Purchase();
 Engine::AudioClipPtr LevelUp();
+Engine::AudioClipPtr NewBest();
 }  // namespace Korvanta::Content::Sounds
 
 namespace Korvanta::Content {

@@ -8,8 +8,10 @@
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "progress/EconomyManager.h"
 #include "scenery/ColorManager.h"
 #include "screens/TopPanel.h"
 
@@ -103,6 +105,38 @@ void GemTransfer::Update() {
   if (auto* panel = topPanel.get())
     if (auto* number = panel->gemsText) number->gameObject()->transform().SetLocalScale({s, s, 1});
   if (auto* gems = runGems.get()) gems->transform().SetLocalScale({s, s, 1});
+}
+
+void NewBestCheer::OnEnable() {
+  // The HUD shows at the start of the run (and again after a revive): the best it set out to beat.
+  if (armed_) return;
+  auto* economy = EconomyManager::instance.get();
+  if (!economy) return;
+  armed_ = true;
+  best_ = economy->GetHighScore();
+}
+
+void NewBestCheer::Update() {
+  auto* b = badge.get();
+  if (!b) return;
+  if (!cheered_) {
+    auto* economy = EconomyManager::instance.get();
+    if (!armed_ || best_ <= 0 || !economy || economy->GetScore() <= best_) return;
+    cheered_ = true;
+    t_ = 0;
+    b->SetActive(true);
+    if (auto* sparks = burst.get()) sparks->Play();
+    if (fanfare)
+      if (auto* holder = world().FindWithTag(soundSourceTag))
+        if (auto* source = holder->GetComponent<Engine::AudioSource>()) source->PlayOneShot(fanfare, 1);
+  }
+  if (!b->activeSelf()) return;
+  t_ += world().time().deltaTime;
+  const float pop = 1 + 0.35f * std::max(0.0f, 1 - t_ / 0.2f);
+  b->transform().SetLocalScale({pop, pop, 1});
+  if (auto* group = b->GetComponent<Engine::Ui::CanvasGroup>())
+    group->alpha = std::clamp((shownSeconds - t_) / 0.4f, 0.0f, 1.0f);
+  if (t_ >= shownSeconds) b->SetActive(false);
 }
 
 }  // namespace Korvanta::Content

@@ -75,4 +75,25 @@ class GemTransfer : public Engine::Component {
   float t_ = 0, jump_ = 0;
 };
 
+// The moment a run passes the best score it started with, where that is first known: "NEW BEST!"
+// pops over the run with a fanfare, once per run (a revived run does not cheer again). A first
+// run, with no best to pass, has nothing to cheer.
+class NewBestCheer : public Engine::Component {
+ public:
+  NewBestCheer() : Component(Engine::kUpdate) {}
+  Engine::Weak<Engine::GameObject> badge;  // hidden until the moment
+  Engine::Weak<Burst> burst;
+  Engine::AudioClipPtr fanfare;
+  std::string soundSourceTag = "GameController";
+  float shownSeconds = 1.6f;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool armed_ = false, cheered_ = false;
+  int best_ = 0;
+  float t_ = 0;
+};
+
 }  // namespace Korvanta::Content

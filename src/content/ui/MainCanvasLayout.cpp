@@ -85,6 +85,14 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   Top(label, 0, 300, 32);
   auto* rollHint = hint->AddComponent<RollHint>();
   rollHint->finger = finger;
+  // The moment the run passes the best it set out to beat.
+  auto* newBest = Badge(w, hud, "NewBest", "NEW BEST!", Palette::Gold);
+  Top(newBest, 142, 150, 32);
+  newBest->AddComponent<Engine::Ui::CanvasGroup>()->blocksRaycasts = false;
+  auto* cheer = hud->AddComponent<NewBestCheer>();
+  cheer->badge = newBest;
+  cheer->burst = Burst::Add(w, newBest, 16, Palette::Gold, "star", 12, 110);
+  newBest->SetActive(false);
   return hud->AddComponent<Canvases::Game>();
 }
 
@@ -361,6 +369,8 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   auto* group = flash->AddComponent<Engine::Ui::CanvasGroup>();
   group->alpha = 0;
   group->blocksRaycasts = false;
+  // A soft gold flash behind the words; both jump less under the gentler shake setting.
+  FillParent(Panel(w, flash, "Glow", {1.0f, 0.85f, 0.35f, 0.35f}, "circle"), -24, -26, -24, -26);
   FillParent(Rimmed(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true)));
   auto* anim = flash->AddComponent<Engine::Animator>();
   auto pose = [](GameObject& go, float alpha, float scale) {
@@ -372,7 +382,8 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   clip->length = 0.5f;
   clip->sample = [pose](GameObject& go, float t) {
     float alpha = t < 0.06f ? t / 0.06f : (t < 0.3f ? 1.0f : std::max(0.0f, (0.5f - t) / 0.2f));
-    pose(go, alpha, 1.0f + 0.25f * std::max(0.0f, 1.0f - t / 0.2f));
+    const float jump = SettingsGroup::ReducedShake() ? 0.06f : 0.25f;
+    pose(go, alpha, 1.0f + jump * std::max(0.0f, 1.0f - t / 0.2f));
   };
   anim->clips["NearMiss"] = clip;
   auto out = std::make_shared<Engine::AnimationClip>();

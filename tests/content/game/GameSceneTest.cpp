@@ -391,3 +391,52 @@ TEST(GameScene, TheTopPanelSaysWhoseGemsItShowsAndCountsTheRunsGemsIn) {
   EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance + 3));
   EXPECT_EQ(economy->GetTotalGems(), balance + 3) << "what it counted to is what was banked";
 }
+
+// The run that passes the best it set out to beat cheers at that moment, once; a first run, with no
+// best to pass, does not.
+TEST(GameScene, PassingTheBestScoreCheersOnceInTheRun) {
+  GameScene s;
+  auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/NewBest")); };
+  s.Start();
+  for (int i = 0; i < 3; ++i) s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_FALSE(shown()) << "a first run has no best to pass";
+
+  Engine::Settings::SetInt("_highScore", 3);
+  s.gc()->Restart();
+  s.w->StepFrames(5, kFrame);
+  s.Start();
+  for (int i = 0; i < 3; ++i) s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_FALSE(shown()) << "level with the best is not past it";
+  s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_TRUE(shown());
+  s.w->StepSeconds(2.0f, kFrame);
+  EXPECT_FALSE(shown()) << "a moment, then out of the way";
+  s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_FALSE(shown()) << "once per run";
+}
+
+// A near miss flashes gold behind its words; under the gentler shake setting it jumps far less.
+TEST(GameScene, TheNearMissFlashJumpsLessUnderTheGentlerShake) {
+  GameScene s;
+  auto* flash = Engine::Ui::FindByPath(*s.w, "Canvas/NearMiss");
+  ASSERT_NE(flash, nullptr);
+  ASSERT_NE(flash->Find("Glow"), nullptr);
+  auto clip = flash->GetComponent<Engine::Animator>()->clips.at("NearMiss");
+  struct Case {
+    int reduced;
+    float minScale, maxScale;
+  } cases[] = {{0, 1.2f, 1.3f}, {1, 1.0f, 1.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reduced);
+    Engine::Settings::SetInt("reducedShake", c.reduced);
+    clip->sample(*flash, 0.0f);
+    const float scale = flash->transform().localScale().x;
+    EXPECT_GE(scale, c.minScale);
+    EXPECT_LE(scale, c.maxScale);
+  }
+  Engine::Settings::SetInt("reducedShake", 0);
+}
