@@ -8,6 +8,7 @@
 #include "progress/StoreManager.h"
 #include "screens/GameOver.h"
 #include "screens/Pick.h"
+#include "screens/StoreItem.h"
 
 namespace Korvanta::Content::Sounds {
 
@@ -234,6 +235,10 @@ void EventSounds::Start() {
     pick->OnItemPicked.AddListener(this, &kSoundListener, [this] { Play(Sounds::ChestOpened()); });
     picks_.emplace_back(pick);
   }
+  for (auto* card : world().FindObjectsOfType<::Canvases::StoreItem>(true)) {
+    card->OnItemUnlocked.AddListener(this, &kSoundListener, [this] { Play(Sounds::Purchase()); });
+    cards_.emplace_back(card);
+  }
   if (auto* store = world().FindObjectOfType<StoreManager>(true)) {
     store->OnItemBought.AddListener(this, &kSoundListener, [this](StoreItem*) { Play(Sounds::Purchase()); });
     store_ = store;
@@ -250,6 +255,8 @@ void EventSounds::OnDestroy() {
     if (auto* button = b.get()) button->onClick.RemoveListener(this, &kSoundListener);
   for (auto& p : picks_)
     if (auto* pick = p.get()) pick->OnItemPicked.RemoveListener(this, &kSoundListener);
+  for (auto& c : cards_)
+    if (auto* card = c.get()) card->OnItemUnlocked.RemoveListener(this, &kSoundListener);
   if (auto* store = store_.get()) store->OnItemBought.RemoveListener(this, &kSoundListener);
   if (auto* screen = gameOver_.get()) screen->OnProgressFull.RemoveListener(this, &kSoundListener);
 }

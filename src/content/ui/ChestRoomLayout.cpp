@@ -107,10 +107,15 @@ ScreenObjects BuildScreens(World& w, const std::vector<StoreCardData>& cards) {
     Engine::Weak<Burst> burst(Burst::Add(w, preview, 28, {0.45f, 0.95f, 1.0f, 1}, "gem", 14, 160));
     std::vector<Canvases::StoreItem*> cards;
     s.store->GetComponentsInChildren<Canvases::StoreItem>(cards, true);
-    for (auto* card : cards)
+    for (auto* card : cards) {
       Bind(card->OnBought, s.store, [burst] {
         if (auto* b = burst.get()) b->Play();
       });
+      // A plane won by a challenge, seen for the first time, has its moment too.
+      Bind(card->OnItemUnlocked, s.store, [burst] {
+        if (auto* b = burst.get()) b->Play();
+      });
+    }
   }
   return s;
 }
