@@ -98,7 +98,7 @@ ScreenObjects BuildScreens(World& w, const std::vector<StoreCardData>& cards) {
     s.chestRoom->GetComponentsInChildren<Canvases::Pick>(picks, true);
     for (auto* pick : picks)
       Bind(pick->OnItemPicked, s.chestRoom, [labelWeak] {
-        if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = "GEMS";
+        if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = kBalanceCaption;
       });
   }
   // A purchase bursts from the plane it bought.

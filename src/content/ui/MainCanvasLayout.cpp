@@ -396,9 +396,9 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   });
 }
 
-// The top panel's gems are the balance over the menu and the run's gems from the start of a run
-// on (what the controller writes there): its caption says which. When the result screen hands the
-// run's gems over, the panel goes back to the balance and counts up as the run's gems count down.
+// The top panel's gems are the balance over the menu, the run's gems from the start of a run to
+// its gem summary, and the balance again from there (what the controller writes there): its
+// caption says which. As the result screen hands the run's gems over, the balance counts up.
 void BindGemsToTheRun(GameObject* menuObject, GameObject* gameOverObject, GameObject* topPanelObject) {
   auto* menu = menuObject->GetComponent<Canvases::MainMenu>();
   auto* screen = gameOverObject->GetComponent<Canvases::GameOver>();
@@ -408,6 +408,10 @@ void BindGemsToTheRun(GameObject* menuObject, GameObject* gameOverObject, GameOb
   Engine::Weak<GameObject> labelWeak(label);
   Bind(menu->OnStartClicked, menuObject, [labelWeak] {
     if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = kRunGemsCaption;
+  });
+  // Rendered with the balance: at the start of a scene and at a run's gem summary.
+  Bind(panel->OnRendered, topPanelObject, [labelWeak] {
+    if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = kBalanceCaption;
   });
   auto* transfer = gameOverObject->AddComponent<GemTransfer>();
   transfer->topPanel = panel;

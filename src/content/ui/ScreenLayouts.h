@@ -36,6 +36,7 @@ struct StoreCardData {
 
 // The top panel's caption of its gems during a run (they are the run's, not the balance).
 inline constexpr const char* kRunGemsCaption = "THIS RUN";
+inline constexpr const char* kBalanceCaption = "GEMS";
 
 // Closing delays of the scene's bindings, in seconds.
 namespace Timing {

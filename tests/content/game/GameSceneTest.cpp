@@ -360,7 +360,7 @@ TEST(GameScene, TheBuyButtonSaysHowManyGemsAreMissing) {
 }
 
 // The top panel says whose gems it shows: "THIS RUN" from the start of a run, the balance again
-// when the result screen hands the run's gems over, counting up as they count down.
+// from the gem summary on, counting up as the run's gems count down.
 TEST(GameScene, TheTopPanelSaysWhoseGemsItShowsAndCountsTheRunsGemsIn) {
   GameScene s;
   auto text = [&](const std::string& path) {
@@ -378,11 +378,12 @@ TEST(GameScene, TheTopPanelSaysWhoseGemsItShowsAndCountsTheRunsGemsIn) {
   s.gc()->playerObject->GetComponent<Korvanta::KRVPlayer>()->Die();
   s.w->StepSeconds(1.0f, kFrame);
   ASSERT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/FinalScores/Gems")));
-  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "THIS RUN") << "the result screen still shows the run's";
+  // The gem summary shows the balance up there again, and says so.
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "GEMS");
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance));
   s.w->StepSeconds(2.0f, kFrame);  // the level bar has filled
   ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue")));
   s.w->Step(kFrame);
-  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "GEMS");
   EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance));
   s.w->StepSeconds(0.15f, kFrame);
   EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance + 1));
