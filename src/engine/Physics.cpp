@@ -1,8 +1,8 @@
 #include "engine/Physics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -132,7 +132,12 @@ bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
   const Vec3 size = sphere ? Vec3(0) : static_cast<BoxCollider*>(c)->size;
   const float radius = sphere ? static_cast<SphereCollider*>(c)->radius : 0.0f;
   // Compared bit for bit: -0 and 0 (or two NaNs) are not the same input here.
-  auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  // (memcpy rather than std::bit_cast, which the web's libc++ 14 lacks)
+  auto bits = [](float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
   auto same = [&](const Vec3& a, const Vec3& b) {
     return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
   };
