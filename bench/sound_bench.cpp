@@ -29,20 +29,18 @@ namespace {
 void BuildGame() {
   Engine::MemorySettings settings;
   Engine::Debug::SetSink([](Engine::Debug::Level, std::string_view) {});
-  Engine::Settings::Install(&settings);
   Engine::ServiceConfig config;
   config.Set("ads.androidAppKey", "bench-app-key");
   config.Set("attribution.level5Token", "bench05");
-  Engine::Services::Configure({config, "", 1});
   {
     Engine::World world(1);
+    world.UseSettings(&settings);
+    Engine::Services::Configure(world, {config, "", 1});
     Korvanta::Content::RegisterScenes(world);
     world.LoadSceneNow(Korvanta::Content::DefaultScene);
     world.Step(1.0f / 60);
     benchmark::DoNotOptimize(world.ObjectCount());
   }
-  Engine::Settings::Install(nullptr);
-  Engine::Services::Reset();
   Engine::Debug::SetSink(nullptr);
 }
 
@@ -68,8 +66,9 @@ BENCHMARK(MusicLoop)->Unit(benchmark::kMillisecond);
 void EveryClipSynthesised(benchmark::State& state) {
   namespace S = Korvanta::Content::Sounds;
   for (auto _ : state) {
-    for (auto clip : {S::Music(), S::Pickup(), S::LoadLevel(), S::StartGame(), S::PassWall(), S::Gem(), S::NearMiss(),
-                      S::Crash(), S::Revive(), S::ButtonPress(), S::ChestOpened(), S::Purchase(), S::LevelUp()})
+    for (const auto& clip :
+         {S::Music(), S::Pickup(), S::LoadLevel(), S::StartGame(), S::PassWall(), S::Gem(), S::NearMiss(), S::Crash(),
+          S::Revive(), S::ButtonPress(), S::ChestOpened(), S::Purchase(), S::LevelUp()})
       benchmark::DoNotOptimize(clip->samples().data());
   }
 }

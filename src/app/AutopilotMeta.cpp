@@ -87,13 +87,14 @@ bool MetaPilot::Settled() {
 std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   std::vector<bool> flags;
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
-    for (const auto& item : catalogue->storeItems) flags.push_back(Engine::Settings::GetBool(flag.For(item.name)));
+    for (const auto& item : catalogue->storeItems)
+      flags.push_back(Engine::Settings::GetBool(world_.settings(), flag.For(item.name)));
   return flags;
 }
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  lastBalance_ = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+  lastBalance_ = EconomyManager::ReadStored(world_.settings(), StoredKeys::kTotalGems);
   boughtAtStart_ = Flags(StoredKeys::kPlaneBought);
   unlockedAtStart_ = Flags(StoredKeys::kPlaneUnlocked);
   gemsBeforeDoubling_ = -1;
@@ -131,14 +132,14 @@ void MetaPilot::Observe() {
     storePlan_.clear();
     gemsBeforeDoubling_ = -1;
   }
-  int balance = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+  int balance = EconomyManager::ReadStored(world_.settings(), StoredKeys::kTotalGems);
   if (balance > lastBalance_) (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += balance - lastBalance_;
   lastBalance_ = balance;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;
   if (auto* gc = world_.FindObjectOfType<KRVGameController>(); gc && gc->secondChanceCounter > 0)
     record_.revived = true;
   if (gemsBeforeDoubling_ > 0)
-    if (auto* economy = EconomyManager::instance.get(); economy && economy->GetGems() > gemsBeforeDoubling_)
+    if (auto* economy = EconomyManager::instance(world_).get(); economy && economy->GetGems() > gemsBeforeDoubling_)
       record_.doubled = true;
 }
 
@@ -216,7 +217,7 @@ bool MetaPilot::OnGameOver() {
   if (Pressable(kDouble) && !decided_.count("doubling")) {
     decided_.insert("doubling");
     if (Draw(choices_.acceptDoubling)) {
-      if (auto* economy = EconomyManager::instance.get()) gemsBeforeDoubling_ = economy->GetGems();
+      if (auto* economy = EconomyManager::instance(world_).get()) gemsBeforeDoubling_ = economy->GetGems();
       Press(kDouble);
     } else {
       Press(kNoThanks);
@@ -232,7 +233,7 @@ void MetaPilot::PlanStoreVisit() {
   storePlan_.clear();
   auto* store = world_.FindObjectOfType<Canvases::Store>();
   auto* catalogue = world_.FindObjectOfType<StoreManager>(true);
-  auto* economy = EconomyManager::instance.get();
+  auto* economy = EconomyManager::instance(world_).get();
   if (!store || !catalogue || !economy) return;
   int budget = economy->GetTotalGems();
   std::vector<std::string> owned;
@@ -275,7 +276,7 @@ bool MetaPilot::OnMenu() {
     menuDecided_ = true;
     bool withinReach = false;
     auto* catalogue = world_.FindObjectOfType<StoreManager>(true);
-    auto* economy = EconomyManager::instance.get();
+    auto* economy = EconomyManager::instance(world_).get();
     if (catalogue && economy)
       for (const auto& item : catalogue->storeItems)
         if (!item.isBought && (item.watchAd || (!item.completeChallenge && item.price <= economy->GetTotalGems())))

@@ -6,24 +6,25 @@
 #include "content/Scenes.h"
 #include "core/Printable.h"
 #include "engine/settings/OpenSettings.h"
+#include "engine/ui/Screen.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 
 Game::~Game() {
   world.reset();  // components may write settings while they are destroyed
-  Engine::Settings::Install(nullptr);
 }
 
-std::unique_ptr<Game> Boot(const Options& options) {
+std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, int>> screenSize) {
   auto game = std::make_unique<Game>();
   // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
   bool keepNothing = options.headless && options.settingsPath.empty();
   // A store read late merges what this session earned into what it holds, key by key.
   game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor);
-  Engine::Settings::Install(game->settings.get());
-  if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);
+  game->world->UseSettings(game->settings.get());
+  if (!ConfigureServices(*game->world, options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
+  if (screenSize) Engine::Ui::Screen::Of(*game->world).SetSize(screenSize->first, screenSize->second);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {

@@ -99,13 +99,13 @@ std::string Snapshot() {
   j.AddRaw("frameWorkMs", work + "]");
 
   auto* controller = world.FindObjectOfType<KRVGameController>(true);
-  j.Add("running", controller && !KRVGameController::isPaused);
+  j.Add("running", controller && !KRVGameController::isPaused(world));
   if (controller && controller->playerController) {
     j.Add("rigRoll", static_cast<double>(controller->playerController->transform().eulerAngles().z));
     // Where the plane will settle: the roll it has still to turn, the long way included.
     j.Add("rollToGo", static_cast<double>(controller->rollToGo()));
   }
-  if (auto* economy = EconomyManager::instance.get()) {
+  if (auto* economy = EconomyManager::instance(world).get()) {
     j.Add("score", economy->GetScore()).Add("highScore", economy->GetHighScore()).Add("gems", economy->GetTotalGems());
   }
 
@@ -201,7 +201,7 @@ int main() {
   Web::WebPage::Mark("game-built");
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
-  Engine::Services::InstallLog(Engine::EventLog::ToConsole());
+  Engine::Services::InstallLog(world, Engine::EventLog::ToConsole());
 
   if (!app->drawer->Init()) {
     std::fprintf(stderr, "korvanta: %s\n", app->drawer->error().c_str());

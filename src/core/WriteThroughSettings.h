@@ -48,7 +48,7 @@ class WriteThroughSettings : public SettingsStore {
   }
 
   // Changes kept only in memory, waiting for the next write to reach the store.
-  [[nodiscard]] size_t unsavedChanges() const { return unsaved_.size(); }
+  [[nodiscard]] size_t UnsavedChanges() const { return unsaved_.size(); }
   // Whether what the store holds has been read; until then nothing is written to it.
   [[nodiscard]] bool hasRead() const { return read_; }
   // How each key is merged where the session and the store both changed it (default: Latest).
@@ -79,7 +79,7 @@ class WriteThroughSettings : public SettingsStore {
   // The store was replaced by an empty one (a damaged file moved aside): every key is written anew.
   void RewriteAll() {
     for (const auto* from : {&memory_, &stored_, &base_})
-      for (const auto& [key, value] : from->Values()) unsaved_.insert(key);
+      for (const auto& [key, value] : from->values()) unsaved_.insert(key);
   }
 
   // Tries to read a store that could not be read before; calls Loaded(rows, false) if it can.

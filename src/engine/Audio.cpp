@@ -1,6 +1,8 @@
 #include "engine/Audio.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "engine/World.h"
@@ -10,7 +12,8 @@ namespace Engine {
 namespace {
 float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 bool Playable(const AudioClipPtr& clip) { return clip && clip->frames() > 0 && clip->sampleRate > 0; }
-int renders = 0;
+std::atomic<int> renders{0};
+std::recursive_mutex rendering;  // the lazy making of every clip (a recipe may read another clip)
 }  // namespace
 
 // ---- Clips.
@@ -30,6 +33,7 @@ void AudioClip::SetSamples(std::vector<int16_t> samples) {
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {
+  std::lock_guard lock(rendering);
   if (render_) {
     auto render = std::move(render_);
     render_ = nullptr;
@@ -37,6 +41,11 @@ const std::vector<int16_t>& AudioClip::samples() const {
     ++renders;
   }
   return samples_;
+}
+
+bool AudioClip::rendered() const {
+  std::lock_guard lock(rendering);
+  return !render_;
 }
 
 int AudioClip::RenderCount() { return renders; }
@@ -172,7 +181,7 @@ void AudioSystem::SetVoiceVolume(int voice, float volume) {
 void AudioSource::Awake() {
   // An object already destroyed on creation (a newcomer giving way to a survivor) stays silent:
   // its voice would only start and stop again at the end of the frame, a click.
-  if (playOnAwake && !gameObject()->IsDestroyed()) Play();
+  if (playOnAwake && !gameObject()->isDestroyed()) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }
@@ -191,7 +200,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (voice_ && World::HasCurrent()) world().audio().StopVoice(voice_);
+  if (voice_) world().audio().StopVoice(voice_);
   voice_ = 0;
 }
 

@@ -15,9 +15,8 @@ Material& Renderer::material() {
   return *sharedMaterial;
 }
 
-Camera* Camera::Main() {
-  if (!World::HasCurrent()) return nullptr;
-  for (auto* go : World::Current().FindGameObjectsWithTag(Tags::MainCamera))
+Camera* Camera::Main(const World& world) {
+  for (auto* go : world.FindGameObjectsWithTag(Tags::MainCamera))
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) return cam;
   return nullptr;
 }
@@ -47,7 +46,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Update() {
   if (!simulate) return;
-  float dt = world().DeltaTime();
+  float dt = world().deltaTime();
   for (auto& p : particles) {
     p.position += p.velocity * dt;
     p.remainingLifetime -= dt;

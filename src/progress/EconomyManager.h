@@ -5,6 +5,7 @@
 // within 0 and the 32-bit limit (the level within 1): sums stop at the limit, spending stops at 0.
 
 #include "engine/Component.h"
+#include "engine/PerWorld.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta {
@@ -24,13 +25,13 @@ class EconomyManager : public Engine::Component {
   int _currentLevelMiles = 0;
 
   // The record created last. Spawned objects (pickups, near misses) reach the run through it.
-  // Weak, so that a record of an unloaded scene is never reached.
-  static Engine::Weak<EconomyManager> instance;
+  // Weak, so that a record of an unloaded scene is never reached. One per world: instance(world).
+  static Engine::PerWorld<Engine::Weak<EconomyManager>> instance;
 
   // A lasting value as stored (one of the record's keys in stored/StoredKeys.h), read the way the
   // record reads it: never negative, the level at least 1 (for reports and decisions made outside
   // a scene).
-  static int ReadStored(const StoredKeys::Key& key);
+  static int ReadStored(const Engine::SettingsStore& store, const StoredKeys::Key& key);
 
   void Awake() override;
   void OnDestroy() override;

@@ -56,18 +56,14 @@ struct TestRun {
   ServiceCalls calls;
 
   explicit TestRun(uint64_t seed = 1) {
-    Engine::Settings::Install(&settings);
-    calls.Install();
     world = std::make_unique<Engine::World>(seed);
+    world->UseSettings(&settings);
+    calls.Install(*world);
     world->audio().keepLog = true;
     world->RegisterScene("Run", [this](Engine::World& w) { Build(w); });
     world->LoadSceneNow("Run");
   }
-  ~TestRun() {
-    world.reset();
-    Engine::Services::Reset();
-    Engine::Settings::Install(nullptr);
-  }
+  ~TestRun() { world.reset(); }
 
   void Build(Engine::World& w) {
     economy = w.CreateObject("Economy")->AddComponent<Korvanta::EconomyManager>();
@@ -107,7 +103,7 @@ struct TestRun {
   [[nodiscard]] std::vector<Engine::GameObject*> Rings() const {
     std::vector<Engine::GameObject*> out;
     for (auto* r : world->roots())
-      if (r->name() == "Ring(Clone)" && !r->IsDestroyed()) out.push_back(r);
+      if (r->name() == "Ring(Clone)" && !r->isDestroyed()) out.push_back(r);
     return out;
   }
   [[nodiscard]] float RigRoll() const {

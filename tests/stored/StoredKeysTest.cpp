@@ -70,7 +70,7 @@ TEST(StoredKeys, EveryKeyASessionStoresIsInTheTableAsItsType) {
   }
 
   std::set<std::string> stored;
-  for (const auto& [key, value] : store->Values()) {
+  for (const auto& [key, value] : store->values()) {
     stored.insert(key);
     const auto* entry = Find(key);
     if (!entry) {
@@ -84,7 +84,6 @@ TEST(StoredKeys, EveryKeyASessionStoresIsInTheTableAsItsType) {
                           "0-isInUse", "interstitialCounter", "volume", "SoundVolume", "hasRolled", "CurrentStage",
                           "dragSensitivity", "reducedShake", "noAds"})
     EXPECT_TRUE(stored.count(key)) << key << " was never stored";
-  Engine::Services::Reset();
 }
 
 // What players' files hold: a key renamed or retyped would read as absent and lose what it kept.

@@ -24,7 +24,7 @@ constexpr float kChest = 96, kGap = 12;
 
 void BuildPick(World& w, GameObject* picks, int index) {
   auto* go = Group(w, picks, "Pick" + std::to_string(index + 1));
-  const int column = index % 3, row = index / 3;
+  const int column = index % 3, row = index / 3;  // three chests a row
   TopLeft(go, static_cast<float>(column) * (kChest + kGap), static_cast<float>(row) * (kChest + kGap), kChest, kChest);
   auto* button = Panel(w, go, "Button", {0.62f, 0.38f, 0.18f, 1}, "chest", true);
   button->AddComponent<Engine::Ui::Button>();

@@ -110,7 +110,7 @@ void GemTransfer::Update() {
 void NewBestCheer::OnEnable() {
   // The HUD shows at the start of the run (and again after a revive): the best it set out to beat.
   if (armed_) return;
-  auto* economy = EconomyManager::instance.get();
+  auto* economy = EconomyManager::instance(world()).get();
   if (!economy) return;
   armed_ = true;
   best_ = economy->GetHighScore();
@@ -120,7 +120,7 @@ void NewBestCheer::Update() {
   auto* b = badge.get();
   if (!b) return;
   if (!cheered_) {
-    auto* economy = EconomyManager::instance.get();
+    auto* economy = EconomyManager::instance(world()).get();
     if (!armed_ || best_ <= 0 || !economy || economy->GetScore() <= best_) return;
     cheered_ = true;
     t_ = 0;

@@ -24,6 +24,7 @@
 #include "screens/LevelComplete.h"
 #include "screens/MainMenu.h"
 #include "screens/TopPanel.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta::Content {
 
@@ -382,7 +383,7 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   clip->length = 0.5f;
   clip->sample = [pose](GameObject& go, float t) {
     float alpha = t < 0.06f ? t / 0.06f : (t < 0.3f ? 1.0f : std::max(0.0f, (0.5f - t) / 0.2f));
-    const float jump = SettingsGroup::ReducedShake() ? 0.06f : 0.25f;
+    const float jump = StoredKeys::IsOn(go.world().settings(), StoredKeys::kReducedShake) ? 0.06f : 0.25f;
     pose(go, alpha, 1.0f + jump * std::max(0.0f, 1.0f - t / 0.2f));
   };
   anim->clips["NearMiss"] = clip;
@@ -420,8 +421,9 @@ void BindGemsToTheRun(GameObject* menuObject, GameObject* gameOverObject, GameOb
   transfer->stepSeconds = screen->gemsCountDownSpeed;
   Engine::Weak<GemTransfer> weak(transfer);
   Bind(screen->OnGivingGems, gameOverObject, [weak](int gems) {
-    auto* economy = EconomyManager::instance.get();
-    if (auto* t = weak.get(); t && economy) t->Begin(economy->GetTotalGems(), gems);
+    auto* t = weak.get();
+    auto* economy = t ? EconomyManager::instance(t->world()).get() : nullptr;
+    if (t && economy) t->Begin(economy->GetTotalGems(), gems);
   });
   Bind(screen->OnGiveGemsEnded, gameOverObject, [weak] {
     if (auto* t = weak.get()) t->End();

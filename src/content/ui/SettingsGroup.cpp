@@ -40,7 +40,7 @@ void Listen(Engine::GameObject* button, Engine::ListenerOwner* owner, Fn fn) {
 float StoredMusic(Engine::World& world) {
   if (auto* toggle = world.FindObjectOfType<KRVToggleSound>(true)) return toggle->currentState;
   const auto& key = StoredKeys::kSoundVolume;
-  return Engine::Settings::GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
+  return world.settings().GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ const std::vector<int>& SettingsGroup::DragSteps() {
 
 Engine::GameObject* SettingsGroup::Part(const char* path) const { return gameObject()->Find(path); }
 
-bool SettingsGroup::ReducedShake() { return StoredKeys::IsOn(StoredKeys::kReducedShake); }
+bool SettingsGroup::ReducedShake() const { return StoredKeys::IsOn(world().settings(), StoredKeys::kReducedShake); }
 
 void SettingsGroup::Awake() {
   // Before the shake's own start, which takes its strength as the strength of every shake.
@@ -72,7 +72,7 @@ void SettingsGroup::Awake() {
   Listen(Part("SettingsOpen/Shake"), this, [this] { OnShake(); });
   ShowDrag();
   ShowShake();
-  if (AdsManager::AdsSwitchedOff()) ShowAdsOff();
+  if (AdsManager::AdsSwitchedOff(world())) ShowAdsOff();
 }
 
 void SettingsGroup::Start() {
@@ -99,7 +99,7 @@ void SettingsGroup::OnMusicChanged() {
     toggle->currentState = volume;
     toggle->SetSound();
   } else {
-    Engine::Settings::SetFloat(StoredKeys::kSoundVolume.name, volume);
+    world().settings().SetFloat(StoredKeys::kSoundVolume.name, volume);
   }
   // Every music object: during a reload's first frame the newcomer has not given way yet. The
   // loop keeps playing at no volume, so switching it back on neither restarts nor clicks.
@@ -108,7 +108,7 @@ void SettingsGroup::OnMusicChanged() {
 }
 
 void SettingsGroup::OnNoAds() {
-  AdsManager::SwitchAdsOff();
+  AdsManager::SwitchAdsOff(world());
   ShowAdsOff();
 }
 
@@ -118,11 +118,11 @@ void SettingsGroup::ShowAdsOff() {
   if (auto* b = ButtonOf(button)) b->interactable = false;
 }
 
-int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(); }
+int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(world().settings()); }
 
 void SettingsGroup::SetDragStep(int step) {
   const float value = Tuning::DragSensitivityOfStep(step);
-  Engine::Settings::SetFloat(StoredKeys::kDragSensitivity.name, value);
+  world().settings().SetFloat(StoredKeys::kDragSensitivity.name, value);
   world().input().SetSensitivity(value);
   ShowDrag();
 }
@@ -136,7 +136,7 @@ void SettingsGroup::ShowDrag() {
 }
 
 void SettingsGroup::OnShake() {
-  Engine::Settings::SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
+  world().settings().SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
   ShowShake();
   ApplyShake();
 }

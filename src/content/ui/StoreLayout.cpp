@@ -158,7 +158,7 @@ GameObject* BuildStoreScreen(World& w, const std::vector<StoreCardData>& cards) 
       auto* label = shortWeak.get();
       if (!i || !label) return;
       int balance = 0;
-      if (auto* economy = EconomyManager::instance.get()) balance = economy->GetTotalGems();
+      if (auto* economy = EconomyManager::instance(label->world()).get()) balance = economy->GetTotalGems();
       const int missing = i->price - balance;
       const bool shown = !i->isAvailable && missing > 0;
       label->SetActive(shown);

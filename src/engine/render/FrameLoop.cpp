@@ -22,10 +22,10 @@ FrameLoop::~FrameLoop() {
 void FrameLoop::Resize(int w, int h) {
   width_ = std::max(0, w);
   height_ = std::max(0, h);
-  if (width_ > 0 && height_ > 0) Ui::Screen::SetSize(width_, height_);
+  if (width_ > 0 && height_ > 0) Ui::Screen::Of(world_).SetSize(width_, height_);
 }
 
-int FrameLoop::SwapInterval() const { return std::max(0, world_.time().vSyncCount); }
+int FrameLoop::swapInterval() const { return std::max(0, world_.time().vSyncCount); }
 
 void FrameLoop::UpdateAndDraw(double now) {
   double dt = last_ < 0 ? 1.0 / 60 : now - last_;
@@ -43,7 +43,7 @@ void FrameLoop::UpdateAndDraw(double now) {
   }
 
   const int target = world_.time().targetFrameRate;
-  if (SwapInterval() == 0 && target > 0) {
+  if (swapInterval() == 0 && target > 0) {
     double period = 1.0 / target;
     // Keep a steady cadence; after a stall start afresh rather than rushing to catch up.
     nextFrame_ = (nextFrame_ <= 0 || now - nextFrame_ > period) ? now + period : nextFrame_ + period;
@@ -117,7 +117,7 @@ void FrameLoop::KeyPressed(Key key) {
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const float s = Ui::Screen::scale();
+  const float s = Ui::Screen::Of(world_).scale();
   p.Fill({0, 0, fw, fh}, Color(0.02f, 0.03f, 0.08f, 0.62f));
   const float cy = fh * 0.42f;
   p.Image({fw * 0.5f - 36 * s, cy - 110 * s, 72 * s, 72 * s}, Color(1, 1, 1, 0.9f), "pause");

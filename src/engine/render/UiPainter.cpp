@@ -37,12 +37,12 @@ constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
-float UiPainter::CornerRadius(const Ui::Rect& r) {
-  return std::min(std::min(r.width, r.height) * 0.5f, 14.0f * Ui::Screen::scale());
+float UiPainter::CornerRadius(const Ui::Rect& r, float scale) {
+  return std::min(std::min(r.width, r.height) * 0.5f, 14.0f * scale);
 }
 
 void UiPainter::PaintCanvases(const World& world) {
-  const float scale = Ui::Screen::scale();
+  const float scale = scale_;
   for (const Ui::ElementVisit& v : Ui::VisitShownElements(world)) {
     const Ui::Rect rect = v.rect.Scaled(scale);
     GameObject* go = v.object;
@@ -63,7 +63,7 @@ void UiPainter::PaintCanvases(const World& world) {
       Text(rect, txt->text, txt->fontSize * scale, c, txt->bold, h, va, rim);
     }
     for (GameObject* child : go->children())
-      if (child->activeInHierarchy() && !child->IsDestroyed() && !child->GetComponent<Ui::RectTransform>())
+      if (child->activeInHierarchy() && !child->isDestroyed() && !child->GetComponent<Ui::RectTransform>())
         Model(child, rect, v.groupAlpha, go->transform().localRotation());
   }
 }
@@ -76,7 +76,7 @@ void CollectMeshes(GameObject* go, const glm::mat4& parent, std::vector<std::pai
   m = glm::scale(m, t.localScale());
   if (go->GetComponent<MeshFilter>() && go->GetComponent<MeshRenderer>()) out.emplace_back(m, go);
   for (GameObject* ch : go->children())
-    if (ch->activeInHierarchy() && !ch->IsDestroyed()) CollectMeshes(ch, m, out);
+    if (ch->activeInHierarchy() && !ch->isDestroyed()) CollectMeshes(ch, m, out);
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void UiPainter::Image(const Ui::Rect& r, const Color& c, std::string_view sprite
     return;
   }
   // Nine slices: corners keep their shape, the middle stretches.
-  const float radius = CornerRadius(r);
+  const float radius = CornerRadius(r, scale_);
   const float texel = radius / UiShapes::kCorner;
   const float pad = UiShapes::kPad * texel;
   const float xs[4] = {r.x - pad, r.x + radius, r.xMax() - radius, r.xMax() + pad};

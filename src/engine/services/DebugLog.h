@@ -18,7 +18,8 @@ void Warning(std::string_view line);
 // nullptr goes back to standard error.
 void SetSink(Sink sink);
 
-// Keeps every line written while it lives and puts the previous sink back afterwards.
+// Keeps every line written while it lives and puts the previous sink back afterwards. The log
+// is the process's, not a world's: a capture hears the lines of every world in the process.
 class Capture {
  public:
   Capture();

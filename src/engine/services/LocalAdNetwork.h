@@ -75,14 +75,14 @@ class LocalAdNetwork : public AdNetwork {
   void PressAd();  // the advertisement itself (an interstitial reports a click)
   void PressBanner();
 
-  // Puts the network's screens (the test advertisement, the banner) into a world; called by
-  // Init. Empty in tests of the network's logic.
+  // Puts the network's screens (the test advertisement, the banner) into a world; called each
+  // time the network is attached to one. Empty in tests of the network's logic.
   std::function<void(World&, LocalAdNetwork&)> presenter;
 
   LocalAdSettings settings;  // may be changed at any time; loads in flight keep their draw
   [[nodiscard]] bool initialized() const { return initialized_; }
   // Initialised with a usable key: advertisements can come at all.
-  [[nodiscard]] bool servesAds() const { return KeyUsable(); }
+  [[nodiscard]] bool servesAds() const { return keyUsable(); }
   [[nodiscard]] bool paused() const { return paused_; }
 
   struct Counters {
@@ -92,6 +92,11 @@ class LocalAdNetwork : public AdNetwork {
     int showFailures = 0, loadFailures = 0;
   };
   [[nodiscard]] const Counters& counters() const { return counters_; }
+
+ protected:
+  void OnAttached(World& world) override {
+    if (presenter) presenter(world, *this);
+  }
 
  private:
   enum class LoadState { Empty, Loading, Waiting, Ready };
@@ -105,7 +110,7 @@ class LocalAdNetwork : public AdNetwork {
   void ShowScreen(Screen screen);  // the only way screen_ changes: it holds the game's time
   void EndScreen(bool reportClose);
   void Tick(float seconds);
-  [[nodiscard]] bool KeyUsable() const { return initialized_ && keyValid_; }
+  [[nodiscard]] bool keyUsable() const { return initialized_ && keyValid_; }
 
   Random random_;
   bool initialized_ = false;

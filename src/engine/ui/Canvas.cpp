@@ -10,7 +10,7 @@ namespace Engine::Ui {
 
 namespace {
 void Collect(GameObject* go, std::vector<Canvas*>& out) {
-  if (!go->activeInHierarchy() || go->IsDestroyed()) return;
+  if (!go->activeInHierarchy() || go->isDestroyed()) return;
   if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) {
     out.push_back(c);
     return;  // nested canvases are drawn as part of this one
@@ -20,8 +20,9 @@ void Collect(GameObject* go, std::vector<Canvas*>& out) {
 }  // namespace
 
 Rect Canvas::area() const {
-  const float band = coversBottomBand ? 0.0f : Screen::bottomBand();
-  return {0, 0, Screen::widthPoints(), Screen::heightPoints() - band};
+  const Screen& screen = Screen::Of(world());
+  const float band = coversBottomBand ? 0.0f : screen.bottomBand();
+  return {0, 0, screen.widthPoints(), screen.heightPoints() - band};
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {

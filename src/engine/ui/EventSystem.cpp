@@ -16,7 +16,7 @@ template <class Handler>
 Handler* HandlerOn(GameObject* go) {
   if (!go) return nullptr;
   for (auto& c : go->components())
-    if (!c->IsDestroyed() && c->isActiveAndEnabled())
+    if (!c->isDestroyed() && c->isActiveAndEnabled())
       if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
   return nullptr;
 }
@@ -31,10 +31,7 @@ GameObject* HandlerObject(GameObject* go) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
-  if (!World::HasCurrent()) return nullptr;
-  return dynamic_cast<EventSystem*>(World::Current().input().pointerReceiver());
-}
+EventSystem* EventSystem::Current(World& world) { return dynamic_cast<EventSystem*>(world.input().pointerReceiver()); }
 
 bool EventSystem::PressCenterOf(GameObject* element) {
   if (!IsShownElement(element)) return false;
@@ -75,7 +72,7 @@ void EventSystem::ReceivePointerEvents(std::vector<PointerEvent>& events) {
         Cancel();
         break;
     }
-    if (IsDestroyed()) return;
+    if (isDestroyed()) return;
   }
 }
 
@@ -107,7 +104,7 @@ void EventSystem::Down(Vec2 p) {
 void EventSystem::Move(Vec2 p) {
   // Movement in device-independent points, not canvas points: the canvases shrink when a banner
   // is up, and the same finger movement must steer the same.
-  const float scale = Screen::pointerScale();
+  const float scale = Screen::Of(world()).pointerScale();
   Vec2 deltaPoints = (p - last_) / scale;
   last_ = p;
   data_.position = p;
@@ -156,7 +153,7 @@ void EventSystem::Cancel() {
 void EventSystem::Up(Vec2 p) {
   if (!pressed_) return;
   if (p != last_) Move(p);
-  if (IsDestroyed() || !pressed_) return;
+  if (isDestroyed() || !pressed_) return;
   pressed_ = false;
   data_.position = p;
   GameObject* hit = RaycastAt(world(), p.x, p.y);

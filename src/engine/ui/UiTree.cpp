@@ -36,7 +36,7 @@ GroupState Apply(GroupState s, const GameObject* go) {
 
 void Visit(GameObject* go, const Rect& parentRect, GroupState groups, int canvasIndex, bool isRoot,
            std::vector<ElementVisit>& out) {
-  if (!go->activeInHierarchy() || go->IsDestroyed()) return;
+  if (!go->activeInHierarchy() || go->isDestroyed()) return;
   Rect r = parentRect;
   auto* rt = go->GetComponent<RectTransform>();
   if (!isRoot && rt && !go->GetComponent<Canvas>()) r = rt->RectIn(parentRect);
@@ -80,7 +80,7 @@ std::vector<ElementVisit> VisitShownElements(const World& world) {
 }
 
 GameObject* RaycastAt(const World& world, float px, float py) {
-  const float s = Screen::scale();
+  const float s = Screen::Of(world).scale();
   GameObject* hit = nullptr;
   for (auto& v : VisitShownElements(world))
     if (v.groupBlocksRaycasts && CatchesPointers(v.object) && v.rect.Scaled(s).Contains(px, py)) hit = v.object;
@@ -105,7 +105,7 @@ Color DrawColorOf(const ElementVisit& v, const Image& img) {
 
 std::vector<DrawItem> CollectDrawList(const World& world) {
   std::vector<DrawItem> out;
-  const float s = Screen::scale();
+  const float s = Screen::Of(world).scale();
   for (auto& v : VisitShownElements(world)) {
     if (auto* img = v.object->GetComponent<Image>(); img && img->enabled()) {
       out.push_back(
@@ -123,7 +123,7 @@ std::vector<DrawItem> CollectDrawList(const World& world) {
 
 std::vector<ElementInfo> ShownElements(const World& world) {
   std::vector<ElementInfo> out;
-  const float s = Screen::scale();
+  const float s = Screen::Of(world).scale();
   for (auto& v : VisitShownElements(world)) {
     ElementInfo info;
     info.path = v.object->Path();
@@ -163,7 +163,7 @@ GameObject* FindByPath(const World& world, std::string_view path) {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   for (auto* r : world.roots()) {
-    if (r->IsDestroyed() || r->name() != first) continue;
+    if (r->isDestroyed() || r->name() != first) continue;
     if (slash == std::string_view::npos) return r;
     if (auto* f = r->Find(path.substr(slash + 1))) return f;
   }
@@ -171,7 +171,7 @@ GameObject* FindByPath(const World& world, std::string_view path) {
 }
 
 bool IsShownElement(const GameObject* go) {
-  if (!go || !go->activeInHierarchy() || go->IsDestroyed()) return false;
+  if (!go || !go->activeInHierarchy() || go->isDestroyed()) return false;
   auto* rt = go->GetComponent<RectTransform>();
   return rt && rt->canvas() != nullptr;
 }

@@ -48,7 +48,7 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   auto* gc = s.gc();
   ASSERT_NE(gc, nullptr);
   EXPECT_TRUE(gc->gameObject()->CompareTag(Korvanta::Tags::GameController));
-  EXPECT_TRUE(KRVGameController::isPaused);
+  EXPECT_TRUE(KRVGameController::isPaused(*s.w));
   ASSERT_NE(gc->playerObject, nullptr);
   EXPECT_TRUE(gc->playerObject->CompareTag(Korvanta::Tags::Player));
   EXPECT_EQ(gc->playerObject->parent(), gc->playerController->Find("StartPosition"));
@@ -58,7 +58,7 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   ASSERT_NE(gc->storeFlow.currentPlane, nullptr);
   EXPECT_EQ(gc->storeFlow.currentPlane->parent(), gc->planePrefab);
   EXPECT_NE(gc->canvas, nullptr);
-  EXPECT_NE(Engine::Camera::Main(), nullptr);
+  EXPECT_NE(Engine::Camera::Main(*s.w), nullptr);
   EXPECT_FALSE(gc->touchZone->activeInHierarchy());  // only during a run
   for (const char* clip : {"GameStart", "GameOver", "ScorePop"}) EXPECT_TRUE(gc->canvasAnimator->clips.count(clip));
   for (const char* clip : {"START", "EXPLODE", "Revive"}) EXPECT_TRUE(gc->PLAYER_Anim->clips.count(clip));
@@ -158,7 +158,7 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
 
   s.Drag(150, 400, 30, 0, 6);
   EXPECT_FALSE(shown());
-  EXPECT_EQ(Engine::Settings::Current().GetInt("hasRolled", 0), 1);
+  EXPECT_EQ(s.w->settings().GetInt("hasRolled", 0), 1);
 
   s.gc()->Restart();  // the next run, in a freshly loaded scene
   s.w->StepFrames(5, kFrame);
@@ -174,7 +174,7 @@ TEST(GameScene, TheRollHintWaitsForARealRoll) {
   GameScene s({"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1", "ads.rewardedSeconds=1"});
   auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Revive")); };
   auto hint = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint")); };
-  auto rolled = [] { return Korvanta::RollHint::PlayerHasRolled(); };
+  auto rolled = [&] { return Korvanta::RollHint::PlayerHasRolled(*s.w); };
   s.Drag(80, 420, 200, 0);  // over the menu
   EXPECT_FALSE(rolled()) << "a drag over the menu";
   s.w->StepSeconds(1.0f, kFrame);  // a rewarded video loads
@@ -197,7 +197,7 @@ TEST(GameScene, TheRollHintWaitsForARealRoll) {
   ASSERT_TRUE(
       Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue/ButtonContinue")));
   s.w->StepFrames(3, kFrame);
-  ASSERT_FALSE(KRVGameController::isPaused) << "revived";
+  ASSERT_FALSE(KRVGameController::isPaused(*s.w)) << "revived";
   EXPECT_TRUE(hint()) << "still to be learned in the revived run";
   s.Drag(120, 420, 60, 0);
   EXPECT_FALSE(hint());
@@ -321,7 +321,7 @@ TEST(GameScene, TheCrashShowsWhatWasHitAndARevivedRunStartsClear) {
   ASSERT_TRUE(
       Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue/ButtonContinue")));
   s.w->StepFrames(3, kFrame);
-  ASSERT_FALSE(KRVGameController::isPaused) << "revived";
+  ASSERT_FALSE(KRVGameController::isPaused(*s.w)) << "revived";
   EXPECT_EQ(crash->moment(), nullptr);
   EXPECT_EQ(s.w->Find("CrashMoment"), nullptr);
   EXPECT_EQ(hintAlpha(), 1.0f);
@@ -403,7 +403,7 @@ TEST(GameScene, PassingTheBestScoreCheersOnceInTheRun) {
   s.w->StepFrames(2, kFrame);
   EXPECT_FALSE(shown()) << "a first run has no best to pass";
 
-  Engine::Settings::SetInt("_highScore", 3);
+  s.w->settings().SetInt("_highScore", 3);
   s.gc()->Restart();
   s.w->StepFrames(5, kFrame);
   s.Start();
@@ -433,11 +433,11 @@ TEST(GameScene, TheNearMissFlashJumpsLessUnderTheGentlerShake) {
   } cases[] = {{0, 1.2f, 1.3f}, {1, 1.0f, 1.1f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reduced);
-    Engine::Settings::SetInt("reducedShake", c.reduced);
+    s.w->settings().SetInt("reducedShake", c.reduced);
     clip->sample(*flash, 0.0f);
     const float scale = flash->transform().localScale().x;
     EXPECT_GE(scale, c.minScale);
     EXPECT_LE(scale, c.maxScale);
   }
-  Engine::Settings::SetInt("reducedShake", 0);
+  s.w->settings().SetInt("reducedShake", 0);
 }

@@ -40,7 +40,7 @@ TEST(GameSounds, WithSoundOnTheMusicPlaysAndEveryEventIsHeardOverIt) {
   s.Frames(60);
   EXPECT_GT(Dbfs(Measure(s.Since(musicOn), kRate).rms), -40) << "the music did not come back";
 
-  Engine::Settings::SetInt("_totalGems", 100000);
+  s.w->settings().SetInt("_totalGems", 100000);
   s.w->LoadScene("Game");
   s.Frames(5);
   const auto heard = s.PlayUntilEverythingIsHeard(1200);
@@ -93,6 +93,7 @@ TEST(GameSounds, NoSceneSynthesisesAClipUntilTheMixNeedsIt) {
   std::vector<Engine::AudioClipPtr> clips = {S::Music(), S::Pickup(), S::LoadLevel()};
   for (const auto& [name, clip] : SoundTest::Effects()) clips.push_back(clip);
   std::vector<size_t> promised;
+  promised.reserve(clips.size());
   for (const auto& clip : clips) promised.push_back(clip->frames());
   EXPECT_EQ(Engine::AudioClip::RenderCount(), renders);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/World.h"
 #include "engine/services/AdRecorder.h"
 #include "engine/services/DebugLog.h"
@@ -30,7 +32,7 @@ struct Net {
   }
   // Real seconds in steps of a tenth.
   void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5f); ++i) net->Update(0.1f);
+    for (long i = 0; i < std::lround(seconds * 10); ++i) net->Update(0.1f);
   }
 };
 }  // namespace
@@ -205,8 +207,9 @@ TEST(LocalAdNetwork, PauseStopsTheClocks) {
 TEST(LocalAdNetwork, DeliversOnTheWorldsFramesInReportedOrder) {
   World world;
   auto net = std::make_shared<LocalAdNetwork>(Quick());
-  net->Init("test-app-key");  // attaches to the current world
-  net->Init("test-app-key");  // twice: still one update per frame
+  net->AttachTo(world);
+  net->AttachTo(world);  // twice: still one update per frame
+  net->Init("test-app-key");
   std::vector<std::string> order;
   net->notifications.rewardedAvailabilityChanged.AddUnownedListener([&](bool available) {
     order.push_back(available ? "available" : "unavailable");
