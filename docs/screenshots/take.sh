@@ -45,6 +45,12 @@ for size in 360x640 390x844; do
   shot menu-frame300 "$size" --frames 300
   shot hint "$size" --press Canvas/MainMenu/Start/ButtonStart --frames 40
   shot crash "$size" --seed 1 --press Canvas/MainMenu/Start/ButtonStart --frames 330
+  # The crash's moment, frame by frame: the hit wall marked, the plane in pieces, then the offer.
+  for f in 331 335 342 352 365; do
+    shot crash-strip-$f "$size" --seed 1 --press Canvas/MainMenu/Start/ButtonStart --frames $f
+  done
+  shot settings "$size" --press Canvas/MainMenu/Settings/ButtonSettings
+  shot store-short "$size" --press Canvas/MainMenu/Store/ButtonStore --press Store/Items/Item2/Button
   shot revive-offer "$size" --autopilot --skill 0 --when Canvas/GameOver
   shot revive-timeout "$size" --seed 1 --frames 1000 --press Canvas/MainMenu/Start/ButtonStart
   shot gem-count "$size" --autopilot --skill 0.6 --when "Canvas/GameOver/SkipCount"

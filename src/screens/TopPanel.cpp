@@ -15,6 +15,7 @@ void TopPanel::Render(const RenderOptions& options) {
   Show();
   if (auto* v = options.Find("HighScore")) SetHighScore(RenderOptions::ParseInt(*v));
   if (auto* v = options.Find("Gems")) SetGems(RenderOptions::ParseInt(*v));
+  OnRendered.Invoke();
 }
 
 void TopPanel::SetHighScore(int score) { SetText(highScoreText, RenderOptions::FormatInt(score)); }

@@ -1,6 +1,7 @@
 #pragma once
 // The strip at the top of the screen: the best score and the gems.
 
+#include "core/Event.h"
 #include "core/RenderOptions.h"
 #include "core/Routine.h"
 #include "screens/ScreenBase.h"
@@ -12,6 +13,9 @@ class TopPanel : public ScreenBase {
   Engine::Ui::Text* highScoreText = nullptr;
   Engine::Ui::Text* gemsText = nullptr;
   float gemsBoostSpeed = 0;  // seconds between two steps of BoostGems; a layout value
+  // Raised after every Render: the controller renders the panel with the balance (at start and at
+  // a run's gem summary), so the layout can caption the number as the balance.
+  Korvanta::Event OnRendered;
 
   // Keys "HighScore", "Gems".
   void Render(const Korvanta::RenderOptions& options);

@@ -35,9 +35,9 @@ TEST_F(StartUp, AFirstLaunchWithNoStoredSettings) {
 
   // The menu's sound toggle stores its state and sets the volume.
   ASSERT_TRUE(Press("Canvas/MainMenu/Settings/ButtonSettings"));
-  EXPECT_EQ(TextAt("Canvas/MainMenu/Settings/SettingsOpen/Audio"), "SOUND OFF");
+  EXPECT_EQ(TextAt("Canvas/MainMenu/Settings/SettingsOpen/Audio/State"), "OFF");
   ASSERT_TRUE(Press("Canvas/MainMenu/Settings/SettingsOpen/Audio"));
-  EXPECT_EQ(TextAt("Canvas/MainMenu/Settings/SettingsOpen/Audio"), "SOUND ON");
+  EXPECT_EQ(TextAt("Canvas/MainMenu/Settings/SettingsOpen/Audio/State"), "ON");
   EXPECT_EQ(settings.GetInt("volume", -1), 1);
   EXPECT_FLOAT_EQ(world->audio().volume(), 1);
 }

@@ -113,7 +113,10 @@ TEST_F(StoreFlow, SelectingAPlaneGivenByAChallengeClearsItsBadge) {
   OpenStore();
   EXPECT_EQ(*Options()[3].Get("isUnlocked"), "true");
   EXPECT_TRUE(Shown("Store/Items/Item4/LockIcon"));
+  auto* burst = At("Store/3DItem/Burst")->GetComponent<Korvanta::Content::Burst>();
+  const int before = burst->plays();
   ASSERT_TRUE(Press(Card(3)));
+  EXPECT_EQ(burst->plays(), before + 1) << "the won plane, first seen, bursts";
   EXPECT_FALSE(Item("3")->isUnlocked);
   EXPECT_EQ(settings.GetInt("3-isUnlocked", -1), 0);
   EXPECT_TRUE(Item("3")->isInUse);

@@ -62,7 +62,8 @@ TEST_F(MainMenuTest, ButtonsRaiseTheirEventsAndFlipTheirStates) {
   Tap("Canvas/MainMenu/Settings/SettingsOpen/Music");
   Tap("Canvas/MainMenu/Settings/SettingsOpen/Music");
   Tap("Canvas/MainMenu/Settings/SettingsOpen/NoAds");
-  EXPECT_EQ(TextOf("Canvas/MainMenu/Settings/SettingsOpen/Audio/Text"), "SOUND ON");
+  EXPECT_EQ(TextOf("Canvas/MainMenu/Settings/SettingsOpen/Audio/State/Text"), "ON");
+  EXPECT_EQ(TextOf("Canvas/MainMenu/Settings/SettingsOpen/Audio/Text"), "SOUND") << "names the setting";
   Tap("Canvas/MainMenu/Settings/ButtonSettings");
   EXPECT_FALSE(Shown("Canvas/MainMenu/Settings/SettingsOpen"));
   EXPECT_EQ(log.entries,
@@ -72,6 +73,15 @@ TEST_F(MainMenuTest, ButtonsRaiseTheirEventsAndFlipTheirStates) {
   EXPECT_TRUE(menu->musicStatus);
   EXPECT_TRUE(menu->audioStatus);
   EXPECT_FALSE(menu->settingsStatus);
+
+  // The popup's cross closes it as the settings button does.
+  Tap("Canvas/MainMenu/Settings/ButtonSettings");
+  ASSERT_TRUE(Shown("Canvas/MainMenu/Settings/SettingsOpen"));
+  log.entries.clear();
+  Tap("Canvas/MainMenu/Settings/SettingsOpen/Close");
+  EXPECT_FALSE(Shown("Canvas/MainMenu/Settings/SettingsOpen"));
+  EXPECT_FALSE(menu->settingsStatus);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"SettingsClicked", "SettingsClosed"}));
 }
 
 TEST_F(MainMenuTest, StoreAndStartPressesCloseTheMenuInTheNextFrame) {

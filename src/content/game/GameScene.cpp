@@ -10,6 +10,7 @@
 #include "content/store/AdsScene.h"
 #include "content/store/Catalogue.h"
 #include "content/store/PlaneModels.h"
+#include "content/ui/Feedback.h"
 #include "content/ui/ScreenLayouts.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -169,6 +170,8 @@ void BuildGameScene(World& w) {
   canvasAnimator->clips.emplace("GameStart", Clips::CanvasGameStart());
   canvasAnimator->clips.emplace("GameOver", Clips::CanvasGameOver());
   GameObject* touchZone = BuildRunUi(w, screens.canvas);
+  if (auto* transfer = screens.canvas->GetComponentInChildren<GemTransfer>(true)) transfer->tick = Sounds::GemTick();
+  if (auto* cheer = screens.canvas->GetComponentInChildren<NewBestCheer>(true)) cheer->fanfare = Sounds::NewBest();
 
   auto* controllerObject = w.CreateObject("GameController");
   controllerObject->SetTag(Tags::GameController);

@@ -8,6 +8,7 @@
 #include "progress/StoreManager.h"
 #include "screens/GameOver.h"
 #include "screens/Pick.h"
+#include "screens/StoreItem.h"
 
 namespace Korvanta::Content::Sounds {
 
@@ -83,6 +84,21 @@ Engine::AudioClipPtr NearMiss() {
                            .release = 0.12f,
                            .noise = 0.6f,
                            .peak = 0.28f});
+  return clip;
+}
+
+// One gem counted into the balance: a short bright tick, quiet enough to repeat ten times a second.
+Engine::AudioClipPtr GemTick() {
+  static auto clip = Make({.name = "GemTick",
+                           .wave = Wave::Triangle,
+                           .startHz = 2100,
+                           .endHz = 2500,
+                           .attack = 0.001f,
+                           .decay = 0.02f,
+                           .sustain = 0.7f,
+                           .hold = 0.04f,
+                           .release = 0.04f,
+                           .peak = 0.5f});
   return clip;
 }
 
@@ -178,6 +194,20 @@ Engine::AudioClipPtr LevelUp() {
   return clip;
 }
 
+// The run passes the best score: a rising call, brighter than the level-up's.
+Engine::AudioClipPtr NewBest() {
+  static auto clip = Engine::Synth::Clip(Pattern{.name = "NewBest",
+                                                 .stepsPerSecond = 14,
+                                                 .tracks = {Track{.wave = Wave::Square,
+                                                                  .duty = 0.25f,
+                                                                  .steps = "G5 C6 E6 G6 - - .",
+                                                                  .volume = 0.4f,
+                                                                  .decay = 0.08f,
+                                                                  .release = 0.05f}},
+                                                 .peak = 0.5f});
+  return clip;
+}
+
 }  // namespace Korvanta::Content::Sounds
 
 namespace Korvanta::Content {
@@ -205,6 +235,10 @@ void EventSounds::Start() {
     pick->OnItemPicked.AddListener(this, &kSoundListener, [this] { Play(Sounds::ChestOpened()); });
     picks_.emplace_back(pick);
   }
+  for (auto* card : world().FindObjectsOfType<::Canvases::StoreItem>(true)) {
+    card->OnItemUnlocked.AddListener(this, &kSoundListener, [this] { Play(Sounds::Purchase()); });
+    cards_.emplace_back(card);
+  }
   if (auto* store = world().FindObjectOfType<StoreManager>(true)) {
     store->OnItemBought.AddListener(this, &kSoundListener, [this](StoreItem*) { Play(Sounds::Purchase()); });
     store_ = store;
@@ -221,6 +255,8 @@ void EventSounds::OnDestroy() {
     if (auto* button = b.get()) button->onClick.RemoveListener(this, &kSoundListener);
   for (auto& p : picks_)
     if (auto* pick = p.get()) pick->OnItemPicked.RemoveListener(this, &kSoundListener);
+  for (auto& c : cards_)
+    if (auto* card = c.get()) card->OnItemUnlocked.RemoveListener(this, &kSoundListener);
   if (auto* store = store_.get()) store->OnItemBought.RemoveListener(this, &kSoundListener);
   if (auto* screen = gameOver_.get()) screen->OnProgressFull.RemoveListener(this, &kSoundListener);
 }

@@ -18,6 +18,7 @@ class StoreManager;
 namespace Canvases {
 class GameOver;
 class Pick;
+class StoreItem;
 }  // namespace Canvases
 
 namespace Korvanta::Content::Sounds {
@@ -25,19 +26,21 @@ Engine::AudioClipPtr StartGame();
 Engine::AudioClipPtr PassWall();
 Engine::AudioClipPtr Gem();
 Engine::AudioClipPtr NearMiss();
+Engine::AudioClipPtr GemTick();
 Engine::AudioClipPtr Crash();
 Engine::AudioClipPtr Revive();
 Engine::AudioClipPtr ButtonPress();
 Engine::AudioClipPtr ChestOpened();
 Engine::AudioClipPtr Purchase();
 Engine::AudioClipPtr LevelUp();
+Engine::AudioClipPtr NewBest();
 }  // namespace Korvanta::Content::Sounds
 
 namespace Korvanta::Content {
 
 // Sounds for the events that have no clip of their own on a component: every button press, a
-// chest opened, an item bought, the level bar filling. Played through the audio source of the
-// object tagged `soundSourceTag`, so a sound outlives the screen that asked for it.
+// chest opened, an item bought or a won plane first seen in the store, the level bar filling. Played through the audio
+// source of the object tagged `soundSourceTag`, so a sound outlives the screen that asked for it.
 class EventSounds : public Engine::Component {
  public:
   std::string soundSourceTag = Tags::GameController;
@@ -48,6 +51,7 @@ class EventSounds : public Engine::Component {
   void Play(const Engine::AudioClipPtr& clip);
   std::vector<Engine::Weak<Engine::Ui::Button>> buttons_;
   std::vector<Engine::Weak<::Canvases::Pick>> picks_;
+  std::vector<Engine::Weak<::Canvases::StoreItem>> cards_;
   Engine::Weak<StoreManager> store_;
   Engine::Weak<::Canvases::GameOver> gameOver_;
 };

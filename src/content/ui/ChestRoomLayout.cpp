@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Element.h"
+#include "engine/ui/Text.h"
 #include "screens/CanvasPicks.h"
 #include "screens/Pick.h"
 #include "screens/StoreItem.h"
@@ -29,13 +30,14 @@ void BuildPick(World& w, GameObject* picks, int index) {
   button->AddComponent<Engine::Ui::Button>();
   FillParent(button);
   // The open look: the prize on a glowing tile, the gem it pays in, and a burst as it opens.
+  // Under the open tile, so that the sparks fly out around it and never over the prize.
+  auto* burst = Burst::Add(w, go, 14, Palette::Gold, "star", 12, 80);
   auto* open = Panel(w, go, "Open", Palette::Panel, "rounded", true);
   FillParent(open);
   FillParent(Panel(w, open, "Glow", {1.0f, 0.85f, 0.35f, 0.28f}, "circle"), 6, 6, 6, 6);
   Top(Panel(w, open, "Icon", Palette::Gem, "gem"), 10, 34, 34);
   Top(Label(w, open, "Text", "0", 28, Palette::Gold, TextAlign::MiddleCenter, true), 44, 90, 34);
   Top(Label(w, open, "Caption", "GEMS", 12, Palette::SoftText), 76, 90, 14);
-  auto* burst = Burst::Add(w, go, 14, Palette::Gold, "star", 12, 80);
   auto* pick = go->AddComponent<Canvases::Pick>();
   Engine::Weak<GameObject> openWeak(open);
   Engine::Weak<Burst> burstWeak(burst);
@@ -89,16 +91,31 @@ ScreenObjects BuildScreens(World& w, const std::vector<StoreCardData>& cards) {
   s.store = BuildStoreScreen(w, cards);
   s.chestRoom = BuildChestRoom(w);
   BindStoreToMenu(s.canvas, s.store);
+  // A chest's prize goes into the balance, which the top panel then shows: its caption says so.
+  if (auto* label = s.canvas->Find("TopPanel/Gems/Label")) {
+    Engine::Weak<GameObject> labelWeak(label);
+    std::vector<Canvases::Pick*> picks;
+    s.chestRoom->GetComponentsInChildren<Canvases::Pick>(picks, true);
+    for (auto* pick : picks)
+      Bind(pick->OnItemPicked, s.chestRoom, [labelWeak] {
+        if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = kBalanceCaption;
+      });
+  }
   // A purchase bursts from the plane it bought.
   auto* preview = s.store->Find("3DItem");
   if (preview) {
     Engine::Weak<Burst> burst(Burst::Add(w, preview, 28, {0.45f, 0.95f, 1.0f, 1}, "gem", 14, 160));
     std::vector<Canvases::StoreItem*> cards;
     s.store->GetComponentsInChildren<Canvases::StoreItem>(cards, true);
-    for (auto* card : cards)
+    for (auto* card : cards) {
       Bind(card->OnBought, s.store, [burst] {
         if (auto* b = burst.get()) b->Play();
       });
+      // A plane won by a challenge, seen for the first time, has its moment too.
+      Bind(card->OnItemUnlocked, s.store, [burst] {
+        if (auto* b = burst.get()) b->Play();
+      });
+    }
   }
   return s;
 }

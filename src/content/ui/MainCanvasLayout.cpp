@@ -3,6 +3,7 @@
 
 #include "content/ui/Bindings.h"
 #include "content/ui/Burst.h"
+#include "content/ui/Feedback.h"
 #include "content/ui/MainActions.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/SettingsGroup.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/RollHint.h"
 #include "screens/Canvas.h"
@@ -21,6 +24,7 @@
 #include "screens/LevelComplete.h"
 #include "screens/MainMenu.h"
 #include "screens/TopPanel.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta::Content {
 
@@ -31,21 +35,29 @@ using namespace Layout;
 
 namespace {
 
-// "ProgressBar"/"BarBg" with "Fill" (empty), "lvlCurrent" and "lvlNext".
-void ProgressBar(World& w, GameObject* parent, float y) {
-  auto* bar = Group(w, parent, "ProgressBar");
-  Top(bar, y, 300, 36);
-  auto* bg = Panel(w, bar, "BarBg", Palette::BarBack, "rounded");
-  FillParent(bg);
-  FillParent(Fill(w, bg, "Fill", Palette::Accent, false, 0), 40, 10, 40, 10);
-  TopLeft(Label(w, bg, "lvlCurrent", "1", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
-  TopRight(Label(w, bg, "lvlNext", "2", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 38, 36);
-}
-
 // A text drawn over the scene itself gets a dark rim, so that it reads on the palest theme.
 GameObject* Rimmed(GameObject* label) {
   if (auto* t = label->GetComponent<Engine::Ui::Text>()) t->outline = Palette::TextRim;
   return label;
+}
+
+// "ProgressBar"/"BarBg" with "Fill" (empty), "lvlCurrent" and "lvlNext".
+GameObject* ProgressBar(World& w, GameObject* parent, float y) {
+  auto* bar = Group(w, parent, "ProgressBar");
+  Top(bar, y, 300, 36);
+  auto* bg = Panel(w, bar, "BarBg", Palette::BarBack, "rounded");
+  FillParent(bg);
+  auto* fill = Fill(w, bg, "Fill", Palette::Accent, false, 0);
+  FillParent(fill, 40, 10, 40, 10);
+  // The level now in a gold disc, the next in a pale one, and how far along in the middle.
+  TopLeft(Panel(w, bg, "CurrentDisc", Palette::Gold, "circle"), 3, 3, 30, 30);
+  TopRight(Panel(w, bg, "NextDisc", Palette::Quiet, "circle"), 3, 3, 30, 30);
+  TopLeft(Label(w, bg, "lvlCurrent", "1", 18, Palette::Backdrop, TextAlign::MiddleCenter, true), 0, 0, 36, 36);
+  TopRight(Label(w, bg, "lvlNext", "2", 18, Palette::Text, TextAlign::MiddleCenter, true), 0, 0, 36, 36);
+  auto* percent = Rimmed(Label(w, bg, "Percent", "0%", 14, Palette::Text, TextAlign::MiddleCenter, true));
+  Top(percent, 8, 80, 20);
+  percent->AddComponent<FillPercent>()->fill = fill->GetComponent<Engine::Ui::Image>();
+  return bar;
 }
 
 // A small badge image with a caption child "Text".
@@ -79,6 +91,14 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   Top(label, 0, 300, 32);
   auto* rollHint = hint->AddComponent<RollHint>();
   rollHint->finger = finger;
+  // The moment the run passes the best it set out to beat.
+  auto* newBest = Badge(w, hud, "NewBest", "NEW BEST!", Palette::Gold);
+  Top(newBest, 142, 150, 32);
+  newBest->AddComponent<Engine::Ui::CanvasGroup>()->blocksRaycasts = false;
+  auto* cheer = hud->AddComponent<NewBestCheer>();
+  cheer->badge = newBest;
+  cheer->burst = Burst::Add(w, newBest, 16, Palette::Gold, "star", 12, 110);
+  newBest->SetActive(false);
   return hud->AddComponent<Canvases::Game>();
 }
 
@@ -103,9 +123,11 @@ GameObject* BuildTopPanel(World& w, GameObject* canvas) {
   return panel;
 }
 
-void SetCaption(GameObject* button, const std::string& text) {
-  if (auto* t = button ? button->Find("Text") : nullptr)
-    if (auto* label = t->GetComponent<Engine::Ui::Text>()) label->text = text;
+// The result screens' parts sit around the middle of the screen, so a tall phone gets even room
+// above and below them rather than an empty lower third. `top` is where the part's top edge
+// lies on the 640-point reference screen.
+void Around(GameObject* go, float top, float width, float height) {
+  Middle(go, top + height / 2 - Engine::Ui::Screen::kReferenceHeight / 2, width, height);
 }
 
 GameObject* BuildMainMenu(World& w, GameObject* canvas) {
@@ -140,23 +162,28 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   FillParent(settings);
   auto* settingsButton = MakeButton(w, settings, "ButtonSettings", "SETTINGS", 16, Palette::Quiet);
   BottomRight(settingsButton, 16, 48, 120, 56);
-  // A popup above the settings button; it grows upwards as rows are added.
+  // A popup above the settings button; it grows upwards as rows are added. Each row names a
+  // setting with its icon and shows its state; the cross closes it, as the settings button does.
   auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
-  BottomRight(open, 16, 112, 180, 344);
-  auto* music = MakeButton(w, open, "Music", "MUSIC ON", 16, Palette::Quiet);
-  TopLeft(music, 8, 8, 164, 48);
-  auto* audio = MakeButton(w, open, "Audio", "SOUND ON", 16, Palette::Quiet);
-  TopLeft(audio, 8, 64, 164, 48);
-  TopLeft(MakeButton(w, open, "NoAds", "NO ADS", 16, Palette::Quiet), 8, 120, 164, 48);
+  BottomRight(open, 16, 112, 200, 384);
+  TopLeft(Label(w, open, "Title", "SETTINGS", 14, Palette::SoftText, TextAlign::MiddleLeft, true), 12, 8, 120, 24);
+  auto* closeOpen = MakeButton(w, open, "Close", "", 14, Palette::Quiet);
+  TopRight(closeOpen, 6, 4, 36, 32);
+  FillParent(Panel(w, closeOpen, "Icon", Palette::Text, "cross"), 9, 7, 9, 7);
+  auto* music = ToggleRow(w, open, "Music", "MUSIC", "music", "ON");
+  TopLeft(music, 8, 44, 184, 48);
+  auto* audio = ToggleRow(w, open, "Audio", "SOUND", "speaker", "ON");
+  TopLeft(audio, 8, 100, 184, 48);
+  TopLeft(ToggleRow(w, open, "NoAds", "ADS", "shield", "ON"), 8, 156, 184, 48);
   // Drag sensitivity: a step down, the value, a step up.
   auto* drag = Group(w, open, "Drag");
-  TopLeft(drag, 8, 176, 164, 48);
-  TopLeft(MakeButton(w, drag, "Less", "-", 24, Palette::Quiet), 0, 0, 44, 48);
-  TopRight(MakeButton(w, drag, "More", "+", 24, Palette::Quiet), 0, 0, 44, 48);
-  TopLeft(Label(w, drag, "Caption", "DRAG", 12, Palette::SoftText), 48, 2, 68, 16);
-  TopLeft(Label(w, drag, "Value", "100%", 18, Palette::Text, TextAlign::MiddleCenter, true), 48, 18, 68, 28);
-  TopLeft(MakeButton(w, open, "Shake", "SHAKE: FULL", 16, Palette::Quiet), 8, 232, 164, 48);
-  TopLeft(MakeButton(w, open, "Ghost", "GHOST: ON", 16, Palette::Quiet), 8, 288, 164, 48);
+  TopLeft(drag, 8, 212, 184, 48);
+  TopLeft(MakeButton(w, drag, "Less", "-", 24, Palette::Quiet), 0, 0, 48, 48);
+  TopRight(MakeButton(w, drag, "More", "+", 24, Palette::Quiet), 0, 0, 48, 48);
+  TopLeft(Label(w, drag, "Caption", "DRAG", 12, Palette::SoftText), 52, 2, 80, 16);
+  TopLeft(Label(w, drag, "Value", "100%", 18, Palette::Text, TextAlign::MiddleCenter, true), 52, 18, 80, 28);
+  TopLeft(ToggleRow(w, open, "Shake", "SHAKE", "gear", "FULL"), 8, 268, 184, 48);
+  TopLeft(ToggleRow(w, open, "Ghost", "GHOST", "plane", "ON"), 8, 324, 184, 48);
   open->SetActive(false);
 
   auto* screen = menu->AddComponent<Canvases::MainMenu>();
@@ -175,25 +202,39 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   Bind(screen->OnSettingsClosed, menu, [openWeak] {
     if (auto* o = openWeak.get()) o->SetActive(false);
   });
-  Bind(screen->MusicOn, menu, [musicWeak] { SetCaption(musicWeak.get(), "MUSIC ON"); });
-  Bind(screen->MusicOff, menu, [musicWeak] { SetCaption(musicWeak.get(), "MUSIC OFF"); });
-  Bind(screen->AudioOn, menu, [audioWeak] { SetCaption(audioWeak.get(), "SOUND ON"); });
-  Bind(screen->AudioOff, menu, [audioWeak] { SetCaption(audioWeak.get(), "SOUND OFF"); });
+  Bind(screen->MusicOn, menu, [musicWeak] { SetToggleState(musicWeak.get(), "ON", true); });
+  Bind(screen->MusicOff, menu, [musicWeak] { SetToggleState(musicWeak.get(), "OFF", false); });
+  Bind(screen->AudioOn, menu, [audioWeak] { SetToggleState(audioWeak.get(), "ON", true); });
+  Bind(screen->AudioOff, menu, [audioWeak] { SetToggleState(audioWeak.get(), "OFF", false); });
+  // The cross is the settings button's own press, so the menu's settings state follows.
+  Engine::Weak<GameObject> settingsButtonWeak(settingsButton);
+  Bind(closeOpen->GetComponent<Engine::Ui::Button>()->onClick, menu, [settingsButtonWeak] {
+    if (auto* b = settingsButtonWeak.get())
+      if (auto* button = b->GetComponent<Engine::Ui::Button>()) button->onClick.Invoke();
+  });
   return menu;
 }
 
 // "FinalScores" with "Score" (a text), "NewBest" and "Gems"/"Text"; the game-over screen adds a
-// sun backdrop first, so it is drawn behind the numbers.
+// disc first, so it is drawn behind the score, which sits in its middle with the badge under it.
 GameObject* FinalScores(World& w, GameObject* screen, bool withSun) {
   auto* scores = Group(w, screen, "FinalScores");
-  Top(scores, 124, 320, 200);
-  if (withSun) Top(Panel(w, scores, "bgSun", {1, 0.85f, 0.4f, 0.22f}, "circle"), 0, 200, 200);
-  Top(Label(w, scores, "Score", "0", 56, Palette::Text, TextAlign::MiddleCenter, true), 16, 240, 64);
-  Top(Badge(w, scores, "NewBest", "NEW BEST!", Palette::Gold), 84, 140, 28);
+  Around(scores, 112, 320, 206);
+  if (withSun) {
+    auto* disc = Panel(w, scores, "bgSun", Palette::Disc, "circle");
+    Top(disc, 0, 160, 160);
+    disc->AddComponent<ThemeTint>();
+  }
+  Top(Label(w, scores, "Score", "0", 56, Palette::Text, TextAlign::MiddleCenter, true), 44, 240, 64);
+  auto* badge = Badge(w, scores, "NewBest", "NEW BEST!", Palette::Gold);
+  Top(badge, 112, 120, 26);
+  // Celebrated as it shows: a burst of gold from the badge.
+  auto* cheer = Burst::Add(w, badge, 18, Palette::Gold, "star", 12, 120);
+  badge->AddComponent<PlayOnShow>()->burst = cheer;
   auto* gems = Group(w, scores, "Gems");
-  Top(gems, 124, 160, 44);
-  TopLeft(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 6, 32, 32);
-  TopLeft(Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true), 40, 0, 120, 44);
+  Top(gems, 166, 160, 40);
+  TopLeft(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 4, 32, 32);
+  TopLeft(Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true), 40, 0, 120, 40);
   return scores;
 }
 
@@ -201,7 +242,7 @@ GameObject* FinalScores(World& w, GameObject* screen, bool withSun) {
 GameObject* CtaButton(World& w, GameObject* screen, float y, const std::string& caption) {
   auto* cta = Panel(w, screen, "CtaButton", Palette::Offer, "rounded", true);
   cta->AddComponent<Engine::Ui::Button>();
-  Top(cta, y, 260, 64);
+  Around(cta, y, 260, 64);
   auto* timer = Panel(w, cta, "Timer", {0, 0, 0, 0.25f}, "circle");
   TopLeft(timer, 8, 8, 48, 48);
   FillParent(Fill(w, timer, "Fill", Palette::Ring, true, 1));
@@ -215,9 +256,9 @@ GameObject* ResultLayout(World& w, GameObject* canvas, const std::string& name, 
   auto* go = Group(w, canvas, name);
   FillParent(go);
   FillParent(Panel(w, go, "Background", Palette::Backdrop, "", true));
-  Top(Label(w, go, "Title", title, titleSize, titleColor, TextAlign::MiddleCenter, true), 72, 320, 48);
+  Around(Label(w, go, "Title", title, titleSize, titleColor, TextAlign::MiddleCenter, true), 64, 320, 44);
   FinalScores(w, go, withSun);
-  ProgressBar(w, go, 336);
+  Around(ProgressBar(w, go, 354), 354, 300, 36);
   return go;
 }
 
@@ -252,7 +293,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   auto* go = ResultLayout(w, canvas, "GameOver", "Game Over", 36, Palette::Text, true);
 
   auto* revive = Group(w, go, "Revive");
-  Top(revive, 384, 200, 144);
+  Around(revive, 398, 200, 144);
   Top(Label(w, revive, "Label", "Second chance?", 18, Palette::SoftText), 0, 200, 24);
   auto* ring = Panel(w, revive, "Panel", {0, 0, 0, 0.35f}, "circle");
   Top(ring, 28, 112, 112);
@@ -262,7 +303,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   Top(reviveButton, 44, 80, 80);
   FillParent(Label(w, reviveButton, "Text", "REVIVE", 14, Palette::Text, TextAlign::MiddleCenter, true));
 
-  CtaButton(w, go, 400, "DOUBLE GEMS");
+  CtaButton(w, go, 404, "DOUBLE GEMS");
   ResultButtons(w, go, "ButtonContinue");
   // Over everything while the gems are counted over: a tap anywhere finishes the count.
   auto* skip = Panel(w, go, "SkipCount", Palette::Clear, "", true);
@@ -285,7 +326,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   Bind(screen->OnGivingGems, go, [showSkip](int) { showSkip(true); });
   // A level-up: the full bar bursts and says so.
   auto* levelUp = Rimmed(Label(w, go, "LevelUp", "LEVEL UP!", 24, Palette::Gold, TextAlign::MiddleCenter, true));
-  Top(levelUp, 300, 240, 32);
+  Around(levelUp, 320, 240, 30);
   levelUp->SetActive(false);
   auto* levelBurst = Burst::Add(w, go->Find("ProgressBar"), 28, Palette::Gold, "star", 16, 170);
   levelBurst->duration = 1.4f;
@@ -317,7 +358,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
 
 GameObject* BuildLevelComplete(World& w, GameObject* canvas) {
   auto* go = ResultLayout(w, canvas, "LevelComplete", "Level complete!", 32, Palette::Gold, false);
-  CtaButton(w, go, 400, "DOUBLE GEMS");
+  CtaButton(w, go, 404, "DOUBLE GEMS");
   ResultButtons(w, go, "Button");
 
   Engine::Weak<Engine::Ui::CanvasGroup> lock;
@@ -345,6 +386,8 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   auto* group = flash->AddComponent<Engine::Ui::CanvasGroup>();
   group->alpha = 0;
   group->blocksRaycasts = false;
+  // A soft gold flash behind the words; both jump less under the gentler shake setting.
+  FillParent(Panel(w, flash, "Glow", {1.0f, 0.85f, 0.35f, 0.35f}, "circle"), -24, -26, -24, -26);
   FillParent(Rimmed(Label(w, flash, "Text", "NEAR MISS!", 30, Palette::Gold, TextAlign::MiddleCenter, true)));
   auto* anim = flash->AddComponent<Engine::Animator>();
   auto pose = [](GameObject& go, float alpha, float scale) {
@@ -356,7 +399,8 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   clip->length = 0.5f;
   clip->sample = [pose](GameObject& go, float t) {
     float alpha = t < 0.06f ? t / 0.06f : (t < 0.3f ? 1.0f : std::max(0.0f, (0.5f - t) / 0.2f));
-    pose(go, alpha, 1.0f + 0.25f * std::max(0.0f, 1.0f - t / 0.2f));
+    const float jump = StoredKeys::IsOn(go.world().settings(), StoredKeys::kReducedShake) ? 0.06f : 0.25f;
+    pose(go, alpha, 1.0f + jump * std::max(0.0f, 1.0f - t / 0.2f));
   };
   anim->clips["NearMiss"] = clip;
   auto out = std::make_shared<Engine::AnimationClip>();
@@ -366,6 +410,39 @@ void BuildNearMiss(World& w, GameObject* canvas, Canvases::Game* hud) {
   Engine::Weak<Engine::Animator> weak(anim);
   Bind(hud->OnDeactivated, flash, [weak] {
     if (auto* a = weak.get()) a->SetTrigger("Out");
+  });
+}
+
+// The top panel's gems are the balance over the menu, the run's gems from the start of a run to
+// its gem summary, and the balance again from there (what the controller writes there): its
+// caption says which. As the result screen hands the run's gems over, the balance counts up.
+void BindGemsToTheRun(GameObject* menuObject, GameObject* gameOverObject, GameObject* topPanelObject) {
+  auto* menu = menuObject->GetComponent<Canvases::MainMenu>();
+  auto* screen = gameOverObject->GetComponent<Canvases::GameOver>();
+  auto* panel = topPanelObject->GetComponent<Canvases::TopPanel>();
+  GameObject* label = topPanelObject->Find("Gems/Label");
+  if (!menu || !screen || !panel || !label) return;
+  Engine::Weak<GameObject> labelWeak(label);
+  Bind(menu->OnStartClicked, menuObject, [labelWeak] {
+    if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = kRunGemsCaption;
+  });
+  // Rendered with the balance: at the start of a scene and at a run's gem summary.
+  Bind(panel->OnRendered, topPanelObject, [labelWeak] {
+    if (auto* l = labelWeak.get()) l->GetComponent<Engine::Ui::Text>()->text = kBalanceCaption;
+  });
+  auto* transfer = gameOverObject->AddComponent<GemTransfer>();
+  transfer->topPanel = panel;
+  transfer->balanceLabel = label;
+  transfer->runGems = gameOverObject->Find("FinalScores/Gems");
+  transfer->stepSeconds = screen->gemsCountDownSpeed;
+  Engine::Weak<GemTransfer> weak(transfer);
+  Bind(screen->OnGivingGems, gameOverObject, [weak](int gems) {
+    auto* t = weak.get();
+    auto* economy = t ? EconomyManager::instance(t->world()).get() : nullptr;
+    if (t && economy) t->Begin(economy->GetTotalGems(), gems);
+  });
+  Bind(screen->OnGiveGemsEnded, gameOverObject, [weak] {
+    if (auto* t = weak.get()) t->End();
   });
 }
 
@@ -390,10 +467,11 @@ GameObject* BuildCanvas(World& world) {
   Engine::Ui::EnsureEventSystem(world);
   auto* canvas = Engine::Ui::CreateCanvas(world, "Canvas", CanvasOrder::Main);
   auto* hud = BuildHud(world, canvas);
-  BuildMainMenu(world, canvas);
-  BuildGameOver(world, canvas);
+  auto* menu = BuildMainMenu(world, canvas);
+  auto* gameOver = BuildGameOver(world, canvas);
   BuildLevelComplete(world, canvas);
-  BuildTopPanel(world, canvas);
+  auto* topPanel = BuildTopPanel(world, canvas);
+  BindGemsToTheRun(menu, gameOver, topPanel);
   BuildNearMiss(world, canvas, hud);
   CanvasAnimations(canvas);
   canvas->AddComponent<Canvases::Canvas>();

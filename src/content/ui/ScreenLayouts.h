@@ -34,6 +34,10 @@ struct StoreCardData {
   Engine::Color color{0.8f, 0.8f, 0.9f, 1};  // tint of the card's picture
 };
 
+// The top panel's caption of its gems during a run (they are the run's, not the balance).
+inline constexpr const char* kRunGemsCaption = "THIS RUN";
+inline constexpr const char* kBalanceCaption = "GEMS";
+
 // Closing delays of the scene's bindings, in seconds.
 namespace Timing {
 inline constexpr float MenuClose = 0;          // the store or a run follows in the next frame

@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "content/ui/DragFeel.h"
+#include "content/ui/Widgets.h"
 #include "core/Settings.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -27,10 +28,6 @@ Engine::Ui::Button* ButtonOf(Engine::GameObject* go) { return go ? go->GetCompon
 
 void SetText(Engine::GameObject* go, const std::string& text) {
   if (auto* label = go ? go->GetComponent<Engine::Ui::Text>() : nullptr) label->text = text;
-}
-
-void SetCaption(Engine::GameObject* button, const std::string& text) {
-  SetText(button ? button->Find("Text") : nullptr, text);
 }
 
 template <class Fn>
@@ -74,9 +71,9 @@ void SettingsGroup::Awake() {
   Listen(Part("SettingsOpen/Drag/More"), this, [this] { OnDragMore(); });
   Listen(Part("SettingsOpen/Shake"), this, [this] { OnShake(); });
   Listen(Part("SettingsOpen/Ghost"), this, [this] { OnGhost(); });
-  SetCaption(Part("SettingsOpen/Ghost"), GhostOn() ? "GHOST: ON" : "GHOST: OFF");
+  ShowGhost();
   ShowDrag();
-  SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
+  ShowShake();
   if (AdsManager::AdsSwitchedOff(world())) ShowAdsOff();
 }
 
@@ -119,7 +116,7 @@ void SettingsGroup::OnNoAds() {
 
 void SettingsGroup::ShowAdsOff() {
   Engine::GameObject* button = Part("SettingsOpen/NoAds");
-  SetCaption(button, "ADS OFF");
+  Layout::SetToggleState(button, "OFF", false);
   if (auto* b = ButtonOf(button)) b->interactable = false;
 }
 
@@ -142,7 +139,7 @@ void SettingsGroup::ShowDrag() {
 
 void SettingsGroup::OnShake() {
   world().settings().SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
-  SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
+  ShowShake();
   ApplyShake();
 }
 
@@ -151,7 +148,15 @@ bool SettingsGroup::GhostOn() const { return StoredKeys::IsOn(world().settings()
 // Read when a daily try begins: the ghost of a try under way stays until the next.
 void SettingsGroup::OnGhost() {
   world().settings().SetInt(StoredKeys::kDailyGhost.name, GhostOn() ? 0 : 1);
-  SetCaption(Part("SettingsOpen/Ghost"), GhostOn() ? "GHOST: ON" : "GHOST: OFF");
+  ShowGhost();
+}
+
+void SettingsGroup::ShowGhost() {
+  Layout::SetToggleState(Part("SettingsOpen/Ghost"), GhostOn() ? "ON" : "OFF", GhostOn());
+}
+
+void SettingsGroup::ShowShake() {
+  Layout::SetToggleState(Part("SettingsOpen/Shake"), ReducedShake() ? "LOW" : "FULL", !ReducedShake());
 }
 
 void SettingsGroup::ApplyShake() {

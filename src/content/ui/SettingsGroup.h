@@ -51,6 +51,8 @@ class SettingsGroup : public Engine::Component {
   void SetDragStep(int step);
   void ShowDrag();
   void ShowAdsOff();
+  void ShowShake();
+  void ShowGhost();
   void ApplyShake();
   Engine::GameObject* Part(const char* path) const;
 

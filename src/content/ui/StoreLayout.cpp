@@ -3,10 +3,14 @@
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/Widgets.h"
 #include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "progress/EconomyManager.h"
 #include "screens/Canvas.h"
 #include "screens/MainMenu.h"
 #include "screens/Store.h"
@@ -23,8 +27,35 @@ namespace {
 constexpr int kColumns = 5;
 constexpr float kCardWidth = 60, kCardHeight = 72, kGapX = 7, kGapY = 8;
 
-void SetFrame(const Engine::Weak<Engine::Ui::Image>& frame, Engine::Color c) {
+// A frame colour, and a label colour that reads on it (dark on the bright selected and focused
+// frames, white on the plain one).
+void SetFrame(const Engine::Weak<Engine::Ui::Image>& frame, const Engine::Weak<Engine::Ui::Text>& label,
+              Engine::Color c) {
   if (auto* f = frame.get()) f->color = c;
+  const bool bright = c.r + c.g + c.b > 1.4f;
+  if (auto* l = label.get()) l->color = bright ? Palette::Ink : Palette::Text;
+}
+
+// The card's own plane, drawn into `picture` in the three-quarter view of the preview; `tint`
+// over every part (a plane not owned yet is drawn dark).
+void PlaneInCard(World& w, GameObject* picture, const Engine::Prefab& plane, const Engine::Color* tint) {
+  if (!plane) return;
+  picture->transform().SetLocalRotation(Engine::Math::Euler(20, 150, 0));
+  GameObject* model = w.Instantiate(plane, picture);
+  if (!model || !tint) return;
+  std::vector<Engine::MeshRenderer*> parts;
+  model->GetComponentsInChildren<Engine::MeshRenderer>(parts, true);
+  if (auto* own = model->GetComponent<Engine::MeshRenderer>()) parts.push_back(own);
+  Engine::MaterialPropertyBlock block;
+  block.SetColor("_MainColor", *tint);
+  for (auto* r : parts) r->SetPropertyBlock(block);
+}
+
+// What a plane not owned yet takes: its price in gems, an advertisement, or a challenge.
+std::string CostCaption(const StoreCardData& data) {
+  if (data.watchAd) return "AD";
+  if (data.completeChallenge) return "GOAL";
+  return data.price > 0 ? std::to_string(data.price) : "";
 }
 
 GameObject* BuildCard(World& w, GameObject* items, int index, const StoreCardData& data) {
@@ -34,13 +65,28 @@ GameObject* BuildCard(World& w, GameObject* items, int index, const StoreCardDat
           kCardWidth, kCardHeight);
   auto* frame = Panel(w, card, "Frame", Palette::CardNormal, "rounded");
   FillParent(frame);
-  Top(Panel(w, card, "ImageUnavailable", {0.06f, 0.07f, 0.14f, 1}, "plane"), 6, 48, 40);
-  Top(Panel(w, card, "Image", data.color, "plane"), 6, 48, 40);
+  // Not owned: the plane drawn dark under a lock, with what it costs; owned: in its own colours.
+  // The pictures' own images only keep the plane's colour (and draw nothing).
+  auto* unavailable = Panel(w, card, "ImageUnavailable", Palette::Clear);
+  Top(unavailable, 2, 52, 34);
+  const Engine::Color dark{0.42f, 0.45f, 0.58f, 1};
+  PlaneInCard(w, unavailable, data.item3D, &dark);
+  TopLeft(Panel(w, unavailable, "Locked", Palette::SoftText, "lock"), 0, 0, 14, 14);
+  if (std::string cost = CostCaption(data); !cost.empty()) {
+    auto* price = Panel(w, unavailable, "Price", {0, 0, 0, 0.55f}, "rounded");
+    Bottom(price, -15, 50, 14);  // under the plane, above the name
+    FillParent(Label(w, price, "Text", cost, 12, Palette::Gold, TextAlign::MiddleCenter, true));
+  }
+  auto* picture = Panel(w, card, "Image", data.color);
+  picture->GetComponent<Engine::Ui::Image>()->color.a = 0;
+  Top(picture, 2, 52, 40);
+  PlaneInCard(w, picture, data.item3D, nullptr);
   TopRight(Panel(w, card, "LockIcon", Palette::Gold, "lock"), 2, 2, 16, 16);
   auto* button = Panel(w, card, "Button", Palette::Clear, "", true);
   button->AddComponent<Engine::Ui::Button>();
   FillParent(button);
-  Bottom(Label(w, button, "Label", data.label.empty() ? data.itemName : data.label, 12, Palette::Text), 4, 56, 16);
+  auto* label = Label(w, button, "Label", data.label.empty() ? data.itemName : data.label, 12, Palette::Text);
+  Bottom(label, 4, 56, 16);
 
   auto* item = card->AddComponent<Canvases::StoreItem>();
   item->itemName = data.itemName;
@@ -52,16 +98,17 @@ GameObject* BuildCard(World& w, GameObject* items, int index, const StoreCardDat
 
   // The look of the card's states: a frame colour.
   Engine::Weak<Engine::Ui::Image> frameImage(frame->GetComponent<Engine::Ui::Image>());
+  Engine::Weak<Engine::Ui::Text> labelText(label->GetComponent<Engine::Ui::Text>());
   Engine::Weak<Canvases::StoreItem> weak(item);
-  Bind(item->OnItemSelected, card, [frameImage] { SetFrame(frameImage, Palette::CardSelected); });
-  Bind(item->OnItemFocused, card, [frameImage] { SetFrame(frameImage, Palette::CardFocused); });
-  Bind(item->OnItemDeselected, card, [frameImage, weak] {
+  Bind(item->OnItemSelected, card, [frameImage, labelText] { SetFrame(frameImage, labelText, Palette::CardSelected); });
+  Bind(item->OnItemFocused, card, [frameImage, labelText] { SetFrame(frameImage, labelText, Palette::CardFocused); });
+  Bind(item->OnItemDeselected, card, [frameImage, labelText, weak] {
     auto* i = weak.get();
-    SetFrame(frameImage, i && i->isFocused ? Palette::CardFocused : Palette::CardNormal);
+    SetFrame(frameImage, labelText, i && i->isFocused ? Palette::CardFocused : Palette::CardNormal);
   });
-  Bind(item->OnItemUnFocused, card, [frameImage, weak] {
+  Bind(item->OnItemUnFocused, card, [frameImage, labelText, weak] {
     auto* i = weak.get();
-    SetFrame(frameImage, i && i->isSelected ? Palette::CardSelected : Palette::CardNormal);
+    SetFrame(frameImage, labelText, i && i->isSelected ? Palette::CardSelected : Palette::CardNormal);
   });
   return card;
 }
@@ -92,6 +139,9 @@ GameObject* BuildStoreScreen(World& w, const std::vector<StoreCardData>& cards) 
   FillParent(buy->Find("Text"), 44, 2, 8, 2);
   TopLeft(Panel(w, buy, "Icon", Palette::Gem, "gem"), 12, 14, 28, 28);
   buy->AddComponent<Engine::Ui::CanvasGroup>();
+  // Under a buy button the balance does not cover: how many gems are missing.
+  auto* shortBy = Label(w, buy, "Short", "", 13, Palette::Gold, TextAlign::MiddleCenter, true);
+  TopLeft(shortBy, 0, 58, 240, 14);
   FillParent(MakeButton(w, buttons, "AdButton", "WATCH AD", 20, Palette::Advert));
   auto* challenge = Panel(w, buttons, "ChallengeButton", Palette::Quiet, "rounded", true);
   FillParent(challenge);
@@ -99,7 +149,22 @@ GameObject* BuildStoreScreen(World& w, const std::vector<StoreCardData>& cards) 
 
   auto* items = Group(w, store, "Items");
   Top(items, 372, kColumns * kCardWidth + (kColumns - 1) * kGapX, 2 * kCardHeight + kGapY);
-  for (size_t i = 0; i < cards.size(); ++i) BuildCard(w, items, static_cast<int>(i), cards[i]);
+  for (size_t i = 0; i < cards.size(); ++i) {
+    auto* card = BuildCard(w, items, static_cast<int>(i), cards[i]);
+    Engine::Weak<Canvases::StoreItem> item(card->GetComponent<Canvases::StoreItem>());
+    Engine::Weak<GameObject> shortWeak(shortBy);
+    Bind(item.get()->OnItemFocused, card, [item, shortWeak] {
+      auto* i = item.get();
+      auto* label = shortWeak.get();
+      if (!i || !label) return;
+      int balance = 0;
+      if (auto* economy = EconomyManager::instance(label->world()).get()) balance = economy->GetTotalGems();
+      const int missing = i->price - balance;
+      const bool shown = !i->isAvailable && missing > 0;
+      label->SetActive(shown);
+      if (shown) label->GetComponent<Engine::Ui::Text>()->text = std::to_string(missing) + " more gems needed";
+    });
+  }
 
   store->AddComponent<Canvases::Store>();
   return store;

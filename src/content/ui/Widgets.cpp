@@ -46,6 +46,27 @@ GameObject* MakeButton(Engine::World& w, GameObject* parent, const std::string& 
   return go;
 }
 
+GameObject* ToggleRow(Engine::World& w, GameObject* parent, const std::string& name, const std::string& caption,
+                      const std::string& icon, const std::string& state) {
+  auto* row = MakeButton(w, parent, name, caption, 15, Palette::Quiet);
+  auto* text = row->Find("Text");
+  text->GetComponent<Engine::Ui::Text>()->alignment = Engine::Ui::TextAlign::MiddleLeft;
+  FillParent(text, 38, 2, 62, 2);
+  TopLeft(Panel(w, row, "Icon", Palette::Text, icon), 10, 12, 24, 24);
+  auto* pill = Panel(w, row, "State", Palette::Offer, "rounded");
+  TopRight(pill, 8, 10, 54, 28);
+  FillParent(Label(w, pill, "Text", state, 14, Palette::Text, Engine::Ui::TextAlign::MiddleCenter, true));
+  return row;
+}
+
+void SetToggleState(GameObject* row, const std::string& state, bool on) {
+  auto* pill = row ? row->Find("State") : nullptr;
+  if (!pill) return;
+  if (auto* img = pill->GetComponent<Engine::Ui::Image>()) img->color = on ? Palette::Offer : Palette::Idle;
+  if (auto* t = pill->Find("Text"))
+    if (auto* label = t->GetComponent<Engine::Ui::Text>()) label->text = state;
+}
+
 GameObject* Fill(Engine::World& w, GameObject* parent, const std::string& name, Engine::Color color, bool radial,
                  float startFill) {
   auto* go = Panel(w, parent, name, color, radial ? "ring" : "rounded");

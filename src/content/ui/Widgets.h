@@ -23,17 +23,20 @@ inline constexpr Engine::Color Accent{1.0f, 0.55f, 0.12f, 1};   // the main acti
 inline constexpr Engine::Color Offer{0.18f, 0.72f, 0.36f, 1};   // rewarded offers
 inline constexpr Engine::Color Advert{0.55f, 0.32f, 0.86f, 1};  // watch an advertisement
 inline constexpr Engine::Color Quiet{0.25f, 0.29f, 0.45f, 1};   // secondary buttons
+inline constexpr Engine::Color Idle{0.12f, 0.14f, 0.24f, 1};    // a setting that is off
 inline constexpr Engine::Color Gold{1.0f, 0.80f, 0.20f, 1};
 inline constexpr Engine::Color Gem{0.35f, 0.85f, 1.0f, 1};
 inline constexpr Engine::Color Alert{0.92f, 0.20f, 0.25f, 1};
 inline constexpr Engine::Color Text{1, 1, 1, 1};
 inline constexpr Engine::Color SoftText{0.78f, 0.82f, 0.95f, 1};
+inline constexpr Engine::Color Ink{0.05f, 0.07f, 0.16f, 1};  // text on bright panels
 inline constexpr Engine::Color BarBack{0.02f, 0.03f, 0.08f, 0.7f};
 inline constexpr Engine::Color Ring{1, 1, 1, 0.95f};
 inline constexpr Engine::Color CardNormal{0.20f, 0.24f, 0.40f, 1};
 inline constexpr Engine::Color CardSelected{0.25f, 0.85f, 0.40f, 1};
 inline constexpr Engine::Color CardFocused{1.0f, 0.80f, 0.20f, 1};
 inline constexpr Engine::Color Clear{0, 0, 0, 0};
+inline constexpr Engine::Color Disc{0.16f, 0.30f, 0.58f, 0.95f};  // behind a result's score, until a theme tints it
 // The rim of texts drawn straight over the scene (the HUD), which must read on every theme.
 inline constexpr Engine::Color TextRim{0.02f, 0.03f, 0.08f, 0.6f};
 }  // namespace Palette
@@ -50,6 +53,11 @@ Engine::GameObject* Label(Engine::World& w, Engine::GameObject* parent, const st
 // An element with an image, a button and a caption child "Text" filling it.
 Engine::GameObject* MakeButton(Engine::World& w, Engine::GameObject* parent, const std::string& name,
                                const std::string& caption, float fontSize, Engine::Color color);
+// A settings row: a button with an icon, its name ("Text") and its state in a pill ("State"/"Text").
+Engine::GameObject* ToggleRow(Engine::World& w, Engine::GameObject* parent, const std::string& name,
+                              const std::string& caption, const std::string& icon, const std::string& state);
+// Writes a row's state; green when `on`, grey otherwise.
+void SetToggleState(Engine::GameObject* row, const std::string& state, bool on);
 // A countdown ring or progress fill.
 Engine::GameObject* Fill(Engine::World& w, Engine::GameObject* parent, const std::string& name, Engine::Color color,
                          bool radial, float startFill);

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
+#include "progress/EconomyManager.h"
 #include "run/CrashMoment.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
@@ -30,6 +31,7 @@
 #include "run/KRVSection.h"
 #include "run/RollHint.h"
 #include "scenery/ColorManager.h"
+#include "screens/Store.h"
 
 using Korvanta::KRVGameController;
 
@@ -66,20 +68,45 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   EXPECT_TRUE(s.w->FindObjectsOfType<Korvanta::KRVSection>().empty());  // nothing spawned in the menu
 }
 
-TEST(GameScene, EveryStoreCardShowsItsPlaneInThePlanesOwnColour) {
+// Each card draws its own plane: in its colours once owned, dark while it is not (the picture's
+// image keeps the plane's main colour and draws nothing itself).
+TEST(GameScene, EveryStoreCardShowsItsOwnPlaneDarkUntilOwned) {
   GameScene s;
   auto planes = Korvanta::Content::PlaneCards();
   ASSERT_EQ(planes.size(), 10u);
   std::set<std::tuple<float, float, float>> tints;
+  std::set<const Engine::Mesh*> meshes;
+  auto meshOf = [](Engine::GameObject* picture) -> const Engine::MeshRenderer* {
+    for (auto* child : picture->children())
+      if (auto* r = child->GetComponentInChildren<Engine::MeshRenderer>(true)) return r;
+    return nullptr;
+  };
   for (size_t i = 0; i < planes.size(); ++i) {
     SCOPED_TRACE(i);
-    auto* picture = s.gc()->storeObject->Find("Items/Item" + std::to_string(i + 1) + "/Image");
+    const std::string card = "Items/Item" + std::to_string(i + 1);
+    auto* picture = s.gc()->storeObject->Find(card + "/Image");
+    auto* dark = s.gc()->storeObject->Find(card + "/ImageUnavailable");
     ASSERT_NE(picture, nullptr);
+    ASSERT_NE(dark, nullptr);
     const Engine::Color& tint = picture->GetComponent<Engine::Ui::Image>()->color;
-    EXPECT_EQ(tint, planes[i].color);
+    EXPECT_EQ(Engine::Color(tint.r, tint.g, tint.b, 1),
+              Engine::Color(planes[i].color.r, planes[i].color.g, planes[i].color.b, 1));
     tints.insert({tint.r, tint.g, tint.b});
+    const Engine::MeshRenderer* owned = meshOf(picture);
+    const Engine::MeshRenderer* locked = meshOf(dark);
+    ASSERT_NE(owned, nullptr);
+    ASSERT_NE(locked, nullptr);
+    const auto& ownedMesh = owned->gameObject()->GetComponent<Engine::MeshFilter>()->mesh;
+    EXPECT_EQ(ownedMesh, locked->gameObject()->GetComponent<Engine::MeshFilter>()->mesh);
+    meshes.insert(ownedMesh.get());
+    EXPECT_FALSE(owned->hasPropertyBlock) << "owned: the plane's own colours";
+    ASSERT_TRUE(locked->hasPropertyBlock);
+    const Engine::Color* shade = locked->propertyBlock.GetColor("_MainColor");
+    ASSERT_NE(shade, nullptr);
+    EXPECT_LT(shade->r + shade->g + shade->b, 2.0f) << "not owned: drawn dark";
   }
   EXPECT_EQ(tints.size(), planes.size());
+  EXPECT_EQ(meshes.size(), planes.size()) << "ten planes, ten models";
 }
 
 TEST(GameScene, ADragAcrossAThirdOfTheScreenRollsAThirdOfATurn) {
@@ -298,4 +325,119 @@ TEST(GameScene, TheCrashShowsWhatWasHitAndARevivedRunStartsClear) {
   EXPECT_EQ(crash->moment(), nullptr);
   EXPECT_EQ(s.w->Find("CrashMoment"), nullptr);
   EXPECT_EQ(hintAlpha(), 1.0f);
+}
+
+// A plane the balance does not cover says how many gems are missing, under a buy button that still
+// shows the price; one the balance covers says nothing more. The selected card's name is dark on
+// its bright frame.
+TEST(GameScene, TheBuyButtonSaysHowManyGemsAreMissing) {
+  GameScene s;
+  auto press = [&](const std::string& path) {
+    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, path))) << path;
+    s.w->StepFrames(2, kFrame);
+  };
+  auto text = [&](const std::string& path) {
+    auto* go = Engine::Ui::FindByPath(*s.w, path);
+    return go && Engine::Ui::IsShownElement(go) ? go->GetComponent<Engine::Ui::Text>()->text : std::string("(hidden)");
+  };
+  auto* economy = s.w->FindObjectOfType<Korvanta::EconomyManager>();
+  ASSERT_NE(economy, nullptr);
+  economy->AddToTotalGems(30);
+  press("Canvas/MainMenu/Store/ButtonStore");
+  const auto* selected = Engine::Ui::FindByPath(*s.w, "Store/Items/Item1/Button/Label");
+  ASSERT_NE(selected, nullptr);
+  EXPECT_LT(selected->GetComponent<Engine::Ui::Text>()->color.r, 0.3f) << "dark on the green frame";
+  press("Store/Items/Item2/Button");  // 100 gems
+  EXPECT_EQ(text("Store/Buttons/BuyButton/Text"), "100");
+  EXPECT_EQ(text("Store/Buttons/BuyButton/Short"), "70 more gems needed");
+  economy->AddToTotalGems(70);
+  s.gc()->storeObject->GetComponent<Canvases::Store>()->Deactivate(0);
+  s.w->StepFrames(2, kFrame);
+  press("Canvas/MainMenu/Store/ButtonStore");
+  press("Store/Items/Item2/Button");
+  EXPECT_EQ(text("Store/Buttons/BuyButton/Text"), "100");
+  EXPECT_EQ(text("Store/Buttons/BuyButton/Short"), "(hidden)");
+}
+
+// The top panel says whose gems it shows: "THIS RUN" from the start of a run, the balance again
+// from the gem summary on, counting up as the run's gems count down.
+TEST(GameScene, TheTopPanelSaysWhoseGemsItShowsAndCountsTheRunsGemsIn) {
+  GameScene s;
+  auto text = [&](const std::string& path) {
+    auto* go = Engine::Ui::FindByPath(*s.w, path);
+    return go ? go->GetComponent<Engine::Ui::Text>()->text : std::string("<none>");
+  };
+  auto* economy = s.w->FindObjectOfType<Korvanta::EconomyManager>();
+  const int balance = economy->GetTotalGems();
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "GEMS");
+  s.Start();
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "THIS RUN");
+  economy->AddGems(3);
+  s.w->StepFrames(2, kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), "3");
+  s.gc()->playerObject->GetComponent<Korvanta::KRVPlayer>()->Die();
+  s.w->StepSeconds(1.0f, kFrame);
+  ASSERT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/FinalScores/Gems")));
+  // The gem summary shows the balance up there again, and says so.
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Label"), "GEMS");
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance));
+  s.w->StepSeconds(2.0f, kFrame);  // the level bar has filled
+  ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue")));
+  s.w->Step(kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance));
+  s.w->StepSeconds(0.15f, kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance + 1));
+  EXPECT_EQ(text("Canvas/GameOver/FinalScores/Gems/Text"), "2");
+  s.w->StepSeconds(0.3f, kFrame);
+  EXPECT_EQ(text("Canvas/TopPanel/Gems/Text"), std::to_string(balance + 3));
+  EXPECT_EQ(economy->GetTotalGems(), balance + 3) << "what it counted to is what was banked";
+}
+
+// The run that passes the best it set out to beat cheers at that moment, once; a first run, with no
+// best to pass, does not.
+TEST(GameScene, PassingTheBestScoreCheersOnceInTheRun) {
+  GameScene s;
+  auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/NewBest")); };
+  s.Start();
+  for (int i = 0; i < 3; ++i) s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_FALSE(shown()) << "a first run has no best to pass";
+
+  s.w->settings().SetInt("_highScore", 3);
+  s.gc()->Restart();
+  s.w->StepFrames(5, kFrame);
+  s.Start();
+  for (int i = 0; i < 3; ++i) s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_FALSE(shown()) << "level with the best is not past it";
+  s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_TRUE(shown());
+  s.w->StepSeconds(2.0f, kFrame);
+  EXPECT_FALSE(shown()) << "a moment, then out of the way";
+  s.gc()->AddScore();
+  s.w->StepFrames(2, kFrame);
+  EXPECT_FALSE(shown()) << "once per run";
+}
+
+// A near miss flashes gold behind its words; under the gentler shake setting it jumps far less.
+TEST(GameScene, TheNearMissFlashJumpsLessUnderTheGentlerShake) {
+  GameScene s;
+  auto* flash = Engine::Ui::FindByPath(*s.w, "Canvas/NearMiss");
+  ASSERT_NE(flash, nullptr);
+  ASSERT_NE(flash->Find("Glow"), nullptr);
+  auto clip = flash->GetComponent<Engine::Animator>()->clips.at("NearMiss");
+  struct Case {
+    int reduced;
+    float minScale, maxScale;
+  } cases[] = {{0, 1.2f, 1.3f}, {1, 1.0f, 1.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reduced);
+    s.w->settings().SetInt("reducedShake", c.reduced);
+    clip->sample(*flash, 0.0f);
+    const float scale = flash->transform().localScale().x;
+    EXPECT_GE(scale, c.minScale);
+    EXPECT_LE(scale, c.maxScale);
+  }
+  s.w->settings().SetInt("reducedShake", 0);
 }

@@ -93,6 +93,7 @@ inline const std::vector<std::pair<std::string, Engine::AudioClipPtr>>& Effects(
       {"ChestOpened", S::ChestOpened()},
       {"Purchase", S::Purchase()},
       {"LevelUp", S::LevelUp()},
+      {"GemTick", S::GemTick()},
   };
   return effects;
 }
@@ -115,7 +116,12 @@ inline Engine::AudioMix::Level MusicAlone() {
 inline std::map<std::string, float> Session::PlayUntilEverythingIsHeard(float seconds) {
   std::map<std::string, float> heard;
   Korvanta::App::Autopilot pilot(*w, 0.1f, 3);
-  for (float t = 0; t < seconds && heard.size() < Effects().size(); t += 1) {
+  auto everything = [&] {
+    for (const auto& [name, clip] : Effects())
+      if (!heard.count(name)) return false;
+    return true;
+  };
+  for (float t = 0; t < seconds && !everything(); t += 1) {
     Frames(60, &pilot);
     for (const auto& p : w->audio().log) {
       auto [it, first] = heard.emplace(p.clip, p.volume);

@@ -55,6 +55,8 @@ struct MenuScene : SceneRig::GameSceneRig {
     auto* text = go ? go->GetComponent<Engine::Ui::Text>() : nullptr;
     return text ? text->text : "<none>";
   }
+  // What a settings row shows as its state.
+  std::string State(const std::string& path) const { return Caption(path + "/State"); }
   bool Interactable(const std::string& path) const {
     return Part("SettingsOpen/" + path)->GetComponent<Engine::Ui::Button>()->interactable;
   }
@@ -78,11 +80,11 @@ TEST(SettingsGroup, MusicButtonSilencesTheMusicAndTheChoiceHoldsOverReloads) {
   ASSERT_NE(source, nullptr);
   ASSERT_TRUE(source->isPlaying());
   EXPECT_EQ(source->volume, 1);
-  EXPECT_EQ(s.Caption("Music"), "MUSIC ON");
+  EXPECT_EQ(s.State("Music"), "ON");
 
   s.Press("Music");
   EXPECT_FALSE(s.menu()->musicStatus);
-  EXPECT_EQ(s.Caption("Music"), "MUSIC OFF");
+  EXPECT_EQ(s.State("Music"), "OFF");
   EXPECT_EQ(source->volume, 0);
   EXPECT_TRUE(source->isPlaying()) << "the loop goes on silently, so switching back does not restart it";
   EXPECT_EQ(s.w->settings().GetFloat("SoundVolume", -1), 0);
@@ -94,12 +96,12 @@ TEST(SettingsGroup, MusicButtonSilencesTheMusicAndTheChoiceHoldsOverReloads) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->volume, 0);
     EXPECT_FALSE(s.menu()->musicStatus) << "the new menu was brought in line through its own toggle";
-    EXPECT_EQ(s.Caption("Music"), "MUSIC OFF");
+    EXPECT_EQ(s.State("Music"), "OFF");
   }
 
   s.Press("Music");
   EXPECT_TRUE(s.menu()->musicStatus);
-  EXPECT_EQ(s.Caption("Music"), "MUSIC ON");
+  EXPECT_EQ(s.State("Music"), "ON");
   EXPECT_EQ(source->volume, 1);
   EXPECT_EQ(s.w->settings().GetFloat("SoundVolume", -1), 1);
   s.Reload();
@@ -113,7 +115,7 @@ TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewa
   ASSERT_NE(ads, nullptr);
   auto* network = dynamic_cast<Engine::LocalAdNetwork*>(ads->network());
   ASSERT_NE(network, nullptr);
-  EXPECT_EQ(s.Caption("NoAds"), "NO ADS");
+  EXPECT_EQ(s.State("NoAds"), "ON");
   EXPECT_EQ(s.w->settings().GetInt("noAds", 0), 0) << "ads are on by default";
   s.w->StepSeconds(11, kFrame);
   ASSERT_TRUE(network->bannerShown()) << "the banner comes a moment after the menu";
@@ -122,7 +124,7 @@ TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewa
   s.Press("NoAds");
   EXPECT_FALSE(network->bannerShown()) << "the banner on screen goes at once";
   EXPECT_EQ(s.w->settings().GetInt("noAds", 0), 1);
-  EXPECT_EQ(s.Caption("NoAds"), "ADS OFF");
+  EXPECT_EQ(s.State("NoAds"), "OFF");
   EXPECT_FALSE(s.Interactable("NoAds")) << "a choice for good: nothing turns the ads back on";
 
   const auto before = network->counters();
@@ -130,7 +132,7 @@ TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewa
     SCOPED_TRACE(load);
     s.Reload();  // the interstitial pacing runs on every load and the banner comes later
     s.w->StepSeconds(11, kFrame);
-    EXPECT_EQ(s.Caption("NoAds"), "ADS OFF");
+    EXPECT_EQ(s.State("NoAds"), "OFF");
     EXPECT_FALSE(s.Interactable("NoAds"));
     ads->LoadBanner();
     ads->ShowBanner();
@@ -193,10 +195,10 @@ TEST(SettingsGroup, ReducedShakeWeakensEveryShakeAndHoldsOverReloads) {
   MenuScene s;
   auto full = s.shake()->strengthDefault;
   ASSERT_GT(full.x, 0);
-  EXPECT_EQ(s.Caption("Shake"), "SHAKE: FULL");
+  EXPECT_EQ(s.State("Shake"), "FULL");
 
   s.Press("Shake");
-  EXPECT_EQ(s.Caption("Shake"), "SHAKE: LOW");
+  EXPECT_EQ(s.State("Shake"), "LOW");
   EXPECT_EQ(s.w->settings().GetInt("reducedShake", 0), 1);
   const float low = full.x * 0.3f;
   EXPECT_FLOAT_EQ(s.shake()->strengthDefault.x, low);
@@ -205,13 +207,13 @@ TEST(SettingsGroup, ReducedShakeWeakensEveryShakeAndHoldsOverReloads) {
   EXPECT_FLOAT_EQ(s.shake()->strength.y, full.y * 0.3f);
 
   s.Reload();
-  EXPECT_EQ(s.Caption("Shake"), "SHAKE: LOW");
+  EXPECT_EQ(s.State("Shake"), "LOW");
   EXPECT_FLOAT_EQ(s.shake()->strengthDefault.x, low);
   s.shake()->StartShake();
   EXPECT_FLOAT_EQ(s.shake()->strength.x, low);
 
   s.Press("Shake");
-  EXPECT_EQ(s.Caption("Shake"), "SHAKE: FULL");
+  EXPECT_EQ(s.State("Shake"), "FULL");
   EXPECT_EQ(s.w->settings().GetInt("reducedShake", 1), 0);
   EXPECT_FLOAT_EQ(s.shake()->strengthDefault.x, full.x);
   s.shake()->StartShake();

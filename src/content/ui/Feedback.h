@@ -1,0 +1,99 @@
+#pragma once
+// Small looks of the screens that answer what is shown: a disc in the colours of the theme, a
+// burst when a badge appears, a bar that says how full it is.
+
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Engine::Ui {
+class Image;
+class Text;
+}  // namespace Engine::Ui
+
+namespace Canvases {
+class TopPanel;
+}
+
+namespace Korvanta::Content {
+
+class Burst;
+
+// Takes a colour of the theme of the moment each time it shows, one on which a white number reads
+// (the disc behind a result's score). Without themes in the scene it keeps the layout's colour.
+class ThemeTint : public Engine::Component {
+ public:
+  float minContrast = 3.5f;  // of white on it
+  float alpha = 0.95f;
+  void OnEnable() override;
+};
+
+// Plays `burst` each time its object shows (a badge that is news).
+class PlayOnShow : public Engine::Component {
+ public:
+  Engine::Weak<Burst> burst;
+  void OnEnable() override;
+};
+
+// Writes how full `fill` is, as a percentage, into the text of its own object.
+class FillPercent : public Engine::Component {
+ public:
+  FillPercent() : Component(Engine::kUpdate) {}
+  Engine::Weak<Engine::Ui::Image> fill;
+  void Update() override;
+
+ private:
+  int shown_ = -1;
+};
+
+// The hand-over of a run's gems, seen: while the result screen counts the run's gems down, the top
+// panel goes back to the balance and counts up with it, a tick and a little jump for each gem, and
+// stands at the new balance when the count ends (or is skipped). Only texts and scales change.
+class GemTransfer : public Engine::Component {
+ public:
+  GemTransfer() : Component(Engine::kUpdate) {}
+  Engine::Weak<Canvases::TopPanel> topPanel;
+  Engine::Weak<Engine::GameObject> balanceLabel;  // the top panel's caption of the number
+  Engine::Weak<Engine::GameObject> runGems;       // the result screen's gems, which jump too
+  float stepSeconds = 0.1f;                       // the result screen's count-down speed
+  Engine::AudioClipPtr tick;
+  std::string soundSourceTag = "GameController";
+  std::string balanceCaption = "GEMS";
+
+  // The count-down of `gems` starts, from the balance `from`.
+  void Begin(int from, int gems);
+  void End();
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Show(int steps);
+  bool running_ = false;
+  int from_ = 0, gems_ = 0, shown_ = 0;
+  float t_ = 0, jump_ = 0;
+};
+
+// The moment a run passes the best score it started with, where that is first known: "NEW BEST!"
+// pops over the run with a fanfare, once per run (a revived run does not cheer again). A first
+// run, with no best to pass, has nothing to cheer.
+class NewBestCheer : public Engine::Component {
+ public:
+  NewBestCheer() : Component(Engine::kUpdate) {}
+  Engine::Weak<Engine::GameObject> badge;  // hidden until the moment
+  Engine::Weak<Burst> burst;
+  Engine::AudioClipPtr fanfare;
+  std::string soundSourceTag = "GameController";
+  float shownSeconds = 1.6f;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool armed_ = false, cheered_ = false;
+  int best_ = 0;
+  float t_ = 0;
+};
+
+}  // namespace Korvanta::Content
