@@ -20,6 +20,9 @@ class SettingsStore {
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+  // Writes made between these reach the store together, in one transaction (nestable).
+  virtual void BeginGroup() {}
+  virtual void EndGroup() {}
   [[nodiscard]] bool HasKey(std::string_view key) const { return TypeOf(key) != Type::None; }
 };
 
@@ -38,6 +41,14 @@ inline void SetFloat(std::string_view key, float value) { Current().SetFloat(key
 inline void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 inline bool HasKey(std::string_view key) { return Current().HasKey(key); }
 inline void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+// While one lives, the writes made reach the store together: a level-up and its distance.
+class Together {
+ public:
+  Together() { Current().BeginGroup(); }
+  ~Together() { Current().EndGroup(); }
+  Together(const Together&) = delete;
+  Together& operator=(const Together&) = delete;
+};
 // Booleans are stored as 1 and 0 and read as true only for 1.
 inline bool GetBool(std::string_view key) { return Current().GetInt(key, 0) == 1; }
 inline void SetBool(std::string_view key, bool value) { Current().SetInt(key, value ? 1 : 0); }

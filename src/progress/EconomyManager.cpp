@@ -29,13 +29,24 @@ int EconomyManager::ReadStored(const StoredKeys::Key& key) {
 
 void EconomyManager::Awake() {
   instance = this;
+  ReadLasting();
+  _scoreValue = 0;
+  _gems = 0;
+}
+
+void EconomyManager::ReadLasting() {
   _highScore = ReadStored(StoredKeys::kHighScore);
   _totalGems = ReadStored(StoredKeys::kTotalGems);
   _totalMiles = ReadStored(StoredKeys::kTotalMiles);
   _level = ReadStored(StoredKeys::kLevel);
   _currentLevelMiles = ReadStored(StoredKeys::kCurrentLevelMiles);
-  _scoreValue = 0;
-  _gems = 0;
+}
+
+void EconomyManager::Store(const StoredKeys::Key& key, int value) {
+  Settings::SetInt(key.name, value);
+  // The store merged it with what another copy of the game may have written meanwhile (and may
+  // have taken that copy's level with a distance): show what it holds now.
+  ReadLasting();
 }
 
 void EconomyManager::OnDestroy() {
@@ -55,36 +66,33 @@ void EconomyManager::AddGems() { _gems = Add(_gems, 1); }
 void EconomyManager::AddGems(int gems) { _gems = Add(_gems, gems); }
 void EconomyManager::AddMiles(int miles) { _miles = Add(_miles, miles); }
 
-void EconomyManager::SetBestScore() { Settings::SetInt(StoredKeys::kHighScore.name, _highScore); }
+void EconomyManager::SetBestScore() { Store(StoredKeys::kHighScore, _highScore); }
 
-void EconomyManager::AddToTotalGems(int gems) {
-  _totalGems = Add(_totalGems, gems);
-  Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
-}
+void EconomyManager::AddToTotalGems(int gems) { Store(StoredKeys::kTotalGems, Add(_totalGems, gems)); }
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
-  _totalGems = Clamp(static_cast<long long>(_totalGems) - gems, 0);
-  Settings::SetInt(StoredKeys::kTotalGems.name, _totalGems);
+  Store(StoredKeys::kTotalGems, Clamp(static_cast<long long>(_totalGems) - gems, 0));
 }
 
-void EconomyManager::AddToTotalMiles(int miles) {
-  _totalMiles = Add(_totalMiles, miles);
-  Settings::SetInt(StoredKeys::kTotalMiles.name, _totalMiles);
-}
+void EconomyManager::AddToTotalMiles(int miles) { Store(StoredKeys::kTotalMiles, Add(_totalMiles, miles)); }
 
 void EconomyManager::AddCurrentLevelMiles(int miles) {
-  _currentLevelMiles = Add(_currentLevelMiles, miles);
-  Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, _currentLevelMiles);
+  Store(StoredKeys::kCurrentLevelMiles, Add(_currentLevelMiles, miles));
 }
 
-void EconomyManager::ResetCurrentLevelMiles() {
-  _currentLevelMiles = 0;
-  Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
-}
+void EconomyManager::ResetCurrentLevelMiles() { Store(StoredKeys::kCurrentLevelMiles, 0); }
 
-void EconomyManager::AddLevel() {
-  _level = Clamp(static_cast<long long>(_level) + 1, 1);
-  Settings::SetInt(StoredKeys::kLevel.name, _level);
+void EconomyManager::AddLevel() { Store(StoredKeys::kLevel, Clamp(static_cast<long long>(_level) + 1, 1)); }
+
+void EconomyManager::CompleteLevel() {
+  {
+    // The level and its distance, back to 0, in one write: another copy of the game never reads
+    // the new level with the old level's distance.
+    Settings::Together together;
+    Settings::SetInt(StoredKeys::kLevel.name, Clamp(static_cast<long long>(_level) + 1, 1));
+    Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
+  }
+  ReadLasting();
 }
 
 }  // namespace Korvanta

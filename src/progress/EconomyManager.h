@@ -1,8 +1,10 @@
 #pragma once
 // The progress record: the run's score, gems and distance, and the values that outlive a run
 // (high score, gem balance, level, total distance, distance towards the next level). Every
-// lasting value is written to the stored settings the moment it changes. Every value stays
-// within 0 and the 32-bit limit (the level within 1): sums stop at the limit, spending stops at 0.
+// lasting value is written to the stored settings the moment it changes, and then read back:
+// another copy of the game on the same save may have changed it too, and the store merged both.
+// Every value stays within 0 and the 32-bit limit (the level within 1): sums stop at the limit,
+// spending stops at 0.
 
 #include "engine/Component.h"
 #include "stored/StoredKeys.h"
@@ -58,6 +60,13 @@ class EconomyManager : public Engine::Component {
 
   [[nodiscard]] int GetLevel() const { return _level; }
   void AddLevel();
+  // The next level, with its distance back to 0, stored together.
+  void CompleteLevel();
+
+ private:
+  void ReadLasting();
+  // Stores one lasting value and then shows what the store holds (merged with other copies).
+  void Store(const StoredKeys::Key& key, int value);
 };
 
 }  // namespace Korvanta

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "core/Saturating.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -168,7 +169,7 @@ void KRVGameController::ShowGemsGameOver() {
   // A level that needs no distance is a fault of the scene data; count it as one unit.
   float need = _milesPerLevel > 0 ? _milesPerLevel : 1.0f;
   float progressStart = static_cast<float>(c) / need;
-  float progressEnd = std::min(1.0f, static_cast<float>(c + m) / need);
+  float progressEnd = std::min(1.0f, static_cast<float>(SaturatingAdd(c, m)) / need);
   int runGems = economy.GetGems();
 
   RenderOptions options;
@@ -179,15 +180,19 @@ void KRVGameController::ShowGemsGameOver() {
   options.Set("progressStart", progressStart);
   options.Set("progressEnd", progressEnd);
   options.Set("progressLevel", economy.GetLevel());
-  options.Set("progressNextLevel", economy.GetLevel() + 1);
+  options.Set("progressNextLevel", SaturatingAdd(economy.GetLevel(), 1));
   options.SetFlag("ShouldGiveGems", runGems > 0);
 
+  const int level = economy.GetLevel();
   economy.AddToTotalMiles(economy.GetMiles());
   economy.AddCurrentLevelMiles(economy.GetScore());
-  bool levelComplete = progressEnd >= 1;
+  // Another copy of the game on the same save may have added its distance (the level is done
+  // together), or reached the next level already (this one's distance belonged to a level that
+  // is done).
+  bool levelComplete =
+      economy.GetLevel() == level && (progressEnd >= 1 || static_cast<float>(economy.GetCurrentLevelMiles()) >= need);
   if (levelComplete) {
-    economy.AddLevel();
-    economy.ResetCurrentLevelMiles();
+    economy.CompleteLevel();
     if (economy.GetLevel() == 5)
       Engine::Services::Attribution().TrackEvent(level5Event.token);
     else if (economy.GetLevel() == 15)

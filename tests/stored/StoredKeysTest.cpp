@@ -127,11 +127,15 @@ TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
   EXPECT_EQ(Find("something new"), nullptr);
 }
 
-TEST(StoredKeys, CountersThatOnlyGrowTakeTheLargerAndTheGemBalanceAddsWhatChanged) {
-  for (const char* key : {"_highScore", "_level", "_totalMiles", "_currentLevelMiles", "noAds"})
-    EXPECT_EQ(MergeRuleFor(key).kind, Kind::Larger) << key;
-  EXPECT_EQ(MergeRuleFor("_totalGems").kind, Kind::AddChange);
-  EXPECT_EQ(MergeRuleFor("_totalGems").start, 0) << "the balance the game starts from";
+TEST(StoredKeys, CountersThatOnlyGrowTakeTheLargerAndSumsAddWhatEachCopyChanged) {
+  for (const char* key : {"_highScore", "_level", "noAds"}) EXPECT_EQ(MergeRuleFor(key).kind, Kind::Larger) << key;
+  for (const char* key : {"_totalGems", "_totalMiles"}) {
+    EXPECT_EQ(MergeRuleFor(key).kind, Kind::AddChange) << key << ": two copies' runs both count";
+    EXPECT_EQ(MergeRuleFor(key).start, 0) << key;
+  }
+  const MergeRule distance = MergeRuleFor("_currentLevelMiles");
+  EXPECT_EQ(distance.kind, Kind::AddWithin) << "never carried into another copy's new level";
+  EXPECT_STREQ(distance.companion, "_level");
 }
 
 TEST(StoredKeys, APlaneBoughtOrUnlockedStaysSoAndThePlaneInUseIsAPreference) {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/settings/StoredText.h"
 
@@ -29,6 +31,20 @@ EM_JS(int, krv_storage_entry, (int i, int which, char* buf, int size), {
     var key = window.localStorage.key(i);
     if (key == null) return -1;
     var text = which == 0 ? key : window.localStorage.getItem(key);
+    if (text == null) return -1;
+    var need = lengthBytesUTF8(text) + 1;
+    if (need <= size) stringToUTF8(text, buf, size);
+    return need;
+  } catch (e) {
+    return -2;
+  }
+});
+
+// The stored text of one key into buf, as krv_storage_entry does: the bytes it needs, -1 for a
+// key that is absent, -2 when the storage refused to be read.
+EM_JS(int, krv_storage_get, (const char* key, char* buf, int size), {
+  try {
+    var text = window.localStorage.getItem(UTF8ToString(key));
     if (text == null) return -1;
     var need = lengthBytesUTF8(text) + 1;
     if (need <= size) stringToUTF8(text, buf, size);
@@ -67,6 +83,21 @@ Entry ReadEntry(int i, int which, std::string& out) {
   if (need > static_cast<int>(buf.size())) {
     buf.assign(static_cast<size_t>(need), '\0');
     int again = krv_storage_entry(i, which, buf.data(), need);
+    if (again == -2) return Entry::Refused;
+    if (again != need) return Entry::Gone;
+  }
+  out.assign(buf.c_str());
+  return Entry::Read;
+}
+
+// One key's stored text now; Gone when it is absent.
+Entry ReadItem(const std::string& key, std::string& out) {
+  std::string buf(64, '\0');
+  int need = krv_storage_get(key.c_str(), buf.data(), static_cast<int>(buf.size()));
+  if (need < 0) return need == -2 ? Entry::Refused : Entry::Gone;
+  if (need > static_cast<int>(buf.size())) {
+    buf.assign(static_cast<size_t>(need), '\0');
+    int again = krv_storage_get(key.c_str(), buf.data(), need);
     if (again == -2) return Entry::Refused;
     if (again != need) return Entry::Gone;
   }
@@ -117,9 +148,24 @@ void LocalStorageSettings::ReadLate() { Read(false); }
 
 void LocalStorageSettings::WriteUnsavedChanges() {
   bool ok = hasRead();  // never written before it is read
-  for (auto it = unsaved_.begin(); ok && it != unsaved_.end();) {
-    std::string stored = std::string(kPrefix) + *it;
-    Korvanta::StoredValue value = ToStore(*it);
+  // Another tab shares the storage: each key is read, merged and written in this one step, which
+  // no other tab's script runs in between.
+  bool refused = false;
+  auto now = [&refused](std::string_view key) -> Korvanta::StoredValue {
+    std::string text;
+    Entry got = ReadItem(std::string(kPrefix) + std::string(key), text);
+    if (got == Entry::Refused) refused = true;
+    Korvanta::MemorySettings one;
+    if (got != Entry::Read || !StoredText::Decode(text, key, one)) return std::nullopt;
+    return *one.Find(key);
+  };
+  std::vector<std::pair<std::string, Korvanta::StoredValue>> merged;
+  if (ok)
+    for (auto& key : unsaved_) merged.emplace_back(key, ToStore(key, now));
+  ok = ok && !refused;
+  for (auto& [key, value] : merged) {
+    if (!ok) break;
+    std::string stored = std::string(kPrefix) + key;
     bool done;
     if (!value) {
       done = krv_storage_remove(stored.c_str());
@@ -130,8 +176,8 @@ void LocalStorageSettings::WriteUnsavedChanges() {
       ok = false;
       break;
     }
-    Stored(*it, value);
-    it = unsaved_.erase(it);
+    Stored(key, value);
+    unsaved_.erase(key);
   }
   if (ok && failing_) std::fprintf(stderr, "korvanta: settings are saved again\n");
   if (!ok && !failing_)
