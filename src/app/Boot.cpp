@@ -5,6 +5,7 @@
 #include "app/ServicesSetup.h"
 #include "content/Scenes.h"
 #include "core/Printable.h"
+#include "engine/services/DebugLog.h"
 #include "engine/settings/OpenSettings.h"
 #include "stored/StoredKeys.h"
 
@@ -20,7 +21,9 @@ std::unique_ptr<Game> Boot(const Options& options) {
   // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
   bool keepNothing = options.headless && options.settingsPath.empty();
   // A store read late merges what this session earned into what it holds, key by key.
-  game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor);
+  Engine::Debug::SetVerbose(options.verbose);
+  game->settings =
+      Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor, options.verbose);
   Settings::Install(game->settings.get());
   if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);

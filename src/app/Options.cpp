@@ -112,6 +112,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       ->type_name("WxH");
   valued("--config", "Deployment configuration file (key=value lines)")->type_name("FILE");
   app.add_option("--set", o.sets, "Override one configuration value, key=value (repeatable)")->type_name("KEY=VALUE");
+  app.add_flag("--verbose", o.verbose, "Tell on standard error what the ad network does and every settings write")
+      ->disable_flag_override();
   std::optional<Failure> failure;
   try {
     app.parse(argc, argv);

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
@@ -92,6 +93,19 @@ class WriteThroughSettings : public SettingsStore {
       companion = {base_.Find(rule.companion), stored_.Find(rule.companion), memory_.Find(rule.companion)};
     }
     return Merge(rule, base_.Find(key), stored_.Find(key), memory_.Find(key), companion);
+  }
+  // One line that tells what a write of `key` as `merged` did, for a maintainer who follows two
+  // copies of the game (--verbose): "stored _totalGems = 102 (held 95; this copy 90 -> 97)".
+  // Call between ToStore and Stored.
+  [[nodiscard]] std::string Describe(std::string_view key, const StoredValue& merged) const {
+    auto text = [](const Value* v) -> std::string {
+      if (!v) return "absent";
+      if (auto* i = std::get_if<int>(v)) return std::to_string(*i);
+      if (auto* f = std::get_if<float>(v)) return std::to_string(*f);
+      return "\"" + std::get<std::string>(*v) + "\"";
+    };
+    return "stored " + std::string(key) + " = " + text(merged ? &*merged : nullptr) + " (held " +
+           text(stored_.Find(key)) + "; this copy " + text(base_.Find(key)) + " -> " + text(memory_.Find(key)) + ")";
   }
   // `key` was written as `value`: the store and the session agree on it again, and the session
   // shows the merged value. A companion read for it that this session has not changed takes the

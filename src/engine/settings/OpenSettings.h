@@ -11,5 +11,7 @@
 #include "core/SettingsMerge.h"
 
 namespace Engine {
-std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path, Korvanta::MergePolicy merge = {});
+// `verbose`: every write is told on standard error (the native store).
+std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path, Korvanta::MergePolicy merge = {},
+                                                      bool verbose = false);
 }  // namespace Engine

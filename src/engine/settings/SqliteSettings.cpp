@@ -280,7 +280,7 @@ struct SqliteSettings::Db {
 };
 
 SqliteSettings::SqliteSettings(std::string path, Reporter report)
-    : SqliteSettings(std::move(path), Options{std::move(report), {}}) {}
+    : SqliteSettings(std::move(path), Options{std::move(report), {}, {}}) {}
 
 SqliteSettings::SqliteSettings(std::string path, Options options)
     : path_(std::move(path)), shown_(Korvanta::Printable(path_)), options_(std::move(options)) {
@@ -300,7 +300,7 @@ SqliteSettings::SqliteSettings(std::string path, Options options)
 }
 
 SqliteSettings::~SqliteSettings() {
-  if (!unsaved_.empty()) {
+  if (!unsaved_.empty() && !foreign_) {
     // A last try, waiting for a lock as at start: what is not written now is lost.
     closing_ = true;
     if (!db_) Open(false);
@@ -361,6 +361,17 @@ void SqliteSettings::Open(bool atStart) {
     } else {
       why = db->Error();
       verdict = IsDamage(rc) ? Verdict::Damaged : (IsBusy(rc) ? Verdict::Busy : Verdict::Unusable);
+    }
+    if (verdict == Verdict::Foreign) {
+      // Another program's database: not a byte of it is changed, and the game keeps its
+      // settings in memory for this session.
+      db.reset();
+      foreign_ = true;
+      Loaded(rows, atStart);
+      Report("the settings file " + shown_ + " is a database of another program (" + why +
+             "); it is left untouched and settings are kept in memory only");
+      openReported_ = true;
+      return;
     }
     if (verdict == Verdict::Ok) {
       sqlite3_busy_timeout(db->handle, kWriteBusyMs);
@@ -494,9 +505,19 @@ SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySetting
     why = db.Error();
     sqlite3_finalize(select);
     if (IsBusy(rc)) return Verdict::Busy;
-    // No table at all (a new file that could not be written) is an empty store; a table of
-    // another shape is not our file.
-    if (why.find("no such table") != std::string::npos) return Verdict::Ok;
+    // No table at all (a new file that could not be written) is an empty store, unless the file
+    // holds tables of another program; a table of another shape is not our file.
+    if (why.find("no such table") != std::string::npos) {
+      sqlite3_stmt* tables = nullptr;
+      bool others = false;
+      if (sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &tables, nullptr) == SQLITE_OK &&
+          sqlite3_step(tables) == SQLITE_ROW)
+        others = sqlite3_column_int(tables, 0) > 0;
+      sqlite3_finalize(tables);
+      if (!others) return Verdict::Ok;
+      why = "it holds no settings table";
+      return Verdict::Foreign;
+    }
     if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) return Verdict::Unusable;
     why = "not a settings file: " + why;
     return Verdict::Damaged;
@@ -530,9 +551,12 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   return true;
 }
 
-void SqliteSettings::ReadLate() { Open(false); }
+void SqliteSettings::ReadLate() {
+  if (!foreign_) Open(false);
+}
 
 void SqliteSettings::WriteUnsavedChanges() {
+  if (foreign_) return;                // said at start: kept in memory
   if (!db_ && hasRead()) Open(false);  // it failed before: open (and read) it again
   Flush();
 }
@@ -638,9 +662,12 @@ bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
     else
       rc = SQLITE_OK;
   }
+  if (ok && options_.trace)
+    for (auto& [key, value] : written) options_.trace(Describe(*key, value));
   if (ok && (rc = db_->Exec("COMMIT")) != SQLITE_OK) {
     why = db_->Error();
     ok = false;
+    if (options_.trace) options_.trace("not stored: " + why);
   }
   if (!ok) {
     db_->Exec("ROLLBACK");

@@ -6,6 +6,8 @@
 // Nothing here stops the game, and nothing here lowers what the file holds:
 // - a file that is not a settings database, or is damaged, is moved aside and the game starts
 //   from what could still be read of it (often nothing: the defaults);
+// - a database of another program (tables, none of them ours) is left untouched, and the game
+//   keeps its settings in memory;
 // - a file that can be read but not written (read-only file or folder, full disk) is read, and
 //   its values are what the game shows; writes that fail are kept in memory and tried again with
 //   the next write;
@@ -33,6 +35,8 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
   struct Options {
     Reporter report;
     Korvanta::MergePolicy merge;
+    // Where every write is told, one line each, before it is committed; none when empty.
+    Reporter trace;
     // How long to wait for another program's lock on the file: at start and at the last save
     // before closing, and when it is opened again during play (never stalling a frame).
     int startBusyMs = 1000;
@@ -58,7 +62,7 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
 
  private:
   struct Db;
-  enum class Verdict { Ok, Damaged, Busy, Unusable };
+  enum class Verdict { Ok, Damaged, Busy, Unusable, Foreign };
   void Open(bool atStart);
   Verdict Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why);
   static Verdict Check(Db& db, Korvanta::MemorySettings& rows, std::string& why);
@@ -80,6 +84,7 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
   bool failing_ = false;       // a failed write was told; told again only after a success
   bool openReported_ = false;  // a file that cannot be opened is told once
   bool closing_ = false;
+  bool foreign_ = false;  // another program's database: never written
   std::string movedAside_;
 };
 

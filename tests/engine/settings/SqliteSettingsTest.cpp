@@ -190,6 +190,36 @@ TEST(SqliteSettings, AReportedPathCarriesNoControlCharacters) {
   EXPECT_NE(report.lines[0].find("a\\x1b[2Jfile\\x0akorvanta: fake"), std::string::npos) << report.lines[0];
 }
 
+TEST(SqliteSettings, ADatabaseOfAnotherProgramIsLeftUntouchedAndTheGamePlaysFromMemory) {
+  TempDir dir{"krv-settings"};
+  const std::string path = dir.File("photos.db");
+  Query(path, "CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO photos (name) VALUES ('a.jpg')");
+  const std::string bytes = ReadAll(path);
+  Lines report;
+  {
+    SqliteSettings s(path, report.Reporter());
+    s.SetInt("_totalGems", 40);
+    s.SetInt("_totalGems", 45);
+    EXPECT_EQ(s.GetInt("_totalGems", 0), 45) << "the session goes on in memory";
+    EXPECT_FALSE(s.saving());
+  }
+  EXPECT_EQ(ReadAll(path), bytes) << "not a byte changed";
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_FALSE(fs::exists(path + "-shm"));
+  EXPECT_TRUE(fs::exists(path));
+  ASSERT_EQ(report.lines.size(), 1u) << "said once, at start";
+  EXPECT_NE(report.lines[0].find("another program"), std::string::npos) << report.lines[0];
+  EXPECT_NE(report.lines[0].find("left untouched"), std::string::npos) << report.lines[0];
+  // An empty database is a new save, not another program's.
+  const std::string empty = dir.File("empty.db");
+  WriteAll(empty, "");
+  {
+    SqliteSettings s(empty);
+    s.SetInt("_level", 2);
+  }
+  EXPECT_EQ(Query(empty, "SELECT value FROM settings WHERE key = '_level'"), "2\n");
+}
+
 TEST(SqliteSettings, AnUnwritableLocationKeepsTheGameRunningOnValuesInMemory) {
   TempDir dir{"krv-settings"};
   WriteAll(dir.File("a-file"), "x");
