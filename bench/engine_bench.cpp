@@ -34,8 +34,8 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1000)->Arg(10000);
 
 struct Waiter : Component {
-  Korvanta::Routine EveryFrame() {
-    for (;;) co_await Korvanta::WaitForNextFrame{};
+  Routine EveryFrame() {
+    for (;;) co_await Engine::WaitForNextFrame{};
   }
 };
 
@@ -81,8 +81,8 @@ BENCHMARK(BM_SendMessageByName);
 void BM_SendMessageById(benchmark::State& state) {
   World w;
   auto* go = MakeController(w);
-  static const auto id = Korvanta::MessageId::Of("AddScore");
-  for (auto _ : state) go->SendMessage(id, Korvanta::MessageArg::Number(1));
+  static const auto id = Engine::MessageId::Of("AddScore");
+  for (auto _ : state) go->SendMessage(id, Engine::MessageArg::Number(1));
   benchmark::DoNotOptimize(go->GetComponent<Controller>()->score);
 }
 BENCHMARK(BM_SendMessageById);
@@ -92,7 +92,7 @@ void BM_RaiseEvent(benchmark::State& state) {
   World w;
   auto* go = MakeController(w);
   auto* c = go->GetComponent<Controller>();
-  Korvanta::Event e;
+  Event e;
   for (int i = 0; i < state.range(0); ++i) e.AddListener(c, &Controller::AddScore);
   for (auto _ : state) e.Invoke();
   benchmark::DoNotOptimize(c->score);

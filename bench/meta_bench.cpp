@@ -26,11 +26,11 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 struct Game {
-  std::unique_ptr<Korvanta::SettingsStore> settings;
+  std::unique_ptr<Engine::SettingsStore> settings;
   std::unique_ptr<Engine::World> world;
-  explicit Game(std::unique_ptr<Korvanta::SettingsStore> store) : settings(std::move(store)) {
+  explicit Game(std::unique_ptr<Engine::SettingsStore> store) : settings(std::move(store)) {
     Engine::Debug::SetSink([](Engine::Debug::Level, std::string_view) {});
-    Korvanta::Settings::Install(settings.get());
+    Engine::Settings::Install(settings.get());
     Engine::ServiceConfig config;
     config.Set("ads.androidAppKey", "bench-app-key");
     config.Set("attribution.level5Token", "bench05");
@@ -42,7 +42,7 @@ struct Game {
   }
   ~Game() {
     world.reset();
-    Korvanta::Settings::Install(nullptr);
+    Engine::Settings::Install(nullptr);
     Engine::Services::Reset();
     Engine::Debug::SetSink(nullptr);
   }
@@ -54,7 +54,7 @@ struct Game {
 };
 
 void BM_Restart(benchmark::State& state) {
-  Game game(std::make_unique<Korvanta::MemorySettings>());
+  Game game(std::make_unique<Engine::MemorySettings>());
   for (auto _ : state) game.Restart();
   state.counters["objects"] = static_cast<double>(game.world->ObjectCount());
 }
@@ -72,7 +72,7 @@ void BM_Restart_Sqlite(benchmark::State& state) {
 BENCHMARK(BM_Restart_Sqlite)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrame(benchmark::State& state) {
-  Game game(std::make_unique<Korvanta::MemorySettings>());
+  Game game(std::make_unique<Engine::MemorySettings>());
   for (auto _ : state) game.world->Step(kFrame);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

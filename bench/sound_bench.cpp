@@ -27,9 +27,9 @@ namespace {
 
 // The scene load and its first frame, as the page does before it shows anything.
 void BuildGame() {
-  Korvanta::MemorySettings settings;
+  Engine::MemorySettings settings;
   Engine::Debug::SetSink([](Engine::Debug::Level, std::string_view) {});
-  Korvanta::Settings::Install(&settings);
+  Engine::Settings::Install(&settings);
   Engine::ServiceConfig config;
   config.Set("ads.androidAppKey", "bench-app-key");
   config.Set("attribution.level5Token", "bench05");
@@ -41,7 +41,7 @@ void BuildGame() {
     world.Step(1.0f / 60);
     benchmark::DoNotOptimize(world.ObjectCount());
   }
-  Korvanta::Settings::Install(nullptr);
+  Engine::Settings::Install(nullptr);
   Engine::Services::Reset();
   Engine::Debug::SetSink(nullptr);
 }

@@ -10,7 +10,10 @@ what=${1:-native}
 # headers, fonts, python3, node and npm; they are checked all the same.
 native=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
         libgles-dev libegl-dev libglfw3-dev libopenal-dev libglm-dev libstb-dev libcli11-dev
-        clang-format clang-tidy libgl1-mesa-dri libegl-mesa0 xvfb xauth fonts-dejavu-core libnoise-dev python3)
+        clang-format clang-tidy libgl1-mesa-dri libegl-mesa0 xvfb xauth fonts-dejavu-core libnoise-dev python3
+        libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev postgresql)
+# The board server: cpp-httplib, nlohmann-json, OpenSSL's hash, libpq; postgresql is the server
+# its tests start a cluster of (tests/board/with-postgres.sh).
 # python3-fonttools cuts the fonts down for the page (without it the page embeds the full files);
 # librsvg2-bin (rsvg-convert) draws the app icons from web/*.svg.
 web=(emscripten chromium python3-fonttools librsvg2-bin)

@@ -78,7 +78,7 @@ Routine AdsController::CheckAvailability() {
       SetPressable(showRewarded, ads->IsRewardedVideoAvailable());
       SetPressable(showInterstitial, ads->IsInterstitialVideoAvailable());
     }
-    co_await WaitForSeconds{kAvailabilityInterval};
+    co_await Engine::WaitForSeconds{kAvailabilityInterval};
   }
 }
 

@@ -76,7 +76,7 @@ void AdsManager::Subscribe(bool add) {
 // ---- Operations.
 
 void AdsManager::SwitchAdsOff() {
-  Settings::SetInt(StoredKeys::kNoAds.name, 1);
+  Engine::Settings::SetInt(StoredKeys::kNoAds.name, 1);
   if (AdsManager* instance = adsManager.get()) instance->HideBanner();
 }
 

@@ -87,7 +87,7 @@ bool MetaPilot::Settled() {
 std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   std::vector<bool> flags;
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
-    for (const auto& item : catalogue->storeItems) flags.push_back(Settings::GetBool(flag.For(item.name)));
+    for (const auto& item : catalogue->storeItems) flags.push_back(Engine::Settings::GetBool(flag.For(item.name)));
   return flags;
 }
 

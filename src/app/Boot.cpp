@@ -13,7 +13,7 @@ namespace Korvanta::App {
 
 Game::~Game() {
   world.reset();  // components may write settings while they are destroyed
-  Settings::Install(nullptr);
+  Engine::Settings::Install(nullptr);
 }
 
 std::unique_ptr<Game> Boot(const Options& options) {
@@ -24,13 +24,13 @@ std::unique_ptr<Game> Boot(const Options& options) {
   Engine::Debug::SetVerbose(options.verbose);
   game->settings =
       Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor, options.verbose);
-  Settings::Install(game->settings.get());
+  Engine::Settings::Install(game->settings.get());
   if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {
-    std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Printable(scene).c_str());
+    std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Engine::Printable(scene).c_str());
     return nullptr;
   }
   game->world->LoadSceneNow(scene);

@@ -11,7 +11,7 @@
 namespace Korvanta::App {
 
 struct Game {
-  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<Engine::SettingsStore> settings;
   std::unique_ptr<Engine::World> world;
   ~Game();
 };

@@ -47,7 +47,8 @@ std::optional<Failure> Check(CLI::App& app, Options& o, const std::map<std::stri
   auto value = [&](const char* name) -> const std::string& { return text.at(name); };
   for (const std::string& extra : app.remaining()) {
     if (!extra.empty() && extra[0] == '-' && extra != "-")
-      return Failure{Printable(extra.substr(0, extra.find('=')), 40), "no such option (korvanta --help lists them)"};
+      return Failure{Engine::Printable(extra.substr(0, extra.find('=')), 40),
+                     "no such option (korvanta --help lists them)"};
     return Failure{"command line", "unexpected argument; every option starts with --"};
   }
   // Empty paths and names would silently mean "the default" (the user's own data folder for

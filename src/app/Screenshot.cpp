@@ -140,7 +140,8 @@ int RunScreenshot(const Options& options) {
     shown = ready();
   }
   if (waiting && !shown) {
-    std::fprintf(stderr, "korvanta: %s was not shown within %d frames\n", Printable(options.shotWhen).c_str(), stepped);
+    std::fprintf(stderr, "korvanta: %s was not shown within %d frames\n", Engine::Printable(options.shotWhen).c_str(),
+                 stepped);
     return 1;
   }
   if (waiting) {
@@ -151,7 +152,7 @@ int RunScreenshot(const Options& options) {
   for (const std::string& path : options.presses) {
     Engine::GameObject* element = Engine::Ui::FindByPath(world, path);
     if (!Engine::Ui::EventSystem::PressCenterOf(element)) {
-      std::fprintf(stderr, "korvanta: --press %s: %s\n", Printable(path).c_str(),
+      std::fprintf(stderr, "korvanta: --press %s: %s\n", Engine::Printable(path).c_str(),
                    element ? "not shown" : "no such element");
       return 2;
     }
@@ -161,14 +162,14 @@ int RunScreenshot(const Options& options) {
   drawer.Draw(world, w, h);
   auto pixels = context->ReadPixels();
   if (std::string why; !WritePng(options.screenshot, w, h, pixels, &why)) {
-    std::fprintf(stderr, "korvanta: --screenshot: cannot write %s: %s\n", Printable(options.screenshot).c_str(),
+    std::fprintf(stderr, "korvanta: --screenshot: cannot write %s: %s\n", Engine::Printable(options.screenshot).c_str(),
                  why.c_str());
     return 1;
   }
   const auto& stats = drawer.builder().list().stats;
   std::printf(
       "screenshot: %s, %dx%d, scene \"%s\" after %d frames, %d draw calls, %d objects (%d culled), %d UI elements\n",
-      Printable(options.screenshot).c_str(), w, h, world.activeSceneName().c_str(), stepped, drawer.drawCalls(),
+      Engine::Printable(options.screenshot).c_str(), w, h, world.activeSceneName().c_str(), stepped, drawer.drawCalls(),
       stats.objects, stats.culled, stats.uiElements);
   return 0;
 }

@@ -15,15 +15,15 @@ int RunUiScript(Engine::World& world, const Options& options, std::FILE* out, st
   for (const auto& path : options.presses) {
     Engine::GameObject* element = Engine::Ui::FindByPath(world, path);
     if (!element) {
-      std::fprintf(err, "korvanta: --press %s: no element has this path\n", Printable(path).c_str());
+      std::fprintf(err, "korvanta: --press %s: no element has this path\n", Engine::Printable(path).c_str());
       return 2;
     }
     if (!Engine::Ui::EventSystem::Current()) {
-      std::fprintf(err, "korvanta: --press %s: the scene has no UI event system\n", Printable(path).c_str());
+      std::fprintf(err, "korvanta: --press %s: the scene has no UI event system\n", Engine::Printable(path).c_str());
       return 2;
     }
     if (!Engine::Ui::EventSystem::PressCenterOf(element)) {
-      std::fprintf(err, "korvanta: --press %s: the element is not shown\n", Printable(path).c_str());
+      std::fprintf(err, "korvanta: --press %s: the element is not shown\n", Engine::Printable(path).c_str());
       return 2;
     }
     world.StepFrames(frames > 0 ? frames : 1);  // at least the frame that dispatches the tap

@@ -23,7 +23,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace Korvanta {
+namespace Engine {
 
 class ListenerOwner;
 
@@ -208,4 +208,10 @@ class EventOf final : public EventLink {
 using Event = EventOf<>;
 using IntEvent = EventOf<int>;
 
+}  // namespace Engine
+
+// The game's code knows its events by these names.
+namespace Korvanta {
+using Engine::Event;
+using Engine::IntEvent;
 }  // namespace Korvanta

@@ -1,6 +1,6 @@
 #include "core/MemorySettings.h"
 
-namespace Korvanta {
+namespace Engine {
 
 SettingsStore::Type MemorySettings::TypeOf(std::string_view key) const {
   auto it = values_.find(key);
@@ -49,4 +49,4 @@ SettingsStore& Current() { return installed ? *installed : Fallback(); }
 void Install(SettingsStore* store) { installed = store; }
 }  // namespace Settings
 
-}  // namespace Korvanta
+}  // namespace Engine

@@ -8,7 +8,7 @@
 
 #include "core/Settings.h"
 
-namespace Korvanta {
+namespace Engine {
 
 class MemorySettings : public SettingsStore {
  public:
@@ -44,4 +44,4 @@ class MemorySettings : public SettingsStore {
   std::map<std::string, Value, std::less<>> values_;
 };
 
-}  // namespace Korvanta
+}  // namespace Engine

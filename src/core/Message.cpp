@@ -3,7 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
-namespace Korvanta {
+namespace Engine {
 namespace {
 struct NameHash {
   using is_transparent = void;
@@ -37,4 +37,4 @@ const std::string& MessageId::Name() const {
   return r.names[static_cast<size_t>(id_)];
 }
 
-}  // namespace Korvanta
+}  // namespace Engine

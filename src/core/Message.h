@@ -6,10 +6,8 @@
 #include <string_view>
 
 namespace Engine {
-class GameObject;
-}
 
-namespace Korvanta {
+class GameObject;
 
 class MessageId {
  public:
@@ -30,11 +28,11 @@ struct MessageArg {
   enum class Kind { None, Number, Object };
   Kind kind = Kind::None;
   double number = 0;
-  Engine::GameObject* object = nullptr;
+  GameObject* object = nullptr;
 
   static MessageArg None() { return {}; }
   static MessageArg Number(double n) { return {Kind::Number, n, nullptr}; }
-  static MessageArg Object(Engine::GameObject* o) { return {Kind::Object, 0, o}; }
+  static MessageArg Object(GameObject* o) { return {Kind::Object, 0, o}; }
 };
 
-}  // namespace Korvanta
+}  // namespace Engine

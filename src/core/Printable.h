@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace Korvanta {
+namespace Engine {
 
 inline std::string Printable(std::string_view text, size_t maxBytes = 120) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -37,4 +37,4 @@ inline std::string Printable(std::string_view text, size_t maxBytes = 120) {
   return out;
 }
 
-}  // namespace Korvanta
+}  // namespace Engine

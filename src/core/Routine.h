@@ -10,7 +10,7 @@
 
 #include "core/Coroutine.h"
 
-namespace Korvanta {
+namespace Engine {
 
 struct WaitForSeconds {
   float seconds = 0;
@@ -75,4 +75,9 @@ class Routine {
   Handle handle_{};
 };
 
+}  // namespace Engine
+
+// The game's code knows its routines by this name.
+namespace Korvanta {
+using Engine::Routine;
 }  // namespace Korvanta

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace Korvanta {
+namespace Engine {
 
 inline int SaturatingAdd(int a, int b) {
   const int64_t sum = static_cast<int64_t>(a) + b;
@@ -14,4 +14,4 @@ inline int SaturatingAdd(int a, int b) {
   return static_cast<int>(sum);
 }
 
-}  // namespace Korvanta
+}  // namespace Engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace Korvanta {
+namespace Engine {
 
 class SettingsStore {
  public:
@@ -54,4 +54,4 @@ inline bool GetBool(std::string_view key) { return Current().GetInt(key, 0) == 1
 inline void SetBool(std::string_view key, bool value) { Current().SetInt(key, value ? 1 : 0); }
 }  // namespace Settings
 
-}  // namespace Korvanta
+}  // namespace Engine

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-namespace Korvanta {
+namespace Engine {
 
 namespace {
 
@@ -74,4 +74,4 @@ StoredValue Merge(const MergeRule& rule, const Value* base, const Value* stored,
   }
 }
 
-}  // namespace Korvanta
+}  // namespace Engine

@@ -27,7 +27,7 @@
 
 #include "core/MemorySettings.h"
 
-namespace Korvanta {
+namespace Engine {
 
 struct MergeRule {
   enum class Kind { Latest, Larger, AddChange, AddWithin };
@@ -61,4 +61,4 @@ StoredValue Merge(const MergeRule& rule, const MemorySettings::Value* base, cons
 // Whether `a` is a larger number than `b`, an absent value counting as smaller than any.
 bool IsLarger(const MemorySettings::Value* a, const MemorySettings::Value* b);
 
-}  // namespace Korvanta
+}  // namespace Engine

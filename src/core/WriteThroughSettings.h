@@ -25,7 +25,7 @@
 #include "core/Settings.h"
 #include "core/SettingsMerge.h"
 
-namespace Korvanta {
+namespace Engine {
 
 class WriteThroughSettings : public SettingsStore {
  public:
@@ -159,4 +159,4 @@ class WriteThroughSettings : public SettingsStore {
   MergePolicy policy_;
 };
 
-}  // namespace Korvanta
+}  // namespace Engine

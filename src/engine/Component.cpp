@@ -20,7 +20,7 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-RoutineId Component::StartRoutine(Korvanta::Routine routine) { return world().StartRoutine(this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) { return world().StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { world().StopRoutine(id); }
 void Component::StopAllRoutines() { world().StopRoutines(this); }
 void Component::Invoke(std::function<void()> fn, float delay) { world().AddTimer(this, std::move(fn), delay, -1); }

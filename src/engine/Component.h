@@ -24,9 +24,9 @@ class Collider;
 enum UpdateMask : uint8_t { kNoUpdate = 0, kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
 class Component;
-using MessageInvoker = void (*)(Component*, const Korvanta::MessageArg&);
+using MessageInvoker = void (*)(Component*, const MessageArg&);
 struct MessageEntry {
-  Korvanta::MessageId id;
+  MessageId id;
   MessageInvoker invoke;
 };
 using MessageTable = std::vector<MessageEntry>;
@@ -34,7 +34,7 @@ using MessageTable = std::vector<MessageEntry>;
 using RoutineId = uint64_t;
 
 // A component owns the listeners it adds to events (see core/Event.h): they go when it does.
-class Component : public Korvanta::ListenerOwner {
+class Component : public ListenerOwner {
  public:
   virtual ~Component();
   Component(const Component&) = delete;
@@ -69,7 +69,7 @@ class Component : public Korvanta::ListenerOwner {
 
   // Routines run until they wait and are resumed between frames. Hiding or destroying this
   // component's object ends them.
-  RoutineId StartRoutine(Korvanta::Routine routine);
+  RoutineId StartRoutine(Routine routine);
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
   // Timed calls in game time: once after `delay`, or first after `delay` and then every `rate`.
@@ -135,20 +135,20 @@ struct MessageTraits<void (C::*)(A)> {
 };
 
 template <auto Method>
-void InvokeMessage(Component* c, const Korvanta::MessageArg& arg) {
+void InvokeMessage(Component* c, const MessageArg& arg) {
   using Traits = MessageTraits<decltype(Method)>;
   auto* self = static_cast<typename Traits::Class*>(c);
   if constexpr (Traits::kind == 0) {
     (self->*Method)();
   } else if constexpr (std::is_arithmetic_v<typename Traits::Arg>) {
-    if (arg.kind == Korvanta::MessageArg::Kind::Number)
+    if (arg.kind == MessageArg::Kind::Number)
       (self->*Method)(static_cast<typename Traits::Arg>(arg.number));
-    else if (arg.kind == Korvanta::MessageArg::Kind::None)
+    else if (arg.kind == MessageArg::Kind::None)
       (self->*Method)(typename Traits::Arg{});
   } else {
-    if (arg.kind == Korvanta::MessageArg::Kind::Object)
+    if (arg.kind == MessageArg::Kind::Object)
       (self->*Method)(arg.object);
-    else if (arg.kind == Korvanta::MessageArg::Kind::None)
+    else if (arg.kind == MessageArg::Kind::None)
       (self->*Method)(nullptr);
   }
 }
@@ -157,7 +157,7 @@ void InvokeMessage(Component* c, const Korvanta::MessageArg& arg) {
 
 // Entry of a class's message table: the message is named after the operation.
 #define KRV_MESSAGE(Class, Name) \
-  ::Engine::MessageEntry { ::Korvanta::MessageId::Of(#Name), &::Engine::InvokeMessage<&Class::Name> }
+  ::Engine::MessageEntry { ::Engine::MessageId::Of(#Name), &::Engine::InvokeMessage<&Class::Name> }
 // Declares and defines the message table of a class inside its body.
 #define KRV_MESSAGES(Class, ...)                            \
   const ::Engine::MessageTable* Messages() const override { \

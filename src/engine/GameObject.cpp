@@ -107,7 +107,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   world_.OnComponentAdded(raw);
 }
 
-void GameObject::SendMessage(Korvanta::MessageId message, const Korvanta::MessageArg& arg) {
+void GameObject::SendMessage(MessageId message, const MessageArg& arg) {
   // Index loop: a receiver may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();

@@ -17,7 +17,7 @@ namespace Engine {
 class World;
 
 // An object owns the listeners added in its name (the layout's wiring); they go when it does.
-class GameObject : public Korvanta::ListenerOwner {
+class GameObject : public ListenerOwner {
  public:
   GameObject(World& world, std::string name);
   ~GameObject();
@@ -92,10 +92,8 @@ class GameObject : public Korvanta::ListenerOwner {
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Calls the operation named `message` on every component of this object that has one.
-  void SendMessage(Korvanta::MessageId message, const Korvanta::MessageArg& arg = {});
-  void SendMessage(std::string_view message, const Korvanta::MessageArg& arg = {}) {
-    SendMessage(Korvanta::MessageId::Of(message), arg);
-  }
+  void SendMessage(MessageId message, const MessageArg& arg = {});
+  void SendMessage(std::string_view message, const MessageArg& arg = {}) { SendMessage(MessageId::Of(message), arg); }
 
   [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
   [[nodiscard]] bool survivesLoads() const;
@@ -108,7 +106,7 @@ class GameObject : public Korvanta::ListenerOwner {
 
   World& world_;
   std::string name_;
-  std::string tag_ = Korvanta::Tags::Untagged;
+  std::string tag_ = Tags::Untagged;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

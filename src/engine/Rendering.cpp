@@ -17,7 +17,7 @@ Material& Renderer::material() {
 
 Camera* Camera::Main() {
   if (!World::HasCurrent()) return nullptr;
-  for (auto* go : World::Current().FindGameObjectsWithTag(Korvanta::Tags::MainCamera))
+  for (auto* go : World::Current().FindGameObjectsWithTag(Tags::MainCamera))
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) return cam;
   return nullptr;
 }

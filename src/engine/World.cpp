@@ -18,7 +18,7 @@ World* current = nullptr;
 struct World::RoutineEntry {
   RoutineId id = 0;
   Component* owner = nullptr;
-  Korvanta::Routine::Handle handle{};
+  Routine::Handle handle{};
   double resumeAt = 0;
   int64_t minFrame = 0;
   RoutineId waitingOn = 0;
@@ -495,7 +495,7 @@ void World::ApplySceneLoad(const std::string& name) {
 
 // ---------------------------------------------------------------- routines
 
-RoutineId World::StartRoutine(Component* owner, Korvanta::Routine routine) {
+RoutineId World::StartRoutine(Component* owner, Routine routine) {
   auto handle = routine.Release();
   if (!handle) return 0;
   if (!owner || owner->destroyed_ || !owner->gameObject_->activeInHierarchy_) {
@@ -542,14 +542,14 @@ void World::ResumeEntry(RoutineEntry* e) {
       return;
     }
     auto& p = e->handle.promise();
-    auto wait = std::exchange(p.wait, Korvanta::Routine::WaitKind::None);
+    auto wait = std::exchange(p.wait, Routine::WaitKind::None);
     switch (wait) {
-      case Korvanta::Routine::WaitKind::Seconds:
+      case Routine::WaitKind::Seconds:
         e->resumeAt = time_.time + p.seconds;
         e->minFrame = time_.frameCount + 1;
         return;
-      case Korvanta::Routine::WaitKind::Routine: {
-        RoutineId child = StartRoutine(e->owner, Korvanta::Routine(std::exchange(p.inner, {})));
+      case Routine::WaitKind::Routine: {
+        RoutineId child = StartRoutine(e->owner, Routine(std::exchange(p.inner, {})));
         if (e->finished) return;  // the inner routine hid the object: both are over
         RoutineEntry* c = FindRoutine(child);
         if (c && !c->finished) {
@@ -558,8 +558,8 @@ void World::ResumeEntry(RoutineEntry* e) {
         }
         continue;  // the inner routine ended without waiting: go straight on
       }
-      case Korvanta::Routine::WaitKind::NextFrame:
-      case Korvanta::Routine::WaitKind::None:
+      case Routine::WaitKind::NextFrame:
+      case Routine::WaitKind::None:
       default:
         e->resumeAt = -std::numeric_limits<double>::infinity();
         e->minFrame = time_.frameCount + 1;

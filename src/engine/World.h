@@ -135,7 +135,7 @@ class World {
   [[nodiscard]] bool loadPending() const { return pendingScene_.has_value(); }
 
   // Routines and timed calls (used through Component).
-  RoutineId StartRoutine(Component* owner, Korvanta::Routine routine);
+  RoutineId StartRoutine(Component* owner, Routine routine);
   void StopRoutine(RoutineId id);
   void StopRoutines(Component* owner);
   void AddTimer(Component* owner, std::function<void()> fn, float delay, float rate);

@@ -24,7 +24,7 @@ int EconomyManager::ReadStored(const StoredKeys::Key& key) {
   // A damaged or edited save (a negative balance, level 0) reads as the nearest value the game
   // can itself reach, its fresh value (0, the level 1), so that nothing negative is shown or spent.
   const int least = key.IntFallback();
-  return Clamp(Settings::GetInt(key.name, least), least);
+  return Clamp(Engine::Settings::GetInt(key.name, least), least);
 }
 
 void EconomyManager::Awake() {
@@ -43,7 +43,7 @@ void EconomyManager::ReadLasting() {
 }
 
 void EconomyManager::Store(const StoredKeys::Key& key, int value) {
-  Settings::SetInt(key.name, value);
+  Engine::Settings::SetInt(key.name, value);
   // The store merged it with what another copy of the game may have written meanwhile (and may
   // have taken that copy's level with a distance): show what it holds now.
   ReadLasting();
@@ -88,9 +88,9 @@ void EconomyManager::CompleteLevel() {
   {
     // The level and its distance, back to 0, in one write: another copy of the game never reads
     // the new level with the old level's distance.
-    Settings::Together together;
-    Settings::SetInt(StoredKeys::kLevel.name, Clamp(static_cast<long long>(_level) + 1, 1));
-    Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
+    Engine::Settings::Together together;
+    Engine::Settings::SetInt(StoredKeys::kLevel.name, Clamp(static_cast<long long>(_level) + 1, 1));
+    Engine::Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
   }
   ReadLasting();
 }

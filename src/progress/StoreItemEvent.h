@@ -6,6 +6,6 @@
 namespace Korvanta {
 
 class StoreItem;
-using StoreItemEvent = EventOf<StoreItem*>;
+using StoreItemEvent = Engine::EventOf<StoreItem*>;
 
 }  // namespace Korvanta

@@ -6,9 +6,9 @@ namespace Korvanta {
 
 void StoreManager::Awake() {
   for (auto& item : storeItems) {
-    item.isBought = Settings::GetBool(item.BoughtKey());
-    item.isInUse = Settings::GetBool(item.InUseKey());
-    item.isUnlocked = Settings::GetBool(item.UnlockedKey());
+    item.isBought = Engine::Settings::GetBool(item.BoughtKey());
+    item.isInUse = Engine::Settings::GetBool(item.InUseKey());
+    item.isUnlocked = Engine::Settings::GetBool(item.UnlockedKey());
   }
 }
 
@@ -23,35 +23,35 @@ StoreItem* StoreManager::GetByName(std::string_view name) {
 void StoreManager::ItemBought(StoreItem* item) {
   if (!item) return;
   item->isBought = true;
-  Settings::SetBool(item->BoughtKey(), true);
+  Engine::Settings::SetBool(item->BoughtKey(), true);
   OnItemBought.Invoke(item);
 }
 
 void StoreManager::ItemInUse(StoreItem* item) {
   if (!item) return;
   item->isInUse = true;
-  Settings::SetBool(item->InUseKey(), true);
+  Engine::Settings::SetBool(item->InUseKey(), true);
   OnItemInUse.Invoke(item);
 }
 
 void StoreManager::ItemNotInUse(StoreItem* item) {
   if (!item) return;
   item->isInUse = false;
-  Settings::SetBool(item->InUseKey(), false);
+  Engine::Settings::SetBool(item->InUseKey(), false);
   OnItemNotInUse.Invoke(item);
 }
 
 void StoreManager::ItemUnlocked(StoreItem* item) {
   if (!item) return;
   item->isUnlocked = true;
-  Settings::SetBool(item->UnlockedKey(), true);
+  Engine::Settings::SetBool(item->UnlockedKey(), true);
   OnItemUnlocked.Invoke(item);
 }
 
 void StoreManager::ItemNotUnlocked(StoreItem* item) {
   if (!item) return;
   item->isUnlocked = false;
-  Settings::SetBool(item->UnlockedKey(), false);
+  Engine::Settings::SetBool(item->UnlockedKey(), false);
 }
 
 }  // namespace Korvanta

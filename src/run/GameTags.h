@@ -4,6 +4,7 @@
 #include "core/Tags.h"
 
 namespace Korvanta::Tags {
+using Engine::Tags::MainCamera;
 inline constexpr const char* GameController = "GameController";
 inline constexpr const char* Player = "Player";
 inline constexpr const char* Wall = "wall";

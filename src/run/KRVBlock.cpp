@@ -20,10 +20,10 @@ void KRVBlock::OnCollisionEnter(Engine::Collider& other) {
   for (const auto& fn : touchFunctions) {
     if (fn.functionName.empty()) continue;
     if (fn.targetTag == Tags::TouchTarget) {
-      toucher->SendMessage(fn.functionName, MessageArg::Object(gameObject()));
+      toucher->SendMessage(fn.functionName, Engine::MessageArg::Object(gameObject()));
     } else if (!fn.targetTag.empty()) {
       if (auto* target = world().FindWithTag(fn.targetTag))
-        target->SendMessage(fn.functionName, MessageArg::Number(fn.functionParameter));
+        target->SendMessage(fn.functionName, Engine::MessageArg::Number(fn.functionParameter));
     }
   }
   Engine::Vec3 at = transform().position();

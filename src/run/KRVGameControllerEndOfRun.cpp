@@ -102,7 +102,7 @@ void KRVGameController::ShowReviveGameOver() {
 }
 
 Routine KRVGameController::ShowGameOver(RenderOptions options) {
-  co_await WaitForSeconds{0};
+  co_await Engine::WaitForSeconds{0};
   if (canvas && canvas->gameOver) canvas->gameOver->Render(options);
 }
 
@@ -169,7 +169,7 @@ void KRVGameController::ShowGemsGameOver() {
   // A level that needs no distance is a fault of the scene data; count it as one unit.
   float need = _milesPerLevel > 0 ? _milesPerLevel : 1.0f;
   float progressStart = static_cast<float>(c) / need;
-  float progressEnd = std::min(1.0f, static_cast<float>(SaturatingAdd(c, m)) / need);
+  float progressEnd = std::min(1.0f, static_cast<float>(Engine::SaturatingAdd(c, m)) / need);
   int runGems = economy.GetGems();
 
   RenderOptions options;
@@ -180,7 +180,7 @@ void KRVGameController::ShowGemsGameOver() {
   options.Set("progressStart", progressStart);
   options.Set("progressEnd", progressEnd);
   options.Set("progressLevel", economy.GetLevel());
-  options.Set("progressNextLevel", SaturatingAdd(economy.GetLevel(), 1));
+  options.Set("progressNextLevel", Engine::SaturatingAdd(economy.GetLevel(), 1));
   options.SetFlag("ShouldGiveGems", runGems > 0);
 
   const int level = economy.GetLevel();
@@ -264,7 +264,7 @@ void KRVGameController::RequestMorePicks() {
 Routine KRVGameController::AwaitMorePicksVideo() {
   // Real time: the game may stand still while the video shows.
   const double until = world().time().unscaledTime + kMorePicksVideoPatience;
-  while (world().time().unscaledTime < until) co_await WaitForNextFrame{};
+  while (world().time().unscaledTime < until) co_await Engine::WaitForNextFrame{};
   morePicksWait = 0;
   if (AdsManager* ads = AdsManager::adsManager.get()) {
     ads->OnRewardedClosed.RemoveListener(this, &KRVGameController::OnMorePicksVideoClosed);

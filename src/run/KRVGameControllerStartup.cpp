@@ -30,7 +30,7 @@ constexpr float kMaxMilesPerLevel = 200;
 void KRVGameController::ReadInterstitialCounter() {
   auto& random = world().random();
   const char* key = StoredKeys::kInterstitialCounter.name;
-  interstitialCounter = Settings::HasKey(key) ? Settings::GetInt(key) : random.Range(2, 3);
+  interstitialCounter = Engine::Settings::HasKey(key) ? Engine::Settings::GetInt(key) : random.Range(2, 3);
   // 0 follows a shown interstitial; a negative value can only come from a damaged save, and would
   // never count down to 0 again, nor would a huge one in any player's lifetime.
   if (interstitialCounter <= 0 || interstitialCounter > 3) interstitialCounter = random.Range(2, 3);
@@ -115,11 +115,11 @@ void KRVGameController::ShowInterstitial() {
     else
       interstitialCounter = 1;  // try again at the next scene load
   }
-  Settings::SetInt(StoredKeys::kInterstitialCounter.name, interstitialCounter);
+  Engine::Settings::SetInt(StoredKeys::kInterstitialCounter.name, interstitialCounter);
 }
 
 Routine KRVGameController::LoadBanner() {
-  co_await WaitForSeconds{kBannerDelay};
+  co_await Engine::WaitForSeconds{kBannerDelay};
   if (AdsManager* ads = AdsManager::adsManager.get()) {
     ads->LoadBanner();
     if (!ads->IsInterstitialVideoAvailable()) ads->LoadInterstitial();
@@ -127,12 +127,12 @@ Routine KRVGameController::LoadBanner() {
 }
 
 void KRVGameController::OnAudioOn() {
-  Settings::SetInt(StoredKeys::kVolume.name, 1);
+  Engine::Settings::SetInt(StoredKeys::kVolume.name, 1);
   world().audio().SetVolume(1);
 }
 
 void KRVGameController::OnAudioOff() {
-  Settings::SetInt(StoredKeys::kVolume.name, 0);
+  Engine::Settings::SetInt(StoredKeys::kVolume.name, 0);
   world().audio().SetVolume(0);
 }
 

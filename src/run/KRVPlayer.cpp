@@ -13,7 +13,7 @@ bool PlayerIsDead(const Engine::GameObject* go) {
 }
 
 namespace {
-const MessageId kGameOver = MessageId::Of("GameOver");
+const Engine::MessageId kGameOver = Engine::MessageId::Of("GameOver");
 // The controller ignores the number; it is the delay the message has always carried.
 constexpr double kGameOverDelay = 1.5;
 }  // namespace
@@ -22,7 +22,7 @@ void KRVPlayer::Die() {
   if (isDead) return;
   isDead = true;
   if (auto* controller = world().FindWithTag(Tags::GameController))
-    controller->SendMessage(kGameOver, MessageArg::Number(kGameOverDelay));
+    controller->SendMessage(kGameOver, Engine::MessageArg::Number(kGameOverDelay));
 }
 
 void KRVPlayer::Live() { isDead = false; }

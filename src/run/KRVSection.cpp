@@ -10,7 +10,7 @@
 namespace Korvanta {
 
 namespace {
-const MessageId kAddScore = MessageId::Of("AddScore");
+const Engine::MessageId kAddScore = Engine::MessageId::Of("AddScore");
 }
 
 void KRVSection::SimetricMultiHatch(int hatchSize, int sectionSize, int rotation) {

@@ -37,7 +37,7 @@ void RollHint::Update() {
 void RollHint::Rolled() {
   // A drag straight up or down the screen rolls nothing: the hint stays until the plane rolls.
   if (world().input().GetAxis("Mouse X") == 0) return;
-  Settings::SetInt(StoredKeys::kHasRolled.name, 1);
+  Engine::Settings::SetInt(StoredKeys::kHasRolled.name, 1);
   gameObject()->SetActive(false);
 }
 

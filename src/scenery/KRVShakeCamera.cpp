@@ -14,7 +14,7 @@ using Engine::Vec3;
 void KRVShakeCamera::Start() { StartRoutine(StartUp()); }
 
 Routine KRVShakeCamera::StartUp() {
-  if (!cameraObject) cameraObject = world().FindWithTag(Tags::MainCamera);
+  if (!cameraObject) cameraObject = world().FindWithTag(Engine::Tags::MainCamera);
   if (auto* cam = cameraObject.get()) cameraOrigin = cam->transform().position();
   strengthDefault = strength;
   shakeTimeDefault = shakeTime;
@@ -23,7 +23,7 @@ Routine KRVShakeCamera::StartUp() {
   StartShake();
 }
 
-Routine KRVShakeCamera::WaitASec(float time) { co_await WaitForSeconds{time}; }
+Routine KRVShakeCamera::WaitASec(float time) { co_await Engine::WaitForSeconds{time}; }
 
 void KRVShakeCamera::StartShake() {
   isShaking = true;

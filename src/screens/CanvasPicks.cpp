@@ -66,6 +66,10 @@ void CanvasPicks::ShowDouble() {
     SetShown(doubleButton, true);
     SetShown(noThanksButton, true);
   } else {
+    // The offer gives way to the way out: a more-picks button left under CONTINUE would take a
+    // tap meant for more picks and close the room.
+    SetShown(doubleButton, false);
+    SetShown(noThanksButton, false);
     SetShown(continueButton, true);
   }
 }
@@ -106,6 +110,8 @@ void CanvasPicks::PickOpened() {
     ShowDouble();
   } else if (totalPicks >= kAllPicks) {
     SetShown(picksLeftButton, false);
+    SetShown(doubleButton, false);
+    SetShown(noThanksButton, false);
     SetShown(continueButton, true);
   } else {
     UpdatePicksLeft();

@@ -41,7 +41,7 @@ void LevelComplete::GiveGems() {
 }
 
 Korvanta::Routine LevelComplete::GiveGemsDelay(float delay) {
-  co_await Korvanta::WaitForSeconds{delay};
+  co_await Engine::WaitForSeconds{delay};
   OnGiveGemsEnded.Invoke();
 }
 

@@ -37,7 +37,7 @@ void MainMenu::SetAudio(bool status) {
 }
 
 Korvanta::Routine MainMenu::AfterStartDelay(float time) {
-  co_await Korvanta::WaitForSeconds{time};
+  co_await Engine::WaitForSeconds{time};
   OnStartDelayEnded.Invoke();
 }
 

@@ -144,7 +144,7 @@ bool ResultScreen::StartGivingGems(bool countDownEndsHandOver) {
 Korvanta::Routine ResultScreen::CountDownGems(int n, bool raiseEnded) {
   for (; n >= 0; --n) {
     SetText(gemsText, RenderOptions::FormatInt(n));
-    co_await Korvanta::WaitForSeconds{gemsCountDownSpeed};
+    co_await Engine::WaitForSeconds{gemsCountDownSpeed};
   }
   countDown_ = 0;
   if (raiseEnded) OnGiveGemsEnded.Invoke();

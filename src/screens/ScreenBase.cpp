@@ -23,7 +23,7 @@ void ScreenBase::Deactivate(float delay) {
 }
 
 Korvanta::Routine ScreenBase::deactivate(float delay) {
-  co_await Korvanta::WaitForSeconds{delay};
+  co_await Engine::WaitForSeconds{delay};
   OnDeactivated.Invoke();
   gameObject()->SetActive(false);
 }

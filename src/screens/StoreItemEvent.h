@@ -6,6 +6,6 @@
 namespace Canvases {
 
 class StoreItem;
-using StoreItemEvent = Korvanta::EventOf<StoreItem*>;
+using StoreItemEvent = Engine::EventOf<StoreItem*>;
 
 }  // namespace Canvases

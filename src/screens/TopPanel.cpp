@@ -26,7 +26,7 @@ Korvanta::Routine TopPanel::BoostGemsIterator(int gems) {
   for (int counter = gems; counter > 0; --counter) {
     long long shown = RenderOptions::ParseInt(GetText(gemsText));
     SetText(gemsText, RenderOptions::FormatInt(shown + 1));
-    co_await Korvanta::WaitForSeconds{gemsBoostSpeed};
+    co_await Engine::WaitForSeconds{gemsBoostSpeed};
   }
 }
 

@@ -27,9 +27,9 @@ const Key* Find(std::string_view key) {
   return nullptr;
 }
 
-MergeRule MergeRuleFor(std::string_view key) {
+Engine::MergeRule MergeRuleFor(std::string_view key) {
   const Key* entry = Find(key);
-  return entry ? entry->rule : MergeRule::Latest();
+  return entry ? entry->rule : Engine::MergeRule::Latest();
 }
 
 }  // namespace Korvanta::StoredKeys

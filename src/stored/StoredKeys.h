@@ -20,8 +20,8 @@
 
 namespace Korvanta::StoredKeys {
 
-using Type = SettingsStore::Type;
-using Rule = MergeRule;
+using Type = Engine::SettingsStore::Type;
+using Rule = Engine::MergeRule;
 
 // A key of its own, or one of a family: one key for each plane, or each stage, whose name comes
 // first ("7-isBought", "GameHighScore").
@@ -33,7 +33,7 @@ struct Key {
   // What an absent key reads as; none where the owner draws a value instead.
   std::optional<float> fallback;
   const char* owner;
-  MergeRule rule;
+  Engine::MergeRule rule;
   Family family = Family::None;
 
   // The key of one plane or stage of a family.
@@ -92,9 +92,9 @@ std::span<const Key* const> All();
 const Key* Find(std::string_view key);
 
 // The rule for a key; a key the game does not store keeps this session's value.
-MergeRule MergeRuleFor(std::string_view key);
+Engine::MergeRule MergeRuleFor(std::string_view key);
 
 // A stored flag: on only when it is 1, whatever else a damaged or edited file holds.
-inline bool IsOn(const Key& flag) { return Settings::GetInt(flag.name, flag.IntFallback()) == 1; }
+inline bool IsOn(const Key& flag) { return Engine::Settings::GetInt(flag.name, flag.IntFallback()) == 1; }
 
 }  // namespace Korvanta::StoredKeys

@@ -12,7 +12,7 @@ void KRVButtonFunction::Start() {
 void KRVButtonFunction::ExecuteMouseDown() {
   Engine::GameObject* target = targetObject.get();
   if (mouseDownFunction.empty() || !target) return;
-  target->SendMessage(mouseDownFunction, MessageArg::Number(parameter));
+  target->SendMessage(mouseDownFunction, Engine::MessageArg::Number(parameter));
 }
 
 }  // namespace Korvanta

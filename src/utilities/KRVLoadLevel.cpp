@@ -24,19 +24,19 @@ void KRVLoadLevel::RestartLevel() { BeginLoad(ExecuteRestartLevel()); }
 
 Routine KRVLoadLevel::ExecuteLoadURL() {
   world().time().timeScale = 1;
-  co_await WaitForSeconds{loadDelay};
+  co_await Engine::WaitForSeconds{loadDelay};
   Engine::PlatformInfo::OpenURL(urlName);  // refuses anything but http and https
 }
 
 Routine KRVLoadLevel::ExecuteLoadLevel() {
   world().time().timeScale = 1;
-  co_await WaitForSeconds{loadDelay};
+  co_await Engine::WaitForSeconds{loadDelay};
   world().LoadScene(levelName);  // an unknown name loads nothing
 }
 
 Routine KRVLoadLevel::ExecuteRestartLevel() {
   world().time().timeScale = 1;
-  co_await WaitForSeconds{loadDelay};
+  co_await Engine::WaitForSeconds{loadDelay};
   world().LoadScene(world().activeSceneName());
 }
 

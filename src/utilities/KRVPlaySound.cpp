@@ -11,7 +11,7 @@ void KRVPlaySound::Start() {
 
 Routine KRVPlaySound::PlaySound() {
   if (soundSourceTag.empty() || !sound) co_return;
-  if (playDelay > 0) co_await WaitForSeconds{playDelay};
+  if (playDelay > 0) co_await Engine::WaitForSeconds{playDelay};
   Engine::GameObject* holder = world().FindWithTag(soundSourceTag);
   if (!holder) co_return;
   if (auto* source = holder->GetComponent<Engine::AudioSource>()) source->PlayOneShot(sound, 1);

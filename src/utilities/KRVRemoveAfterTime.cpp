@@ -18,7 +18,7 @@ void KRVRemoveAfterTime::Start() {
 }
 
 Routine KRVRemoveAfterTime::RemoveAfterTime(float delay) {
-  co_await WaitForSeconds{delay};
+  co_await Engine::WaitForSeconds{delay};
   if (!removeAnimation) co_return;
   if (auto* player = GetComponent<Engine::ClipPlayer>()) player->Play(removeAnimation->name);
 }

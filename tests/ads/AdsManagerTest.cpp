@@ -88,8 +88,8 @@ TEST_F(AdsManagerTest, OperationsForwardToTheNetwork) {
 }
 
 TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
-  Korvanta::MemorySettings settings;
-  Settings::Install(&settings);
+  Engine::MemorySettings settings;
+  Engine::Settings::Install(&settings);
   auto* ads = AdsManager::adsManager.get();
   fake->calls.clear();
   EXPECT_FALSE(AdsManager::AdsSwitchedOff());
@@ -97,7 +97,7 @@ TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   EXPECT_TRUE(AdsManager::AdsSwitchedOff());
   EXPECT_EQ(settings.GetInt("noAds", 0), 1);
   // A purchase: a settings file read late keeps it.
-  EXPECT_EQ(StoredKeys::MergeRuleFor("noAds").kind, MergeRule::Kind::Larger);
+  EXPECT_EQ(StoredKeys::MergeRuleFor("noAds").kind, Engine::MergeRule::Kind::Larger);
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"HideBanner"})) << "a banner on screen goes at once";
   fake->calls.clear();
   fake->interstitialReady = true;
@@ -106,7 +106,7 @@ TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   ads->ShowBanner();
   ads->ShowRewardedVideo("DefaultRewardedVideo");
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"ShowRewardedVideo:DefaultRewardedVideo"}));
-  Settings::Install(nullptr);
+  Engine::Settings::Install(nullptr);
 }
 
 TEST_F(AdsManagerTest, EveryNotificationWritesItsLines) {

@@ -5,9 +5,9 @@
 
 #include "core/Event.h"
 
-using Korvanta::Event;
-using Korvanta::IntEvent;
-using Korvanta::ListenerOwner;
+using Engine::Event;
+using Engine::IntEvent;
+using Engine::ListenerOwner;
 
 namespace {
 struct Listener : ListenerOwner {
@@ -96,7 +96,7 @@ TEST(Event, AListenerMayRemoveItselfOrEveryoneWhileRunning) {
 }
 
 TEST(Event, TaggedListenersAreRemovedByTargetAndTag) {
-  Korvanta::EventOf<int, float> e;
+  Engine::EventOf<int, float> e;
   int a = 0, b = 0;
   const char tagA = 0, tagB = 0;
   ListenerOwner owner;
@@ -154,7 +154,7 @@ TEST(Event, AnEventDestroyedFirstLeavesItsOwnersClean) {
   Event kept;
   kept.AddListener(&owner, &Listener::On);
   {
-    auto e = std::make_unique<Korvanta::EventOf<int>>();
+    auto e = std::make_unique<Engine::EventOf<int>>();
     e->AddListener(&owner, [&](int) { log += 'x'; });
     EXPECT_EQ(owner.ConnectedEvents(), 2u);
   }

@@ -14,10 +14,10 @@
 #include "core/SettingsMerge.h"
 #include "core/WriteThroughSettings.h"
 
-using Korvanta::MemorySettings;
-using Korvanta::Merge;
-using Korvanta::MergeRule;
-using Korvanta::StoredValue;
+using Engine::MemorySettings;
+using Engine::Merge;
+using Engine::MergeRule;
+using Engine::StoredValue;
 using Value = MemorySettings::Value;
 
 namespace {
@@ -82,7 +82,7 @@ namespace {
 
 // A write-through store over a backend held in memory that a test can make unreadable or
 // unwritable, and then usable again.
-class TestStore final : public Korvanta::WriteThroughSettings {
+class TestStore final : public Engine::WriteThroughSettings {
  public:
   MemorySettings backend;
   bool readable = true, writable = true;
@@ -90,7 +90,7 @@ class TestStore final : public Korvanta::WriteThroughSettings {
   // As a store that was opened again after a failure: it reads what is there now.
   void Reread() { Loaded(backend, false); }
 
-  explicit TestStore(MemorySettings initial, bool readableAtStart, Korvanta::MergePolicy policy)
+  explicit TestStore(MemorySettings initial, bool readableAtStart, Engine::MergePolicy policy)
       : backend(std::move(initial)), readable(readableAtStart) {
     SetMergePolicy(std::move(policy));
     if (readable) Loaded(backend, true);
@@ -217,7 +217,7 @@ TEST(SettingsMerge, AddWithinAddsWhileTheLevelStaysAndKeepsTheStoredValueOnceItM
   };
   for (const Case& c : cases) {
     auto p = [](const StoredValue& v) { return v ? &*v : nullptr; };
-    Korvanta::CompanionValues level{p(c.levelBase), p(c.levelStored), p(c.levelSession)};
+    Engine::CompanionValues level{p(c.levelBase), p(c.levelStored), p(c.levelSession)};
     EXPECT_EQ(Merge(distance, p(c.base), p(c.stored), p(c.session), level), c.merged) << c.what;
   }
 }
@@ -225,7 +225,7 @@ TEST(SettingsMerge, AddWithinAddsWhileTheLevelStaysAndKeepsTheStoredValueOnceItM
 namespace {
 
 // A copy of the game over a store that other copies write too.
-class SharedStore final : public Korvanta::WriteThroughSettings {
+class SharedStore final : public Engine::WriteThroughSettings {
  public:
   explicit SharedStore(MemorySettings& shared) : backend(shared) {
     SetMergePolicy([](std::string_view key) {

@@ -3,7 +3,7 @@
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
 
-using namespace Korvanta;
+using namespace Engine;
 
 TEST(Settings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
   MemorySettings mem;

@@ -7,8 +7,6 @@
 #include "engine/World.h"
 
 using namespace Engine;
-using Korvanta::MessageArg;
-using Korvanta::MessageId;
 
 namespace {
 struct Receiver : Component {

@@ -6,9 +6,6 @@
 #include "engine/World.h"
 
 using namespace Engine;
-using Korvanta::Routine;
-using Korvanta::WaitForNextFrame;
-using Korvanta::WaitForSeconds;
 
 namespace {
 

@@ -254,7 +254,7 @@ TEST(Scenes, AReloadRebuildsTheSceneAndKeepsOnlyTheObjectsMarkedToSurvive) {
 namespace {
 // A service that outlives scene loads, with an event of its own (like the ad service).
 struct Service : Component {
-  Korvanta::Event OnDone;
+  Event OnDone;
 };
 // A scene's component listening to the service in every form game code uses.
 struct SceneListener : Component {
@@ -347,15 +347,15 @@ TEST(TimeHold, GameStandsStillWhileHeldAndGoesOnWhereItWasWhenReleased) {
   World w;
   auto* p = MakeProbe(w, "p");
   int frameWaits = 0, secondWaits = 0, timerCalls = 0;
-  p->StartRoutine([](int& n) -> Korvanta::Routine {
+  p->StartRoutine([](int& n) -> Routine {
     for (;;) {
       ++n;
-      co_await Korvanta::WaitForNextFrame{};
+      co_await WaitForNextFrame{};
     }
   }(frameWaits));
-  p->StartRoutine([](int& n) -> Korvanta::Routine {
+  p->StartRoutine([](int& n) -> Routine {
     for (;;) {
-      co_await Korvanta::WaitForSeconds{0.1f};
+      co_await WaitForSeconds{0.1f};
       ++n;
     }
   }(secondWaits));

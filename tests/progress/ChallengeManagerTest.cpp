@@ -15,7 +15,7 @@ namespace {
 class ChallengeManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings::Install(&settings);
+    Engine::Settings::Install(&settings);
     Engine::World::BuildScope scope(*world);
     auto* go = world->CreateObject("Store");
     store = go->AddComponent<StoreManager>();
@@ -29,9 +29,9 @@ class ChallengeManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    Settings::Install(nullptr);
+    Engine::Settings::Install(nullptr);
   }
-  MemorySettings settings;
+  Engine::MemorySettings settings;
   std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
   StoreManager* store = nullptr;
   ChallengeManager* challenges = nullptr;

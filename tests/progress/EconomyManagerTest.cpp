@@ -11,19 +11,19 @@
 #include "progress/EconomyManager.h"
 #include "stored/StoredKeys.h"
 
+using Engine::MemorySettings;
 using Korvanta::EconomyManager;
-using Korvanta::MemorySettings;
-namespace Settings = Korvanta::Settings;
+namespace Settings = Engine::Settings;
 namespace StoredKeys = Korvanta::StoredKeys;
 
 namespace {
 
 // Counts the writes of one key, to tell "written again" from "left alone".
-class CountingSettings : public MemorySettings {
+class CountingSettings : public Engine::MemorySettings {
  public:
   void SetInt(std::string_view key, int value) override {
     writes.emplace_back(std::string(key), value);
-    MemorySettings::SetInt(key, value);
+    Engine::MemorySettings::SetInt(key, value);
   }
   [[nodiscard]] std::vector<int> WritesOf(std::string_view key) const {
     std::vector<int> out;
@@ -36,10 +36,10 @@ class CountingSettings : public MemorySettings {
 
 class EconomyManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Install(&store); }
+  void SetUp() override { Engine::Settings::Install(&store); }
   void TearDown() override {
     world.reset();
-    Settings::Install(nullptr);
+    Engine::Settings::Install(nullptr);
   }
   EconomyManager* Create() {
     if (!world) world = std::make_unique<Engine::World>();
@@ -78,7 +78,7 @@ TEST_F(EconomyManagerTest, HighScoreIsWrittenForEveryPointBeyondTheOldBest) {
   e->AddScore();
   EXPECT_EQ(store.WritesOf("_highScore"), (std::vector<int>{11, 12, 13}));
   EXPECT_EQ(e->GetHighScore(), 13);
-  EXPECT_EQ(Settings::GetInt("_highScore"), 13);
+  EXPECT_EQ(Engine::Settings::GetInt("_highScore"), 13);
 }
 
 TEST_F(EconomyManagerTest, LastingValuesAreStoredAtOnce) {
@@ -88,10 +88,10 @@ TEST_F(EconomyManagerTest, LastingValuesAreStoredAtOnce) {
   e->AddToTotalMiles(7);
   e->AddCurrentLevelMiles(5);
   e->AddLevel();
-  EXPECT_EQ(Settings::GetInt("_totalGems"), 0);
-  EXPECT_EQ(Settings::GetInt("_totalMiles"), 7);
-  EXPECT_EQ(Settings::GetInt("_currentLevelMiles"), 5);
-  EXPECT_EQ(Settings::GetInt("_level"), 2);
+  EXPECT_EQ(Engine::Settings::GetInt("_totalGems"), 0);
+  EXPECT_EQ(Engine::Settings::GetInt("_totalMiles"), 7);
+  EXPECT_EQ(Engine::Settings::GetInt("_currentLevelMiles"), 5);
+  EXPECT_EQ(Engine::Settings::GetInt("_level"), 2);
   e->ResetCurrentLevelMiles();
   e->ResetCurrentLevelMiles();  // written even when already 0
   EXPECT_EQ(store.WritesOf("_currentLevelMiles"), (std::vector<int>{5, 0, 0}));
@@ -196,10 +196,10 @@ TEST_F(EconomyManagerTest, SumsStopAtTheLimitInsteadOfWrapping) {
   e->AddGems(e->GetGems());  // doubling
   e->AddMiles(kMax);
   e->AddMiles(1);
-  EXPECT_EQ(Settings::GetInt("_totalGems"), kMax);
-  EXPECT_EQ(Settings::GetInt("_totalMiles"), kMax);
-  EXPECT_EQ(Settings::GetInt("_currentLevelMiles"), kMax);
-  EXPECT_EQ(Settings::GetInt("_level"), kMax);
+  EXPECT_EQ(Engine::Settings::GetInt("_totalGems"), kMax);
+  EXPECT_EQ(Engine::Settings::GetInt("_totalMiles"), kMax);
+  EXPECT_EQ(Engine::Settings::GetInt("_currentLevelMiles"), kMax);
+  EXPECT_EQ(Engine::Settings::GetInt("_level"), kMax);
   EXPECT_EQ(e->GetScore(), kMax);
   EXPECT_EQ(store.WritesOf("_highScore"), (std::vector<int>{kMax}));
   EXPECT_EQ(e->GetGems(), kMax);

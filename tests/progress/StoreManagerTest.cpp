@@ -13,10 +13,10 @@ using namespace Korvanta;
 namespace {
 class StoreManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Install(&settings); }
+  void SetUp() override { Engine::Settings::Install(&settings); }
   void TearDown() override {
     world.reset();
-    Settings::Install(nullptr);
+    Engine::Settings::Install(nullptr);
   }
   StoreManager* Make(std::vector<StoreItem> items) {
     Engine::World::BuildScope scope(*world);
@@ -35,7 +35,7 @@ class StoreManagerTest : public ::testing::Test {
     on(store->OnItemNotInUse, "notInUse");
     on(store->OnItemUnlocked, "unlocked");
   }
-  MemorySettings settings;
+  Engine::MemorySettings settings;
   std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
   std::vector<std::string> raised;
 };

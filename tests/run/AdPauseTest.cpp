@@ -17,7 +17,7 @@ struct Ticker : Engine::Component {
   Korvanta::Routine Count() {
     for (;;) {
       ++frames;
-      co_await Korvanta::WaitForNextFrame{};
+      co_await Engine::WaitForNextFrame{};
     }
   }
 };

@@ -77,7 +77,7 @@ inline Engine::Prefab Player() {
 
 class MetaFixture : public ::testing::Test {
  protected:
-  Korvanta::MemorySettings settings;
+  Engine::MemorySettings settings;
   std::unique_ptr<Engine::World> world;
   std::shared_ptr<LocalAdNetwork> network;
   Engine::Debug::Capture log;  // the ad service's lines stay out of the test output
@@ -90,14 +90,14 @@ class MetaFixture : public ::testing::Test {
   void TearDown() override {
     world.reset();
     Engine::Services::Reset();
-    Korvanta::Settings::Install(nullptr);
+    Engine::Settings::Install(nullptr);
     KRVGameController::isPaused = false;
   }
 
   // Builds the services from `config` and loads the scene; call after setting stored values.
   void Launch(uint64_t seed = 1) {
     Engine::Ui::Screen::SetSize(360, 640);
-    Korvanta::Settings::Install(&settings);
+    Engine::Settings::Install(&settings);
     Engine::ServiceConfig c;
     c.Set("ads.androidAppKey", "test-app-key");
     for (auto& line : config) EXPECT_TRUE(c.Assign(line, nullptr)) << line;

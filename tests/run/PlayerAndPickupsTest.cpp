@@ -50,7 +50,7 @@ struct ControllerProbe : Component {
 };
 
 struct Scene {
-  MemorySettings settings;
+  Engine::MemorySettings settings;
   World w;
   ControllerProbe* controller;
   AudioSource* controllerSound;
@@ -58,18 +58,18 @@ struct Scene {
   GameObject* player;
 
   explicit Scene(uint64_t seed = 1) : w(seed) {
-    Settings::Install(&settings);
+    Engine::Settings::Install(&settings);
     w.audio().keepLog = true;
     World::BuildScope scope(w);
     auto* gc = w.CreateObject("GameController");
-    gc->SetTag(Tags::GameController);
+    gc->SetTag(Korvanta::Tags::GameController);
     controller = gc->AddComponent<ControllerProbe>();
     controllerSound = gc->AddComponent<AudioSource>();
     economy = w.CreateObject("Economy")->AddComponent<EconomyManager>();
-    player = Body("Player", Tags::Player, Vec3(0, 0, -10));
+    player = Body("Player", Korvanta::Tags::Player, Vec3(0, 0, -10));
     player->AddComponent<KRVPlayer>();
   }
-  ~Scene() { Settings::Install(nullptr); }
+  ~Scene() { Engine::Settings::Install(nullptr); }
 
   GameObject* Body(const char* name, const char* tag, Vec3 at) {
     World::BuildScope scope(w);
@@ -83,11 +83,11 @@ struct Scene {
   KRVBlock* Wall(Vec3 at) {
     World::BuildScope scope(w);
     auto* go = w.CreateObject("Wall");
-    go->SetTag(Tags::Wall);
+    go->SetTag(Korvanta::Tags::Wall);
     go->AddComponent<BoxCollider>();
     go->transform().SetPosition(at);
     auto* block = go->AddComponent<KRVBlock>();
-    block->touchFunctions = {{"Die", Tags::TouchTarget, 0}};
+    block->touchFunctions = {{"Die", Korvanta::Tags::TouchTarget, 0}};
     return block;
   }
   void Step(int n = 1) {
@@ -153,11 +153,11 @@ TEST(KRVBlock, SendsItsFunctionsInOrderThenLeavesEffectSoundAndGoes) {
   Scene s;
   auto* block = s.Wall(Vec3(0, 0, 0));
   block->touchFunctions = {
-      {"", Tags::GameController, 9},          // empty name: nothing
-      {"Bonus", Tags::GameController, 2.5f},  // a number to a tagged object
-      {"Bonus", "NoSuchTag", 7},              // nobody has the tag: skipped
-      {"Bonus", "", 8},                       // no target: nothing
-      {"Die", Tags::TouchTarget, 0},          // the toucher
+      {"", Korvanta::Tags::GameController, 9},          // empty name: nothing
+      {"Bonus", Korvanta::Tags::GameController, 2.5f},  // a number to a tagged object
+      {"Bonus", "NoSuchTag", 7},                        // nobody has the tag: skipped
+      {"Bonus", "", 8},                                 // no target: nothing
+      {"Die", Korvanta::Tags::TouchTarget, 0},          // the toucher
   };
   block->destroyOnTouch = true;
   block->soundPickup = Scene::Clip("pickup");
@@ -213,7 +213,7 @@ CoinCollecting* Pickup(Scene& s, Vec3 at, GameObject** gemOut = nullptr) {
 nearMissScript* NearMissZone(Scene& s, float radius, GameObject** hudLabelOut, bool heard = false) {
   World::BuildScope scope(s.w);
   auto* hudLabel = s.w.CreateObject("NearMissLabel");
-  hudLabel->SetTag(Tags::CanvasNearMiss);
+  hudLabel->SetTag(Korvanta::Tags::CanvasNearMiss);
   hudLabel->AddComponent<Animator>();
   auto* zone = s.w.CreateObject("NearMiss", s.player);
   auto* trigger = zone->AddComponent<SphereCollider>();
@@ -234,7 +234,7 @@ nearMissScript* NearMissZone(Scene& s, float radius, GameObject** hudLabelOut, b
 BoxCollider* Piece(Scene& s, Vec3 at) {
   World::BuildScope scope(s.w);
   auto* go = s.w.CreateObject("Piece");
-  go->SetTag(Tags::Piece);
+  go->SetTag(Korvanta::Tags::Piece);
   auto* box = go->AddComponent<BoxCollider>();
   box->isTrigger = true;
   go->transform().SetPosition(at);
@@ -434,7 +434,7 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   s.w.input().SetSensitivity(1);
   std::vector<float> axes;
   int tag = 0;
-  Korvanta::ListenerOwner listener;
+  Engine::ListenerOwner listener;
   MoveController::Move.AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
   float scale = Ui::Screen::scale();
   s.Step();

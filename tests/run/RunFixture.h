@@ -44,7 +44,7 @@ inline Engine::Prefab BarePlayer() {
 }
 
 struct TestRun {
-  Korvanta::MemorySettings settings;
+  Engine::MemorySettings settings;
   std::unique_ptr<Engine::World> world;
   Korvanta::KRVGameController* gc = nullptr;
   Korvanta::EconomyManager* economy = nullptr;
@@ -56,7 +56,7 @@ struct TestRun {
   ServiceCalls calls;
 
   explicit TestRun(uint64_t seed = 1) {
-    Korvanta::Settings::Install(&settings);
+    Engine::Settings::Install(&settings);
     calls.Install();
     world = std::make_unique<Engine::World>(seed);
     world->audio().keepLog = true;
@@ -66,7 +66,7 @@ struct TestRun {
   ~TestRun() {
     world.reset();
     Engine::Services::Reset();
-    Korvanta::Settings::Install(nullptr);
+    Engine::Settings::Install(nullptr);
   }
 
   void Build(Engine::World& w) {

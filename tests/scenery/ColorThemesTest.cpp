@@ -170,7 +170,7 @@ TEST(KRVAnimateColors, PausedObjectShowsItsEntryExactlyEveryFrame) {
     EXPECT_EQ(a.go->GetComponent<TextMesh>()->color, kBlue);
   }
   EXPECT_EQ(a.anim->colorIndex, 2);
-  a.go->SendMessage("Pause", Korvanta::MessageArg::Number(0));
+  a.go->SendMessage("Pause", Engine::MessageArg::Number(0));
   a.w.Step(0.02f);
   EXPECT_EQ(a.anim->colorIndex, 0);
 }

@@ -19,7 +19,7 @@ struct Shake : testing::Test {
   void Build(bool playOnAwake, Vec3 strength = {0.5f, 0.25f, 1}, float delay = 0) {
     World::BuildScope scope(world);
     camera = world.CreateObject("Main Camera");
-    camera->SetTag(Korvanta::Tags::MainCamera);
+    camera->SetTag(Engine::Tags::MainCamera);
     camera->AddComponent<Camera>();
     camera->transform().SetPosition(rest);
     shake = world.CreateObject("Shaker")->AddComponent<KRVShakeCamera>();

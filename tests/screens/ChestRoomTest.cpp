@@ -99,6 +99,20 @@ TEST_F(ChestRoomTest, MorePicksThroughToTheNinthChest) {
   EXPECT_FALSE(Shown("ChestRoom"));
 }
 
+TEST_F(ChestRoomTest, AVideoClosedWithoutRewardAndNoOtherLeavesOnlyContinue) {
+  Open(true);
+  for (int i = 1; i <= 3; ++i) Tap(PickPath(i) + "/Button");
+  Tap(kButtons + "Double");
+  EXPECT_EQ(State(), "Double");
+  // The video closed without paying and none other has loaded: the controller asks again.
+  Canvases::CanvasPicks::rewardedVideoAvailable = [] { return false; };
+  chestRoom->ShowDouble();
+  EXPECT_EQ(State(), "Continue");
+  Tap(kButtons + "Continue/Button");
+  EXPECT_EQ(log.Count("Continue"), 1);
+  EXPECT_EQ(log.Count("MorePicks"), 1);
+}
+
 TEST_F(ChestRoomTest, NoThanksClosesTheRoomAndGivePicksZeroShowsTheCount) {
   Open(true);
   chestRoom->GivePicks(0);

@@ -23,19 +23,19 @@
 #include "progress/StoreItem.h"
 #include "stored/StoredKeys.h"
 
-using Korvanta::MergeRule;
-using Korvanta::SettingsStore;
+using Engine::MergeRule;
+using Engine::SettingsStore;
 using Korvanta::StoreItem;
 using Korvanta::StoredKeys::Find;
 using Korvanta::StoredKeys::MergeRuleFor;
-using Kind = MergeRule::Kind;
+using Kind = Engine::MergeRule::Kind;
 
 namespace {
 
-SettingsStore::Type TypeOf(const Korvanta::MemorySettings::Value& value) {
-  if (std::holds_alternative<int>(value)) return SettingsStore::Type::Int;
-  if (std::holds_alternative<float>(value)) return SettingsStore::Type::Float;
-  return SettingsStore::Type::String;
+Engine::SettingsStore::Type TypeOf(const Engine::MemorySettings::Value& value) {
+  if (std::holds_alternative<int>(value)) return Engine::SettingsStore::Type::Int;
+  if (std::holds_alternative<float>(value)) return Engine::SettingsStore::Type::Float;
+  return Engine::SettingsStore::Type::String;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ TEST(StoredKeys, EveryKeyASessionStoresIsInTheTableAsItsType) {
   options.configPath = KRV_SHIPPED_CONFIG;  // the ads and their offers run as shipped
   auto game = Korvanta::App::Boot(options);
   ASSERT_NE(game, nullptr);
-  auto* store = dynamic_cast<Korvanta::MemorySettings*>(game->settings.get());
+  auto* store = dynamic_cast<Engine::MemorySettings*>(game->settings.get());
   ASSERT_NE(store, nullptr);
   Korvanta::App::PlayOptions play;
   play.skill = 0.7f;
@@ -136,7 +136,7 @@ TEST(StoredKeys, EveryStoredIntegerAtItsLimitsPlaysARunToItsEnd) {
 
 // What players' files hold: a key renamed or retyped would read as absent and lose what it kept.
 TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
-  using Type = SettingsStore::Type;
+  using Type = Engine::SettingsStore::Type;
   struct Case {
     const char* key;  // a family's key for plane "7" or stage "Game"
     Type type;

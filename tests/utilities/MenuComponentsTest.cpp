@@ -31,7 +31,7 @@ struct Loader : testing::Test {
     PlatformInfo::SetURLOpener(&RecordURL);
     world.RegisterScene("Menu", [this](World& w) {
       GameObject* gc = w.CreateObject("GameController");
-      gc->SetTag(Tags::GameController);
+      gc->SetTag(Korvanta::Tags::GameController);
       source = gc->AddComponent<AudioSource>();
       loader = w.CreateObject("Loader")->AddComponent<KRVLoadLevel>();
       loader->levelName = "Level1";
@@ -94,7 +94,7 @@ struct Receiver : Component {
 TEST(ButtonFunction, SendsItsMessageWithTheParameterToTheTaggedTarget) {
   World world;
   GameObject* gc = world.CreateObject("GameController");
-  gc->SetTag(Tags::GameController);
+  gc->SetTag(Korvanta::Tags::GameController);
   auto* receiver = gc->AddComponent<Receiver>();
   auto* button = world.CreateObject("Left")->AddComponent<KRVButtonFunction>();
   button->parameter = -1;

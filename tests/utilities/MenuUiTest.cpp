@@ -24,9 +24,9 @@ using namespace Korvanta;
 
 namespace {
 struct WithSettings : testing::Test {
-  MemorySettings settings;
-  void SetUp() override { Settings::Install(&settings); }
-  void TearDown() override { Settings::Install(nullptr); }
+  Engine::MemorySettings settings;
+  void SetUp() override { Engine::Settings::Install(&settings); }
+  void TearDown() override { Engine::Settings::Install(nullptr); }
 };
 
 struct ToggleSound : WithSettings {
@@ -41,7 +41,7 @@ struct ToggleSound : WithSettings {
     world = std::make_unique<World>();
     World::BuildScope scope(*world);
     GameObject* gc = world->CreateObject("GameController");
-    gc->SetTag(Tags::GameController);
+    gc->SetTag(Korvanta::Tags::GameController);
     source = gc->AddComponent<AudioSource>();
     source->volume = sourceVolume;
     GameObject* button = Ui::CreateElement(*world, "Sound", nullptr);

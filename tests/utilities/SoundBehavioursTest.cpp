@@ -25,10 +25,10 @@ struct PlaySound : testing::Test {
   KRVPlaySound* player = nullptr;
   void SetUp() override {
     GameObject* holder = world.CreateObject("GameController");
-    holder->SetTag(Tags::GameController);
+    holder->SetTag(Korvanta::Tags::GameController);
     source = holder->AddComponent<AudioSource>();
   }
-  void Build(float delay, AudioClipPtr clip = Clip("ding"), std::string tag = Tags::GameController) {
+  void Build(float delay, AudioClipPtr clip = Clip("ding"), std::string tag = Korvanta::Tags::GameController) {
     World::BuildScope scope(world);
     player = world.CreateObject("Asker")->AddComponent<KRVPlaySound>();
     player->sound = std::move(clip);
@@ -85,7 +85,7 @@ TEST_F(PlaySound, NoClipNoTagOrNoStartMeansNoSound) {
 namespace {
 void MusicScene(World& w, float instanceTime) {
   GameObject* music = w.CreateObject("Music");
-  music->SetTag(Tags::Music);
+  music->SetTag(Korvanta::Tags::Music);
   music->AddComponent<KRVGlobalMusic>()->instanceTime = instanceTime;
   auto* source = music->AddComponent<AudioSource>();
   source->loop = true;
@@ -99,11 +99,11 @@ TEST(GlobalMusic, ReloadsKeepExactlyTheFirstMusicObject) {
     world.RegisterScene("Game", [=](World& w) { MusicScene(w, instanceTime); });
     world.LoadSceneNow("Game");
     world.Step(0.125f);
-    GameObject* first = world.FindWithTag(Tags::Music);
+    GameObject* first = world.FindWithTag(Korvanta::Tags::Music);
     for (int reload = 0; reload < 3; ++reload) {
       world.LoadScene("Game");
       world.StepFrames(2, 0.125f);
-      auto music = world.FindGameObjectsWithTag(Tags::Music);
+      auto music = world.FindGameObjectsWithTag(Korvanta::Tags::Music);
       ASSERT_EQ(music.size(), 1u) << reload;
       EXPECT_EQ(music.front(), first);
     }
@@ -118,5 +118,5 @@ TEST(GlobalMusic, ASingleMusicObjectStaysWhateverItsInstanceTime) {
   world.Step(0.125f);
   world.LoadScene("Other");
   world.StepFrames(2, 0.125f);
-  EXPECT_EQ(world.FindGameObjectsWithTag(Tags::Music).size(), 1u);
+  EXPECT_EQ(world.FindGameObjectsWithTag(Korvanta::Tags::Music).size(), 1u);
 }

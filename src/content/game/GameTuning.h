@@ -73,7 +73,7 @@ inline int DragStepOf(float stored) {
 // The step the stored drag sensitivity reads as, the default's where none is stored: what the
 // scene steers with and the settings screen shows.
 inline int StoredDragStep() {
-  return DragStepOf(Settings::GetFloat(StoredKeys::kDragSensitivity.name, kDragSensitivity));
+  return DragStepOf(Engine::Settings::GetFloat(StoredKeys::kDragSensitivity.name, kDragSensitivity));
 }
 
 }  // namespace Korvanta::Content::Tuning

@@ -55,7 +55,7 @@ void PanelButton(World& w, GameObject* canvas, const char* name, const char* lab
 
 void BuildAdsTest(World& w) {
   auto* camera = w.CreateObject("Main Camera");
-  camera->SetTag(Tags::MainCamera);
+  camera->SetTag(Engine::Tags::MainCamera);
   camera->AddComponent<Engine::Camera>()->backgroundColor = Engine::Color(0.1f, 0.12f, 0.18f);
   Ui::EnsureEventSystem(w);
   CreateAdsManager(w);

@@ -12,7 +12,7 @@ namespace Korvanta::Content::Layout {
 inline const char kLayoutBinding = 0;
 
 template <class Event, class Fn>
-void Bind(Event& event, ListenerOwner* owner, Fn&& fn) {
+void Bind(Event& event, Engine::ListenerOwner* owner, Fn&& fn) {
   event.AddListener(owner, &kLayoutBinding, std::forward<Fn>(fn));
 }
 

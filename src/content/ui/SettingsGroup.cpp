@@ -34,7 +34,7 @@ void SetCaption(Engine::GameObject* button, const std::string& text) {
 }
 
 template <class Fn>
-void Listen(Engine::GameObject* button, Korvanta::ListenerOwner* owner, Fn fn) {
+void Listen(Engine::GameObject* button, Engine::ListenerOwner* owner, Fn fn) {
   static const char tag = 0;
   if (auto* b = ButtonOf(button)) b->onClick.AddListener(owner, &tag, fn);
 }
@@ -43,7 +43,7 @@ void Listen(Engine::GameObject* button, Korvanta::ListenerOwner* owner, Fn fn) {
 float StoredMusic(Engine::World& world) {
   if (auto* toggle = world.FindObjectOfType<KRVToggleSound>(true)) return toggle->currentState;
   const auto& key = StoredKeys::kSoundVolume;
-  return Settings::GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
+  return Engine::Settings::GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void SettingsGroup::OnMusicChanged() {
     toggle->currentState = volume;
     toggle->SetSound();
   } else {
-    Settings::SetFloat(StoredKeys::kSoundVolume.name, volume);
+    Engine::Settings::SetFloat(StoredKeys::kSoundVolume.name, volume);
   }
   // Every music object: during a reload's first frame the newcomer has not given way yet. The
   // loop keeps playing at no volume, so switching it back on neither restarts nor clicks.
@@ -125,7 +125,7 @@ int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(); }
 
 void SettingsGroup::SetDragStep(int step) {
   const float value = Tuning::DragSensitivityOfStep(step);
-  Settings::SetFloat(StoredKeys::kDragSensitivity.name, value);
+  Engine::Settings::SetFloat(StoredKeys::kDragSensitivity.name, value);
   world().input().SetSensitivity(value);
   ShowDrag();
 }
@@ -139,7 +139,7 @@ void SettingsGroup::ShowDrag() {
 }
 
 void SettingsGroup::OnShake() {
-  Settings::SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
+  Engine::Settings::SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
   ApplyShake();
 }

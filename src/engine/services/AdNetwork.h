@@ -43,28 +43,28 @@ inline constexpr int AlreadyShowing = 6;
 
 struct AdNotifications {
   // Rewarded videos.
-  Korvanta::Event rewardedOpened;
-  Korvanta::Event rewardedClosed;
-  Korvanta::EventOf<bool> rewardedAvailabilityChanged;
-  Korvanta::Event rewardedStarted;
-  Korvanta::Event rewardedEnded;
-  Korvanta::EventOf<AdPlacement> rewardedRewarded;
-  Korvanta::EventOf<AdError> rewardedShowFailed;
+  Event rewardedOpened;
+  Event rewardedClosed;
+  EventOf<bool> rewardedAvailabilityChanged;
+  Event rewardedStarted;
+  Event rewardedEnded;
+  EventOf<AdPlacement> rewardedRewarded;
+  EventOf<AdError> rewardedShowFailed;
   // Interstitials.
-  Korvanta::Event interstitialReady;
-  Korvanta::EventOf<AdError> interstitialLoadFailed;
-  Korvanta::Event interstitialShowSucceeded;
-  Korvanta::EventOf<AdError> interstitialShowFailed;
-  Korvanta::Event interstitialClicked;
-  Korvanta::Event interstitialOpened;
-  Korvanta::Event interstitialClosed;
+  Event interstitialReady;
+  EventOf<AdError> interstitialLoadFailed;
+  Event interstitialShowSucceeded;
+  EventOf<AdError> interstitialShowFailed;
+  Event interstitialClicked;
+  Event interstitialOpened;
+  Event interstitialClosed;
   // The banner.
-  Korvanta::Event bannerLoaded;
-  Korvanta::EventOf<AdError> bannerLoadFailed;
-  Korvanta::Event bannerClicked;
-  Korvanta::Event bannerScreenPresented;
-  Korvanta::Event bannerScreenDismissed;
-  Korvanta::Event bannerLeftApplication;
+  Event bannerLoaded;
+  EventOf<AdError> bannerLoadFailed;
+  Event bannerClicked;
+  Event bannerScreenPresented;
+  Event bannerScreenDismissed;
+  Event bannerLeftApplication;
 };
 
 class AdNetwork : public std::enable_shared_from_this<AdNetwork> {

@@ -106,8 +106,7 @@ void EventLog::Open() {
   if (file_) std::fseek(file_, 0, SEEK_END);  // so that ftell sees the size for the rotation
   if (!file_ && !warned_) {
     warned_ = true;
-    Debug::Warning("cannot write the event log " + Korvanta::Printable(path_) + " (" + why +
-                   "); events are kept in memory only");
+    Debug::Warning("cannot write the event log " + Printable(path_) + " (" + why + "); events are kept in memory only");
   }
 }
 

@@ -59,7 +59,7 @@ bool ServiceConfig::IsValidKey(std::string_view key) {
 }
 
 bool ServiceConfig::LoadFile(const std::string& path, std::vector<std::string>* problems) {
-  const std::string shown = Korvanta::Printable(path);
+  const std::string shown = Printable(path);
   auto fail = [&](const std::string& why) {
     if (problems) problems->push_back("cannot read the configuration file " + shown + ": " + why);
     return false;
@@ -107,7 +107,7 @@ void ServiceConfig::ParseText(std::string_view text, std::string_view origin, st
     if (auto kv = SplitAssignment(line, &why)) {
       values_[kv->first] = kv->second;
     } else if (problems) {
-      problems->push_back(Korvanta::Printable(origin) + ":" + std::to_string(lineNo) + ": " + why + "; line ignored");
+      problems->push_back(Printable(origin) + ":" + std::to_string(lineNo) + ": " + why + "; line ignored");
     }
   }
 }

@@ -109,7 +109,7 @@ Entry ReadItem(const std::string& key, std::string& out) {
 
 namespace Engine {
 
-LocalStorageSettings::LocalStorageSettings(Korvanta::MergePolicy merge) {
+LocalStorageSettings::LocalStorageSettings(MergePolicy merge) {
   SetMergePolicy(std::move(merge));
   if (!Read(true))
     std::fprintf(stderr,
@@ -121,7 +121,7 @@ LocalStorageSettings::LocalStorageSettings(Korvanta::MergePolicy merge) {
 bool LocalStorageSettings::Read(bool atStart) {
   int count = krv_storage_count();
   if (count < 0) return false;
-  Korvanta::MemorySettings rows;
+  MemorySettings rows;
   int skipped = 0;
   for (int i = 0; i < count; ++i) {
     std::string key, value;
@@ -151,15 +151,15 @@ void LocalStorageSettings::WriteUnsavedChanges() {
   // Another tab shares the storage: each key is read, merged and written in this one step, which
   // no other tab's script runs in between.
   bool refused = false;
-  auto now = [&refused](std::string_view key) -> Korvanta::StoredValue {
+  auto now = [&refused](std::string_view key) -> StoredValue {
     std::string text;
     Entry got = ReadItem(std::string(kPrefix) + std::string(key), text);
     if (got == Entry::Refused) refused = true;
-    Korvanta::MemorySettings one;
+    MemorySettings one;
     if (got != Entry::Read || !StoredText::Decode(text, key, one)) return std::nullopt;
     return *one.Find(key);
   };
-  std::vector<std::pair<std::string, Korvanta::StoredValue>> merged;
+  std::vector<std::pair<std::string, StoredValue>> merged;
   if (ok)
     for (auto& key : unsaved_) merged.emplace_back(key, ToStore(key, now));
   ok = ok && !refused;

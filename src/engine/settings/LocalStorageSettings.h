@@ -13,9 +13,9 @@
 
 namespace Engine {
 
-class LocalStorageSettings final : public Korvanta::WriteThroughSettings {
+class LocalStorageSettings final : public WriteThroughSettings {
  public:
-  explicit LocalStorageSettings(Korvanta::MergePolicy merge = {});
+  explicit LocalStorageSettings(MergePolicy merge = {});
 
  private:
   bool Read(bool atStart);

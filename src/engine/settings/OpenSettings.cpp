@@ -12,9 +12,8 @@
 
 namespace Engine {
 
-std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path, Korvanta::MergePolicy merge,
-                                                      bool verbose) {
-  if (path == ":memory:") return std::make_unique<Korvanta::MemorySettings>();
+std::unique_ptr<SettingsStore> OpenSettings(const std::string& path, MergePolicy merge, bool verbose) {
+  if (path == ":memory:") return std::make_unique<MemorySettings>();
 #ifdef __EMSCRIPTEN__
   (void)verbose;
   return std::make_unique<LocalStorageSettings>(std::move(merge));

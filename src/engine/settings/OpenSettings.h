@@ -12,6 +12,5 @@
 
 namespace Engine {
 // `verbose`: every write is told on standard error (the native store).
-std::unique_ptr<Korvanta::SettingsStore> OpenSettings(const std::string& path, Korvanta::MergePolicy merge = {},
-                                                      bool verbose = false);
+std::unique_ptr<SettingsStore> OpenSettings(const std::string& path, MergePolicy merge = {}, bool verbose = false);
 }  // namespace Engine

@@ -37,8 +37,8 @@ constexpr const char* kSelect = "SELECT key, type, value FROM settings";
 constexpr const char* kSelectOne = "SELECT type, value FROM settings WHERE key = ?1";
 
 // A row's value from its type and value columns; empty for a type that is not ours.
-Korvanta::StoredValue ReadValue(sqlite3_stmt* st, int typeColumn) {
-  using Value = Korvanta::MemorySettings::Value;
+StoredValue ReadValue(sqlite3_stmt* st, int typeColumn) {
+  using Value = MemorySettings::Value;
   auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, typeColumn));
   std::string_view type = t ? t : "";
   if (type == "int") {
@@ -283,7 +283,7 @@ SqliteSettings::SqliteSettings(std::string path, Reporter report)
     : SqliteSettings(std::move(path), Options{std::move(report), {}, {}}) {}
 
 SqliteSettings::SqliteSettings(std::string path, Options options)
-    : path_(std::move(path)), shown_(Korvanta::Printable(path_)), options_(std::move(options)) {
+    : path_(std::move(path)), shown_(Printable(path_)), options_(std::move(options)) {
   // The table's CHECK on the type is an IN list, which SQLite evaluates with a small temporary
   // b-tree on every write. By default each one starts with a bulk page-cache allocation of
   // some 80 KB that the allocator hands back to the system at once, and the page faults of
@@ -346,14 +346,14 @@ void SqliteSettings::Open(bool atStart) {
     return;
   }
   const int busyMs = atStart || closing_ ? options_.startBusyMs : options_.playBusyMs;
-  Korvanta::MemorySettings salvaged;  // what could still be read from a damaged file
-  bool replaced = false;              // the damaged file was moved aside: a new, empty one
+  MemorySettings salvaged;  // what could still be read from a damaged file
+  bool replaced = false;    // the damaged file was moved aside: a new, empty one
   for (int attempt = 0; attempt < 2; ++attempt) {
     Companions before = Companions::Of(path_);
     auto db = std::make_unique<Db>();
     int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string why;
-    Korvanta::MemorySettings rows;
+    MemorySettings rows;
     Verdict verdict = Verdict::Unusable;
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(db->handle, busyMs);  // before the first read: another program's lock
@@ -434,7 +434,7 @@ void SqliteSettings::Open(bool atStart) {
   }
 }
 
-SqliteSettings::Verdict SqliteSettings::Check(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
+SqliteSettings::Verdict SqliteSettings::Check(Db& db, MemorySettings& rows, std::string& why) {
   // A quick check reads every page: garbage, truncation and broken pages show here, before any
   // of it is believed.
   sqlite3_stmt* check = nullptr;
@@ -466,7 +466,7 @@ SqliteSettings::Verdict SqliteSettings::Check(Db& db, Korvanta::MemorySettings& 
   return LoadRows(db, rows, why);
 }
 
-SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
+SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, MemorySettings& rows, std::string& why) {
   Verdict read = Check(db, rows, why);
   if (read != Verdict::Ok) return read;
   // A file that can be read but not written is still read: these may fail, and then writes
@@ -480,7 +480,7 @@ SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, Korvanta::MemorySettings
   return Verdict::Ok;
 }
 
-bool SqliteSettings::ReadUnwritable(Korvanta::MemorySettings& rows, std::string& why) const {
+bool SqliteSettings::ReadUnwritable(MemorySettings& rows, std::string& why) const {
   if (!Exists(path_)) return false;
   // Read as an unchanging file: no lock, no -shm. Only complete when no log holds changes that
   // are not in the file yet, and right only when no journal of an unfinished write is there.
@@ -498,7 +498,7 @@ bool SqliteSettings::ReadUnwritable(Korvanta::MemorySettings& rows, std::string&
   return Check(db, rows, why) == Verdict::Ok;
 }
 
-SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why) {
+SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, MemorySettings& rows, std::string& why) {
   sqlite3_stmt* select = nullptr;
   int rc = sqlite3_prepare_v2(db.handle, kSelect, -1, &select, nullptr);
   if (rc != SQLITE_OK) {
@@ -525,7 +525,7 @@ SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, Korvanta::MemorySetting
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-    if (Korvanta::StoredValue value = ReadValue(select, 1)) rows.Put(key, &*value);
+    if (StoredValue value = ReadValue(select, 1)) rows.Put(key, &*value);
   }
   sqlite3_finalize(select);
   if (rc == SQLITE_DONE) return Verdict::Ok;
@@ -544,8 +544,7 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   std::rename((path_ + "-journal").c_str(), (aside + "-journal").c_str());
   std::remove((path_ + "-shm").c_str());
   movedAside_ = aside;
-  Report("the settings file " + shown_ + " could not be read (" + why + "); it was moved to " +
-         Korvanta::Printable(aside) +
+  Report("the settings file " + shown_ + " could not be read (" + why + "); it was moved to " + Printable(aside) +
          (readable ? "; the " + std::to_string(readable) + " settings still readable in it are kept"
                    : " and the game starts from default settings"));
   return true;
@@ -615,10 +614,10 @@ bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
     return false;
   }
   int readRc = SQLITE_OK;
-  auto now = [this, &readRc](std::string_view key) -> Korvanta::StoredValue {
+  auto now = [this, &readRc](std::string_view key) -> StoredValue {
     sqlite3_stmt* st = db_->selectOne;
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Korvanta::StoredValue value;
+    StoredValue value;
     int step = sqlite3_step(st);
     if (step == SQLITE_ROW)
       value = ReadValue(st, 0);
@@ -628,7 +627,7 @@ bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
     sqlite3_clear_bindings(st);
     return value;
   };
-  std::vector<std::pair<const std::string*, Korvanta::StoredValue>> written;
+  std::vector<std::pair<const std::string*, StoredValue>> written;
   written.reserve(unsaved_.size());
   for (auto& key : unsaved_) written.emplace_back(&key, ToStore(key, now));
   bool ok = readRc == SQLITE_OK;

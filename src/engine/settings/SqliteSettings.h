@@ -27,14 +27,14 @@
 
 namespace Engine {
 
-class SqliteSettings final : public Korvanta::WriteThroughSettings {
+class SqliteSettings final : public WriteThroughSettings {
  public:
   // Where each problem is told, one line each; stderr unless a test listens.
   using Reporter = std::function<void(const std::string& line)>;
 
   struct Options {
     Reporter report;
-    Korvanta::MergePolicy merge;
+    MergePolicy merge;
     // Where every write is told, one line each, before it is committed; none when empty.
     Reporter trace;
     // How long to wait for another program's lock on the file: at start and at the last save
@@ -64,10 +64,10 @@ class SqliteSettings final : public Korvanta::WriteThroughSettings {
   struct Db;
   enum class Verdict { Ok, Damaged, Busy, Unusable, Foreign };
   void Open(bool atStart);
-  Verdict Prepare(Db& db, Korvanta::MemorySettings& rows, std::string& why);
-  static Verdict Check(Db& db, Korvanta::MemorySettings& rows, std::string& why);
-  static Verdict LoadRows(Db& db, Korvanta::MemorySettings& rows, std::string& why);
-  bool ReadUnwritable(Korvanta::MemorySettings& rows, std::string& why) const;
+  Verdict Prepare(Db& db, MemorySettings& rows, std::string& why);
+  static Verdict Check(Db& db, MemorySettings& rows, std::string& why);
+  static Verdict LoadRows(Db& db, MemorySettings& rows, std::string& why);
+  bool ReadUnwritable(MemorySettings& rows, std::string& why) const;
   bool MoveAside(const std::string& why, size_t readable);
   void ReadLate() override;
   void WriteUnsavedChanges() override;

@@ -7,12 +7,12 @@
 
 namespace Engine::StoredText {
 
-std::string Encode(const Korvanta::MemorySettings& from, std::string_view key) {
+std::string Encode(const MemorySettings& from, std::string_view key) {
   const auto* value = from.Find(key);
   return value ? Encode(*value) : std::string();
 }
 
-std::string Encode(const Korvanta::MemorySettings::Value& value) {
+std::string Encode(const MemorySettings::Value& value) {
   if (auto* i = std::get_if<int>(&value)) return "i:" + std::to_string(*i);
   if (auto* f = std::get_if<float>(&value)) {
     char buf[32];
@@ -24,7 +24,7 @@ std::string Encode(const Korvanta::MemorySettings::Value& value) {
   return "s:" + std::get<std::string>(value);
 }
 
-bool Decode(std::string_view stored, std::string_view key, Korvanta::MemorySettings& into) {
+bool Decode(std::string_view stored, std::string_view key, MemorySettings& into) {
   if (stored.size() < 2 || stored[1] != ':') return false;
   std::string_view body = stored.substr(2);
   switch (stored[0]) {

@@ -10,9 +10,9 @@
 
 namespace Engine::StoredText {
 // The stored form of `key` in `from`; empty when the key is absent.
-std::string Encode(const Korvanta::MemorySettings& from, std::string_view key);
+std::string Encode(const MemorySettings& from, std::string_view key);
 // The stored form of one value.
-std::string Encode(const Korvanta::MemorySettings::Value& value);
+std::string Encode(const MemorySettings::Value& value);
 // Sets `key` in `into` from its stored form; false (and nothing set) for a text that is not one.
-bool Decode(std::string_view stored, std::string_view key, Korvanta::MemorySettings& into);
+bool Decode(std::string_view stored, std::string_view key, MemorySettings& into);
 }  // namespace Engine::StoredText

@@ -11,7 +11,7 @@ namespace Engine::Ui {
 
 class Button : public Component, public IPointerClickHandler {
  public:
-  Korvanta::Event onClick;
+  Event onClick;
   bool interactable = true;
 
   // interactable, enabled, shown, and allowed by every canvas group above it.

@@ -127,7 +127,7 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
 
   s.Drag(150, 400, 30, 0, 6);
   EXPECT_FALSE(shown());
-  EXPECT_EQ(Korvanta::Settings::Current().GetInt("hasRolled", 0), 1);
+  EXPECT_EQ(Engine::Settings::Current().GetInt("hasRolled", 0), 1);
 
   s.gc()->Restart();  // the next run, in a freshly loaded scene
   s.w->StepFrames(5, kFrame);

@@ -27,16 +27,16 @@ using namespace Korvanta::Content;
 
 namespace {
 struct WithSettings : testing::Test {
-  MemorySettings settings;
-  void SetUp() override { Settings::Install(&settings); }
-  void TearDown() override { Settings::Install(nullptr); }
+  Engine::MemorySettings settings;
+  void SetUp() override { Engine::Settings::Install(&settings); }
+  void TearDown() override { Engine::Settings::Install(nullptr); }
 };
 
 // A flight scene as the Game scene builds it: a rig with a child "Main Camera".
 void FlightScene(World& w) {
   GameObject* rig = w.CreateObject("PlayerController");
   GameObject* camera = w.CreateObject("Main Camera", rig);
-  camera->SetTag(Tags::MainCamera);
+  camera->SetTag(Korvanta::Tags::MainCamera);
   camera->AddComponent<Camera>();
   camera->transform().SetLocalPosition({0, 0, -7.5f});
   AddSceneryToRig(w, rig);
@@ -67,7 +67,7 @@ TEST_F(WithSettings, FlightSceneryStreamsShakesAndKeepsOneMusicObjectAcrossReloa
   ASSERT_NE(terrain, nullptr);
   EXPECT_EQ(terrain->terrainTiles.size(), 81u);
   EXPECT_EQ(terrain->terrainTiles.begin()->second->name().rfind("Ground [", 0), 0u);
-  GameObject* camera = world.FindWithTag(Tags::MainCamera);
+  GameObject* camera = world.FindWithTag(Korvanta::Tags::MainCamera);
   ASSERT_NE(camera->GetComponent<KRVShakeCamera>(), nullptr);
   ASSERT_NE(camera->GetComponentInChildren<InfinteStarfield>(), nullptr);
 
@@ -75,15 +75,15 @@ TEST_F(WithSettings, FlightSceneryStreamsShakesAndKeepsOneMusicObjectAcrossReloa
   world.Step(1.0f / 60);
   EXPECT_NE(camera->transform().position().x, 0);
 
-  GameObject* music = world.FindWithTag(Tags::Music);
+  GameObject* music = world.FindWithTag(Korvanta::Tags::Music);
   auto* source = music->GetComponent<AudioSource>();
   EXPECT_TRUE(source->isPlaying());
   auto& backend = static_cast<NullAudioBackend&>(world.audio().backend());
   for (int reload = 0; reload < 3; ++reload) {
     world.LoadScene("Flight");
     world.StepFrames(2, 1.0f / 60);
-    ASSERT_EQ(world.FindGameObjectsWithTag(Tags::Music).size(), 1u);
-    EXPECT_EQ(world.FindWithTag(Tags::Music), music);
+    ASSERT_EQ(world.FindGameObjectsWithTag(Korvanta::Tags::Music).size(), 1u);
+    EXPECT_EQ(world.FindWithTag(Korvanta::Tags::Music), music);
   }
   EXPECT_EQ(backend.voices, 1);  // the copies that gave way never started playing
 
@@ -189,10 +189,10 @@ TEST_F(StageSelect, ReloadsKeepOneFrameRateControllerAndOneMusicObject) {
     world.StepFrames(2, 1.0f / 60);
   }
   EXPECT_EQ(world.FindObjectsOfType<FPS_Controller>().size(), 1u);
-  EXPECT_EQ(world.FindGameObjectsWithTag(Tags::Music).size(), 1u);
+  EXPECT_EQ(world.FindGameObjectsWithTag(Korvanta::Tags::Music).size(), 1u);
   EXPECT_EQ(world.time().targetFrameRate, 60);
   EXPECT_EQ(world.time().vSyncCount, 0);
   Press("Canvas/Sound");
   EXPECT_EQ(settings.GetFloat("SoundVolume", -1), 0);
-  EXPECT_EQ(world.FindWithTag(Tags::Music)->GetComponent<AudioSource>()->volume, 0);
+  EXPECT_EQ(world.FindWithTag(Korvanta::Tags::Music)->GetComponent<AudioSource>()->volume, 0);
 }

@@ -9,10 +9,10 @@
 struct AdRecorder {
   std::vector<std::string> seen;
   explicit AdRecorder(Engine::AdNotifications& n) {
-    auto on = [this](Korvanta::Event& e, const char* name) {
+    auto on = [this](Engine::Event& e, const char* name) {
       e.AddUnownedListener([this, name] { seen.push_back(name); });
     };
-    auto onError = [this](Korvanta::EventOf<Engine::AdError>& e, const char* name) {
+    auto onError = [this](Engine::EventOf<Engine::AdError>& e, const char* name) {
       e.AddUnownedListener(
           [this, name](Engine::AdError err) { seen.push_back(std::string(name) + ":" + std::to_string(err.code)); });
     };

@@ -81,7 +81,7 @@ TEST(SqliteSettings, KeepsEveryTypeAcrossLaunchesInAFileAnySqliteToolCanRead) {
   EXPECT_EQ(s.GetFloat("SoundVolume", 0), 1.0f / 3);  // exactly
   EXPECT_EQ(s.GetString("name", ""), "O'Brien; DELETE FROM settings");
   EXPECT_FALSE(s.HasKey("gone"));
-  EXPECT_EQ(s.TypeOf("retyped"), Korvanta::SettingsStore::Type::String);
+  EXPECT_EQ(s.TypeOf("retyped"), Engine::SettingsStore::Type::String);
   for (size_t i = 0; i < oddKeys.size(); ++i) EXPECT_EQ(s.GetInt(oddKeys[i], -1), static_cast<int>(i)) << oddKeys[i];
   EXPECT_EQ(Query(path, "SELECT type, value FROM settings WHERE key = '_level'"), "int|4\n");
   EXPECT_EQ(Query(path, "SELECT type FROM settings WHERE key = 'SoundVolume'"), "float\n");
@@ -340,12 +340,12 @@ const std::map<std::string, int> kProgress = {{"_highScore", 393},   {"_level", 
                                               {"_totalMiles", 1200}, {"5-isBought", 1}, {"noAds", 1}};
 
 // The rules a game gives the store (the game's own table: stored/StoredKeys.h).
-Korvanta::MergeRule Rules(std::string_view key) {
-  if (key == "_totalGems") return Korvanta::MergeRule::AddChange(0);
+Engine::MergeRule Rules(std::string_view key) {
+  if (key == "_totalGems") return Engine::MergeRule::AddChange(0);
   if (key == "_highScore" || key == "_level" || key == "_totalMiles" || key == "noAds" ||
       (key.size() > 9 && key.substr(key.size() - 9) == "-isBought"))
-    return Korvanta::MergeRule::Larger();
-  return Korvanta::MergeRule::Latest();
+    return Engine::MergeRule::Larger();
+  return Engine::MergeRule::Latest();
 }
 
 // Writes the progress as the game's file, left in WAL mode (as older versions left it) or in

@@ -7,7 +7,6 @@
 #include "engine/settings/StoredText.h"
 
 using namespace Engine;
-using Korvanta::MemorySettings;
 
 TEST(StoredText, EveryValueComesBackExactlyAndWithItsType) {
   std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be missing; the text must not depend on it
