@@ -93,7 +93,7 @@ std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  lastBalance_ = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+  earnedSeen_ = EconomyManager::gemsEarned;
   boughtAtStart_ = Flags(StoredKeys::kPlaneBought);
   unlockedAtStart_ = Flags(StoredKeys::kPlaneUnlocked);
   gemsBeforeDoubling_ = -1;
@@ -131,9 +131,11 @@ void MetaPilot::Observe() {
     storePlan_.clear();
     gemsBeforeDoubling_ = -1;
   }
-  int balance = EconomyManager::ReadStored(StoredKeys::kTotalGems);
-  if (balance > lastBalance_) (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += balance - lastBalance_;
-  lastBalance_ = balance;
+  // What this copy added to the balance; another copy of the game on the same save may add too.
+  const int64_t earned = EconomyManager::gemsEarned;
+  if (earned > earnedSeen_)
+    (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += static_cast<int>(earned - earnedSeen_);
+  earnedSeen_ = earned;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;
   if (auto* gc = world_.FindObjectOfType<KRVGameController>(); gc && gc->secondChanceCounter > 0)
     record_.revived = true;

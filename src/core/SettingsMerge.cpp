@@ -61,8 +61,11 @@ StoredValue Merge(const MergeRule& rule, const Value* base, const Value* stored,
       return IsLarger(companion.stored, companion.base) ? Copy(stored) : Copy(session);
     if (!Same(companion.session, companion.base)) return Copy(session);
   }
-  if (Same(stored, base) || Same(stored, session)) return Copy(session);  // only the session changed it
-  if (Same(session, base)) return Copy(stored);                           // only the store did
+  const bool sum = rule.kind == MergeRule::Kind::AddChange || rule.kind == MergeRule::Kind::AddWithin;
+  // Only the session changed it, or both made the same change; for a sum two changes that end
+  // on the same value are still two (each copy earned 42), so they add below.
+  if (Same(stored, base) || (!sum && Same(stored, session))) return Copy(session);
+  if (Same(session, base)) return Copy(stored);  // only the store did
   switch (rule.kind) {
     case MergeRule::Kind::Larger:
       return Larger(stored, session);

@@ -95,7 +95,7 @@ class WriteThroughSettings : public SettingsStore {
     return Merge(rule, base_.Find(key), stored_.Find(key), memory_.Find(key), companion);
   }
   // One line that tells what a write of `key` as `merged` did, for a maintainer who follows two
-  // copies of the game (--verbose): "stored _totalGems = 102 (held 95; this copy 90 -> 97)".
+  // copies of the game (--verbose): "_totalGems = 102 (held 95; this copy 90 -> 97)".
   // Call between ToStore and Stored.
   [[nodiscard]] std::string Describe(std::string_view key, const StoredValue& merged) const {
     auto text = [](const Value* v) -> std::string {
@@ -104,8 +104,8 @@ class WriteThroughSettings : public SettingsStore {
       if (auto* f = std::get_if<float>(v)) return std::to_string(*f);
       return "\"" + std::get<std::string>(*v) + "\"";
     };
-    return "stored " + std::string(key) + " = " + text(merged ? &*merged : nullptr) + " (held " +
-           text(stored_.Find(key)) + "; this copy " + text(base_.Find(key)) + " -> " + text(memory_.Find(key)) + ")";
+    return std::string(key) + " = " + text(merged ? &*merged : nullptr) + " (held " + text(stored_.Find(key)) +
+           "; this copy " + text(base_.Find(key)) + " -> " + text(memory_.Find(key)) + ")";
   }
   // `key` was written as `value`: the store and the session agree on it again, and the session
   // shows the merged value. A companion read for it that this session has not changed takes the

@@ -9,6 +9,8 @@
 namespace Korvanta {
 
 Engine::Weak<EconomyManager> EconomyManager::instance;
+int64_t EconomyManager::gemsEarned = 0;
+int64_t EconomyManager::gemsSpent = 0;
 
 namespace {
 // Every value here is a count: it stays within 0 (the level within 1) and the 32-bit limit. A
@@ -68,10 +70,16 @@ void EconomyManager::AddMiles(int miles) { _miles = Add(_miles, miles); }
 
 void EconomyManager::SetBestScore() { Store(StoredKeys::kHighScore, _highScore); }
 
-void EconomyManager::AddToTotalGems(int gems) { Store(StoredKeys::kTotalGems, Add(_totalGems, gems)); }
+void EconomyManager::AddToTotalGems(int gems) {
+  const int total = Add(_totalGems, gems);
+  gemsEarned += total - _totalGems;
+  Store(StoredKeys::kTotalGems, total);
+}
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
-  Store(StoredKeys::kTotalGems, Clamp(static_cast<long long>(_totalGems) - gems, 0));
+  const int total = Clamp(static_cast<long long>(_totalGems) - gems, 0);
+  gemsSpent += _totalGems - total;
+  Store(StoredKeys::kTotalGems, total);
 }
 
 void EconomyManager::AddToTotalMiles(int miles) { Store(StoredKeys::kTotalMiles, Add(_totalMiles, miles)); }

@@ -6,6 +6,8 @@
 // Every value stays within 0 and the 32-bit limit (the level within 1): sums stop at the limit,
 // spending stops at 0.
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "stored/StoredKeys.h"
 
@@ -28,6 +30,10 @@ class EconomyManager : public Engine::Component {
   // The record created last. Spawned objects (pickups, near misses) reach the run through it.
   // Weak, so that a record of an unloaded scene is never reached.
   static Engine::Weak<EconomyManager> instance;
+  // The gems this process added to the balance and took from it, over every scene: what it
+  // changed itself, whatever another copy of the game on the same save changed.
+  static int64_t gemsEarned;
+  static int64_t gemsSpent;
 
   // A lasting value as stored (one of the record's keys in stored/StoredKeys.h), read the way the
   // record reads it: never negative, the level at least 1 (for reports and decisions made outside

@@ -39,8 +39,11 @@ TEST(SettingsMerge, WhereOnlyOneSideChangedThatSideWinsWhateverTheRule) {
     EXPECT_EQ(M(rule, I(5), I(5), kAbsent), kAbsent) << "the session removed it";
     EXPECT_EQ(M(rule, kAbsent, kAbsent, I(2)), I(2));
     EXPECT_EQ(M(rule, kAbsent, I(7), kAbsent), I(7)) << "never read, never set: the store's";
-    EXPECT_EQ(M(rule, I(1), I(4), I(4)), I(4)) << "both made the same change";
+    if (rule.kind != MergeRule::Kind::AddChange) {
+      EXPECT_EQ(M(rule, I(1), I(4), I(4)), I(4)) << "both made the same change";
+    }
   }
+  EXPECT_EQ(M(MergeRule::AddChange(), I(1), I(4), I(4)), I(7)) << "a sum: each side added 3";
 }
 
 TEST(SettingsMerge, LatestKeepsTheSessionsValue) {
@@ -71,7 +74,7 @@ TEST(SettingsMerge, AddChangeAddsWhatTheSessionEarnedAndSpentToWhatIsStored) {
   EXPECT_EQ(M(balance, I(100), I(10), I(30)), I(0)) << "never negative";
   EXPECT_EQ(M(balance, kAbsent, I(INT_MAX - 5), I(100)), I(INT_MAX)) << "saturates at the 32-bit limit";
   EXPECT_EQ(M(balance, I(INT_MIN), I(INT_MAX), I(INT_MAX)), I(INT_MAX));
-  EXPECT_EQ(M(balance, I(INT_MAX), I(INT_MIN), I(INT_MIN)), I(INT_MIN)) << "both agree: as it is";
+  EXPECT_EQ(M(balance, I(INT_MAX), I(INT_MIN), I(INT_MIN)), I(0)) << "both spent it all, each: never below 0";
   EXPECT_EQ(M(balance, I(INT_MAX), I(5), I(INT_MIN)), I(0));
   EXPECT_EQ(M(balance, I(10), I(87), kAbsent), I(77)) << "a balance removed here counts as its start";
   EXPECT_EQ(M(MergeRule::AddChange(100), kAbsent, I(150), I(130)), I(180)) << "counted from its own start";

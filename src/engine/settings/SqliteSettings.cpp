@@ -661,8 +661,12 @@ bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
     else
       rc = SQLITE_OK;
   }
-  if (ok && options_.trace)
-    for (auto& [key, value] : written) options_.trace(Describe(*key, value));
+  if (ok && options_.trace) {
+    // One line per transaction, told before it is committed; a commit that fails says so next.
+    std::string line;
+    for (auto& [key, value] : written) line += (line.empty() ? "" : ", ") + Describe(*key, value);
+    options_.trace("stored " + line);
+  }
   if (ok && (rc = db_->Exec("COMMIT")) != SQLITE_OK) {
     why = db_->Error();
     ok = false;
