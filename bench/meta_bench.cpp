@@ -57,6 +57,7 @@ void BM_Restart(benchmark::State& state) {
   Game game(std::make_unique<Engine::MemorySettings>());
   for (auto _ : state) game.Restart();
   state.counters["objects"] = static_cast<double>(game.world->ObjectCount());
+  state.counters["routines"] = static_cast<double>(game.world->RunningRoutines());
 }
 BENCHMARK(BM_Restart)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,9 @@ std::string AdErrorText(const Engine::AdError& error) {
 
 void AdsManager::Awake() {
   network_ = Engine::Services::AdsPtr();
+  // Decided at each load, before its first frame: switching ads off keeps the band until the
+  // next load, so the menu does not move under the finger that switched them off.
+  if (network_) network_->reserveBannerBand = !AdsSwitchedOff();
   if (!adsManager) {
     adsManager = this;
     world().DontDestroyOnLoad(gameObject());

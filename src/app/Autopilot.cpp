@@ -7,6 +7,8 @@
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiTree.h"
@@ -220,8 +222,18 @@ void Autopilot::Fly(const Snapshot& seen) {
   DragBy(points);
 }
 
+namespace {
+// Pixels per point of the finger's place. The finger keeps the room it was tuned with: the band
+// counts once the banner is up, as the screens once moved up only then (they now keep the band
+// from the first frame), so a seeded run plays the same whether the band is reserved or not.
+float FingerScale() {
+  auto* local = dynamic_cast<Engine::LocalAdNetwork*>(Engine::Services::AdsPtr().get());
+  return local && local->bannerShown() ? Engine::Ui::Screen::scale() : Engine::Ui::Screen::pointerScale();
+}
+}  // namespace
+
 void Autopilot::DragBy(float points) {
-  float scale = Engine::Ui::Screen::scale();
+  float scale = FingerScale();
   // The finger's place is on the canvas, but its movement counts in device-independent points,
   // which a banner does not shrink.
   points *= Engine::Ui::Screen::pointerScale() / scale;
@@ -244,7 +256,7 @@ void Autopilot::DragBy(float points) {
 }
 
 void Autopilot::Lift() {
-  float scale = Engine::Ui::Screen::scale();
+  float scale = FingerScale();
   world_.input().PointerUp(finger_.x * scale, finger_.y * scale);
   down_ = false;
 }

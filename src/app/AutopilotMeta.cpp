@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 #include "core/Settings.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -195,7 +195,7 @@ bool MetaPilot::OnChestRoom() {
     return true;
   }
   std::string left = TextOf(kPicksLeft);
-  if (Shown(kPicksLeft) && RenderOptions::ParseInt(left.substr(0, left.find(' '))) > 0) {
+  if (Shown(kPicksLeft) && Engine::Numbers::ParseInt(left.substr(0, left.find(' '))) > 0) {
     std::vector<int> closed;
     for (int i = 1; i <= kChestCount; ++i)
       if (!openedChests_.count(std::to_string(i)) && Pressable(kChests + std::to_string(i) + "/Button"))

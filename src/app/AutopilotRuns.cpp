@@ -43,7 +43,7 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         startedAt = world.time().time;
       }
       if (gc && gc->sectionPosition != lastPosition) {
-        if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->prevSeries));
+        if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->sectionSeries.prevSeries));
         lastPosition = gc->sectionPosition;
       }
       if (auto* economy = EconomyManager::instance.get()) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 
 namespace Korvanta::App {
 
@@ -11,7 +11,7 @@ bool Fraction(std::string_view text, float& out) {
     if (!((c >= '0' && c <= '9') || c == '.')) return false;
   if (text.empty() || text.size() > 32 || text.find_first_of("0123456789") == std::string_view::npos) return false;
   // The game's own parser rather than strtod, which would add 10 KB to the web module.
-  const auto value = RenderOptions::TryParseFloat(text);
+  const auto value = Engine::Numbers::TryParseFloat(text);
   if (!value || !std::isfinite(*value) || *value < 0 || *value > 1) return false;
   out = static_cast<float>(*value);
   return true;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 
 namespace Korvanta::App {
 
@@ -19,7 +19,7 @@ std::string FormatReport(const RunReport& r, bool json) {
   auto flag = [](bool b) { return b ? "true" : "false"; };
   if (json) {
     out << "{\"run\":" << r.run << ",\"seed\":" << r.seed << ",\"score\":" << r.score << ",\"sections\":" << r.sections
-        << ",\"gems\":" << r.gems << ",\"seconds\":" << RenderOptions::FormatFloat(static_cast<float>(r.gameSeconds))
+        << ",\"gems\":" << r.gems << ",\"seconds\":" << Engine::Numbers::FormatFloat(static_cast<float>(r.gameSeconds))
         << ",\"end\":\"" << end << "\",\"series\":[";
     for (size_t i = 0; i < r.series.size(); ++i) out << (i ? "," : "") << r.series[i];
     out << "],\"revived\":" << flag(r.revived) << ",\"gems_run\":" << r.gemsRun << ",\"doubled\":" << flag(r.doubled)

@@ -14,7 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "app/OptionValues.h"
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/PlatformInfo.h"
@@ -94,7 +94,7 @@ std::string Snapshot() {
   size_t n = std::min(g.workCount, g.workMs.size());
   for (size_t i = 0; i < n; ++i) {
     if (i) work += ',';
-    work += RenderOptions::FormatFloat(g.workMs[(g.workCount - n + i) % g.workMs.size()]);
+    work += Engine::Numbers::FormatFloat(g.workMs[(g.workCount - n + i) % g.workMs.size()]);
   }
   j.AddRaw("frameWorkMs", work + "]");
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Numbers.h"
+
 namespace Korvanta {
 
 class RenderOptions {
@@ -33,21 +35,15 @@ class RenderOptions {
   [[nodiscard]] size_t Count() const { return entries_.size(); }
   [[nodiscard]] bool Empty() const { return entries_.empty(); }
 
-  // Plain decimal integer: optional surrounding white space, optional sign, digits. A value
-  // that does not parse reads as 0; one beyond the 32-bit range reads as the nearest bound.
-  static int ParseInt(std::string_view text);
-  // Decimal number with '.' as the separator and an optional exponent, in any locale. A value
-  // that does not parse, or is not finite, reads as 0.
-  static float ParseFloat(std::string_view text);
+  // The number forms of core/Numbers.h, which the screens read their options with.
+  static int ParseInt(std::string_view text) { return Engine::Numbers::ParseInt(text); }
+  static float ParseFloat(std::string_view text) { return Engine::Numbers::ParseFloat(text); }
   // True exactly for "true".
   static bool ParseFlag(std::string_view text) { return text == "true"; }
-  // Strict forms used by the two above; nullopt when the text is not a number.
-  static std::optional<long long> TryParseInt(std::string_view text);
-  static std::optional<double> TryParseFloat(std::string_view text);
-
-  static std::string FormatInt(long long value);
-  // Up to seven significant digits, shortest form: 0.5, 0.3333333, 1.
-  static std::string FormatFloat(float value);
+  static std::optional<long long> TryParseInt(std::string_view text) { return Engine::Numbers::TryParseInt(text); }
+  static std::optional<double> TryParseFloat(std::string_view text) { return Engine::Numbers::TryParseFloat(text); }
+  static std::string FormatInt(long long value) { return Engine::Numbers::FormatInt(value); }
+  static std::string FormatFloat(float value) { return Engine::Numbers::FormatFloat(value); }
 
  private:
   std::vector<std::pair<std::string, std::string>> entries_;

@@ -96,6 +96,9 @@ class Component : public ListenerOwner {
   bool startQueued_ = false;
   bool destroyed_ = false;
   uint8_t updateMask_;
+  // Routines of this component not yet over: tearing down a component that has none (most of
+  // them) needs no look through the world's routines.
+  uint32_t liveRoutines_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

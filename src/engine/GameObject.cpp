@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) { transform_.Touch(); }
 
 GameObject::~GameObject() = default;
 
@@ -62,6 +62,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = newParent;
   (parent_ ? parent_->children_ : world_.roots_).push_back(this);
+  transform_.Touch();
+  world_.ComponentsChanged();  // what is found up the parents changes with them
   if (worldPositionStays) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
@@ -104,6 +106,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  world_.ComponentsChanged();
   world_.OnComponentAdded(raw);
 }
 

@@ -2,9 +2,14 @@
 // Scene objects: a name, one tag, an active flag of their own (active in the hierarchy only if
 // every parent is), a parent, ordered children found by name, a transform and components.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Message.h"
@@ -15,6 +20,29 @@
 namespace Engine {
 
 class World;
+
+namespace detail {
+// The component as a T, or null. A dynamic_cast between the game's classes compares class names,
+// letter by letter, for every class it passes on the way; the class of a component never
+// changes, so the answer (and where the T begins) is worked out once per class and kept.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
+    const std::type_info* type = &typeid(*c);
+    auto it = known.find(type);
+    if (it == known.end()) {
+      T* t = dynamic_cast<T*>(c);
+      const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+      it = known.emplace(type, offset).first;
+    }
+    return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+  }
+}
+}  // namespace detail
 
 // An object owns the listeners added in its name (the layout's wiring); they go when it does.
 class GameObject : public ListenerOwner {
@@ -63,7 +91,7 @@ class GameObject : public ListenerOwner {
   [[nodiscard]] T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -71,7 +99,7 @@ class GameObject : public ListenerOwner {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects are skipped unless asked for.
@@ -86,7 +114,9 @@ class GameObject : public ListenerOwner {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -111,6 +141,7 @@ class GameObject : public ListenerOwner {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
+  bool freeing_ = false;  // being freed with its subtree, this moment
   Transform transform_{this};
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;  // owned by the world

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/StableMath.h"
+
 namespace Engine {
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
@@ -11,6 +13,14 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 }
 
 namespace Math {
+
+namespace {
+// glm::angleAxis with our own sin and cos (the same arithmetic otherwise).
+Quat HalfTurn(float radians, const Vec3& unitAxis) {
+  const float half = radians * 0.5f;
+  return Quat(Cos(half), unitAxis * Sin(half));
+}
+}  // namespace
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -24,13 +34,13 @@ float Repeat(float t, float length) {
 Quat AngleAxis(float degrees, const Vec3& axis) {
   float len = glm::length(axis);
   if (len == 0) return Identity();
-  return glm::angleAxis(degrees * Deg2Rad, axis / len);
+  return HalfTurn(degrees * Deg2Rad, axis / len);
 }
 
 Quat Euler(const Vec3& d) {
-  Quat qx = glm::angleAxis(d.x * Deg2Rad, Vec3(1, 0, 0));
-  Quat qy = glm::angleAxis(d.y * Deg2Rad, Vec3(0, 1, 0));
-  Quat qz = glm::angleAxis(d.z * Deg2Rad, Vec3(0, 0, 1));
+  Quat qx = HalfTurn(d.x * Deg2Rad, Vec3(1, 0, 0));
+  Quat qy = HalfTurn(d.y * Deg2Rad, Vec3(0, 1, 0));
+  Quat qz = HalfTurn(d.z * Deg2Rad, Vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);
 }
 
@@ -39,13 +49,13 @@ Vec3 EulerAngles(const Quat& q) {
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   auto at = [&](int row, int col) { return m[col][row]; };
   float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float x = Asin(sx);
   float y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+    y = Atan2(at(0, 2), at(2, 2));
+    z = Atan2(at(1, 0), at(1, 1));
   } else {
-    y = std::atan2(-at(2, 0), at(0, 0));
+    y = Atan2(-at(2, 0), at(0, 0));
     z = 0;
   }
   auto wrap = [](float rad) {
@@ -60,7 +70,21 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   Quat bb = b;
   if (glm::dot(a, b) < 0) bb = -b;
-  return glm::normalize(glm::slerp(a, bb, t));
+  // glm::slerp with our own acos and sin.
+  Quat z = bb;
+  float cosTheta = glm::dot(a, bb);
+  if (cosTheta < 0) {
+    z = -bb;
+    cosTheta = -cosTheta;
+  }
+  Quat s;
+  if (cosTheta > 1 - glm::epsilon<float>()) {
+    s = Quat(glm::mix(a.w, z.w, t), glm::mix(a.x, z.x, t), glm::mix(a.y, z.y, t), glm::mix(a.z, z.z, t));
+  } else {
+    const float angle = Acos(cosTheta);
+    s = (Sin((1 - t) * angle) * a + Sin(t * angle) * z) / Sin(angle);
+  }
+  return glm::normalize(s);
 }
 
 }  // namespace Math

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -15,9 +16,16 @@ void Collider::Awake() { world().physics().Register(this); }
 void Collider::OnDestroy() { world().physics().Unregister(this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
+  World& w = world();
+  if (bodyAt_ != 0 && bodyAt_ >= w.componentsChangedAt() && transform().ChangedAt() <= bodyAt_) return body_;
+  body_ = nullptr;
   for (GameObject* g = gameObject(); g; g = g->parent())
-    if (auto* b = g->GetComponent<Rigidbody>()) return b;
-  return nullptr;
+    if (auto* b = g->GetComponent<Rigidbody>()) {
+      body_ = b;
+      break;
+    }
+  bodyAt_ = w.NextStamp();
+  return body_;
 }
 
 void Physics::Register(Collider* c) {
@@ -30,40 +38,10 @@ void Physics::UnregisterBody(Rigidbody* b) { std::erase(bodies_, b); }
 
 namespace {
 
-struct Shape {
+struct Shape : ColliderShape {
   Collider* c;
   Rigidbody* body;
-  bool sphere;
-  Vec3 center;
-  glm::mat3 axes;  // columns: the box's unit axes in world space
-  Vec3 half;       // box half extents
-  float radius;    // sphere radius, or the box's bounding radius
 };
-
-bool MakeShape(Collider* c, Shape& s) {
-  // An object destroyed this frame stays until the frame ends, but touches nothing more.
-  if (!c->isActiveAndEnabled() || c->gameObject()->IsDestroyedInHierarchy()) return false;
-  Transform& t = c->transform();
-  Vec3 scale = glm::abs(t.lossyScale());
-  Quat rot = t.rotation();
-  s.c = c;
-  s.body = c->attachedRigidbody();
-  s.center = t.TransformPoint(c->center);
-  s.axes = glm::mat3_cast(rot);
-  if (auto* sc = dynamic_cast<SphereCollider*>(c)) {
-    s.sphere = true;
-    s.radius = sc->radius * std::max({scale.x, scale.y, scale.z});
-    s.half = Vec3(s.radius);
-    return true;
-  }
-  if (auto* bc = dynamic_cast<BoxCollider*>(c)) {
-    s.sphere = false;
-    s.half = glm::abs(bc->size) * scale * 0.5f;
-    s.radius = glm::length(s.half);
-    return true;
-  }
-  return false;  // mesh colliders take part in no contact
-}
 
 bool SphereSphere(const Shape& a, const Shape& b) {
   Vec3 d = a.center - b.center;
@@ -143,9 +121,48 @@ void Report(Collider* self, Collider* other, bool trigger) {
 
 }  // namespace
 
+bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
+  // An object destroyed this frame stays until the frame ends, but touches nothing more.
+  if (c->kind_ == Collider::Kind::Mesh) return false;  // mesh colliders take part in no contact
+  if (!c->isActiveAndEnabled() || c->gameObject()->IsDestroyedInHierarchy()) return false;
+  body = c->attachedRigidbody();
+  Transform& t = c->transform();
+  const bool sphere = c->kind_ == Collider::Kind::Sphere;
+  const Vec3 size = sphere ? Vec3(0) : static_cast<BoxCollider*>(c)->size;
+  const float radius = sphere ? static_cast<SphereCollider*>(c)->radius : 0.0f;
+  // Compared bit for bit: -0 and 0 (or two NaNs) are not the same input here.
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (c->shapeAt_ != 0 && t.ChangedAt() <= c->shapeAt_ && same(c->shapeCenter_, c->center) &&
+      same(c->shapeSize_, size) && same(c->shapeRadius_, radius)) {
+    s = c->shape_;
+    return true;
+  }
+  Vec3 scale = glm::abs(t.lossyScale());
+  Quat rot = t.rotation();
+  s.center = t.TransformPoint(c->center);
+  s.axes = glm::mat3_cast(rot);
+  if (sphere) {
+    s.sphere = true;
+    s.radius = radius * std::max({scale.x, scale.y, scale.z});
+    s.half = Vec3(s.radius);
+  } else {
+    s.sphere = false;
+    s.half = glm::abs(size) * scale * 0.5f;
+    s.radius = glm::length(s.half);
+  }
+  c->shape_ = s;
+  c->shapeAt_ = c->world().NextStamp();
+  c->shapeCenter_ = c->center;
+  c->shapeSize_ = size;
+  c->shapeRadius_ = radius;
+  return true;
+}
+
 bool Physics::Overlap(const Collider& a, const Collider& b) {
   Shape sa, sb;
-  if (!MakeShape(const_cast<Collider*>(&a), sa) || !MakeShape(const_cast<Collider*>(&b), sb)) return false;
+  sa.c = const_cast<Collider*>(&a);
+  sb.c = const_cast<Collider*>(&b);
+  if (!ShapeOf(sa.c, sa, sa.body) || !ShapeOf(sb.c, sb, sb.body)) return false;
   return ShapesOverlap(sa, sb);
 }
 
@@ -156,7 +173,8 @@ void Physics::Step() {
   movers.clear();
   for (auto* c : colliders_) {
     Shape s;
-    if (MakeShape(c, s)) {
+    s.c = c;
+    if (ShapeOf(c, s, s.body)) {
       if (s.body) movers.push_back(shapes.size());
       shapes.push_back(s);
     }

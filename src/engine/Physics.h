@@ -20,28 +20,55 @@ class Rigidbody : public Component {
   void OnDestroy() override;
 };
 
+// A collider's shape in world space, as the contact tests take it.
+struct ColliderShape {
+  bool sphere = false;
+  Vec3 center{0};
+  glm::mat3 axes{1};  // columns: the box's unit axes in world space
+  Vec3 half{0};       // box half extents
+  float radius = 0;   // sphere radius, or the box's bounding radius
+};
+
 class Collider : public Component {
  public:
+  enum class Kind : uint8_t { Box, Sphere, Mesh };
+
   bool isTrigger = false;
   Vec3 center{0, 0, 0};
 
+  [[nodiscard]] Kind kind() const { return kind_; }
   [[nodiscard]] Rigidbody* attachedRigidbody() const;
   void Awake() override;
   void OnDestroy() override;
   [[nodiscard]] uint32_t id() const { return id_; }
 
+ protected:
+  explicit Collider(Kind kind) : kind_(kind) {}
+
  private:
   friend class Physics;
+  Kind kind_;
   uint32_t id_ = 0;
+  // Kept from the last step while neither the pose (of this object or a parent) nor the
+  // collider's own measures changed: most of a tunnel stands still from one step to the next.
+  ColliderShape shape_;
+  uint64_t shapeAt_ = 0;  // 0: none kept
+  Vec3 shapeCenter_{0}, shapeSize_{0};
+  float shapeRadius_ = 0;
+  // The body, kept while no component was added or destroyed anywhere and the parents stay.
+  mutable Rigidbody* body_ = nullptr;
+  mutable uint64_t bodyAt_ = 0;
 };
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(Kind::Box) {}
   Vec3 size{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(Kind::Sphere) {}
   float radius = 0.5f;
 };
 
@@ -49,6 +76,7 @@ class SphereCollider : public Collider {
 struct Mesh;
 class MeshCollider : public Collider {
  public:
+  MeshCollider() : Collider(Kind::Mesh) {}
   std::shared_ptr<Mesh> sharedMesh;
 };
 
@@ -65,6 +93,8 @@ class Physics {
   [[nodiscard]] uint64_t pairTests() const { return pairTests_; }
 
  private:
+  // The collider's shape this step (false: it touches nothing now).
+  static bool ShapeOf(Collider* c, ColliderShape& out, Rigidbody*& body);
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::unordered_set<uint64_t> touching_, next_;

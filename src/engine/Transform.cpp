@@ -1,14 +1,24 @@
 #include "engine/Transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace Engine {
 
 Transform* Transform::parent() const {
   auto* p = owner_->parent();
   return p ? &p->transform() : nullptr;
+}
+
+void Transform::Touch() { stamp_ = owner_->world().NextStamp(); }
+
+uint64_t Transform::ChangedAt() const {
+  uint64_t at = stamp_;
+  for (auto* p = parent(); p; p = p->parent()) at = std::max(at, p->stamp_);
+  return at;
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -28,6 +38,7 @@ void Transform::SetPosition(const Vec3& world) {
     localPosition_ = p->InverseTransformPoint(world);
   else
     localPosition_ = world;
+  Touch();
 }
 
 Quat Transform::rotation() const {
@@ -40,6 +51,7 @@ void Transform::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
   else
     localRotation_ = glm::normalize(world);
+  Touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -62,9 +74,10 @@ void Transform::Translate(const Vec3& delta, Space space) {
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
   Quat turn = Math::AngleAxis(degrees, axis);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * turn);
-  else
+    Touch();
+  } else
     SetRotation(turn * rotation());
 }
 

@@ -2,6 +2,8 @@
 // Position, orientation and scale of a scene object, local to its parent, with world-space
 // accessors. Euler angles follow the engine convention (see Math.h).
 
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace Engine {
@@ -18,11 +20,20 @@ class Transform {
   [[nodiscard]] Transform* parent() const;
 
   [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   [[nodiscard]] const Quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   [[nodiscard]] const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   [[nodiscard]] Vec3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Math::Euler(e)); }
 
@@ -48,8 +59,15 @@ class Transform {
   [[nodiscard]] Vec3 TransformPoint(const Vec3& p) const;
   [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& p) const;
 
+  // When this transform or one of its parents last changed (or was given another parent), on
+  // the world's clock (World::NextStamp): what is worked out from the world pose can be kept
+  // while this stays at or below the time it was worked out.
+  [[nodiscard]] uint64_t ChangedAt() const;
+  void Touch();  // a change of pose or parent
+
  private:
   GameObject* owner_;
+  uint64_t stamp_ = 0;  // set when the object is made
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};

@@ -106,6 +106,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
+  ComponentsChanged();
   componentDestroyQueue_.push_back(component);
 }
 
@@ -287,6 +288,10 @@ void World::Step(float realDt) {
   if (!held) {
     ResumeRoutines();
     RunTimers();
+  } else {
+    // Routines stopped while the game stands still (a scene torn down behind an advertisement)
+    // are dropped all the same, so that the list does not grow with every reload.
+    DropFinishedRoutines();
   }
   for (auto& d : delayedDestroys_)
     if (!held && !d.token.expired() && time_.time >= d.at) {
@@ -392,6 +397,7 @@ void World::Unregister(Component* c) {
 void World::DestroyNow(Component* c) {
   GameObject* go = c->gameObject_;
   c->destroyed_ = true;
+  ComponentsChanged();
   if (c->enableNotified_) NotifyDisabled(c);
   if (c->awoken_) c->OnDestroy();
   c->DisconnectListeners();  // from here on nothing raised reaches it
@@ -406,6 +412,7 @@ void World::DestroyNow(Component* c) {
 
 void World::DestroyNow(GameObject* go) {
   go->destroyed_ = true;
+  ComponentsChanged();
   // Disable notifications for the whole subtree first, then destruction, children first.
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{go};
@@ -436,19 +443,19 @@ void World::DestroyNow(GameObject* go) {
   // Detach and free.
   auto& siblings = go->parent_ ? go->parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* g = *it;
-    auto& tagList = tagged_[g->tag_];
-    tagList.erase(std::remove(tagList.begin(), tagList.end(), g), tagList.end());
-    for (auto& q : destroyQueue_)
-      if (q == g) q = nullptr;
-    std::erase(destroyQueue_, nullptr);
-    for (auto& q : componentDestroyQueue_)
-      if (q && q->gameObject_ == g) q = nullptr;
-    std::erase(componentDestroyQueue_, nullptr);
-    --objectCount_;
-    delete g;
+  // One pass over each tag's list and each queue for the whole subtree: object by object it
+  // grew with the square of the objects of a scene (most share one tag).
+  std::vector<std::vector<GameObject*>*> tagLists;
+  for (auto* g : subtree) {
+    g->freeing_ = true;
+    auto* list = &tagged_[g->tag_];
+    if (std::find(tagLists.begin(), tagLists.end(), list) == tagLists.end()) tagLists.push_back(list);
   }
+  for (auto* list : tagLists) std::erase_if(*list, [](const GameObject* g) { return g->freeing_; });
+  std::erase_if(destroyQueue_, [](const GameObject* g) { return g->freeing_; });
+  std::erase_if(componentDestroyQueue_, [](const Component* c) { return c->gameObject_->freeing_; });
+  objectCount_ -= subtree.size();
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
 }
 
 void World::Compact() {
@@ -506,6 +513,7 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
   entry->id = nextRoutineId_++;
   entry->owner = owner;
   entry->handle = handle;
+  ++owner->liveRoutines_;
   RoutineEntry* e = entry.get();
   routines_.push_back(std::move(entry));
   ResumeEntry(e);
@@ -518,8 +526,14 @@ World::RoutineEntry* World::FindRoutine(RoutineId id) {
   return nullptr;
 }
 
+void World::MarkFinished(RoutineEntry& e) {
+  if (e.finished) return;
+  e.finished = true;
+  --e.owner->liveRoutines_;
+}
+
 void World::FinishRoutine(RoutineEntry* done) {
-  done->finished = true;
+  MarkFinished(*done);
   if (done->handle) done->handle.destroy();
   done->handle = {};
   // A routine that waited for this one goes on at once, as a call that returned would.
@@ -577,12 +591,16 @@ void World::ResumeRoutines() {
     if (!e->owner->gameObject_->activeInHierarchy_) continue;
     ResumeEntry(e);
   }
+  DropFinishedRoutines();
+}
+
+void World::DropFinishedRoutines() {
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished; });
 }
 
 void World::KillRoutine(RoutineEntry& e) {
   if (e.finished) return;
-  e.finished = true;
+  MarkFinished(e);
   if (!e.running && e.handle) {
     e.handle.destroy();
     e.handle = {};
@@ -595,8 +613,12 @@ void World::StopRoutine(RoutineId id) {
 }
 
 void World::StopRoutines(Component* owner) {
+  if (owner->liveRoutines_ == 0) return;
   for (auto& e : routines_)
-    if (e->owner == owner) KillRoutine(*e);
+    if (e->owner == owner) {
+      KillRoutine(*e);
+      if (owner->liveRoutines_ == 0) return;
+    }
 }
 
 size_t World::RunningRoutines() const {

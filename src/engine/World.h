@@ -143,6 +143,14 @@ class World {
   [[nodiscard]] size_t PendingTimers(const Component* owner) const;
   [[nodiscard]] size_t RunningRoutines() const;
 
+  // The world's clock of changes: every change of a transform, and every component added to an
+  // object or destroyed, takes the next stamp; what is worked out from them is kept with the
+  // stamp it was worked out at.
+  uint64_t NextStamp() { return ++stamp_; }
+  [[nodiscard]] uint64_t stamp() const { return stamp_; }
+  void ComponentsChanged() { componentsChangedAt_ = NextStamp(); }
+  [[nodiscard]] uint64_t componentsChangedAt() const { return componentsChangedAt_; }
+
   // Subsystems.
   [[nodiscard]] Random& random() { return random_; }
   [[nodiscard]] Physics& physics() { return *physics_; }
@@ -176,11 +184,13 @@ class World {
   void RunStarts();
   void FixedStep();
   void ResumeRoutines();
+  void DropFinishedRoutines();
   void RunTimers();
   void FlushDestroyed();
   void DestroyNow(GameObject* go);
   void DestroyNow(Component* c);
   void KillRoutine(RoutineEntry& e);
+  void MarkFinished(RoutineEntry& e);
   void ResumeEntry(RoutineEntry* e);
   void FinishRoutine(RoutineEntry* e);
   RoutineEntry* FindRoutine(RoutineId id);
@@ -190,6 +200,8 @@ class World {
   void Compact();
 
   TimeState time_;
+  uint64_t stamp_ = 0;
+  uint64_t componentsChangedAt_ = 0;
   Random random_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Input> input_;

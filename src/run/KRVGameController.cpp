@@ -1,4 +1,5 @@
-// The run loop: flight, roll input, spawning, scoring and the reload at the end of a run.
+// The run loop: flight, roll input, spawning the rings in their series, scoring and the reload at
+// the end of a run.
 
 #include "run/KRVGameController.h"
 
@@ -11,8 +12,10 @@
 #include "engine/Input.h"
 #include "engine/PlatformInfo.h"
 #include "engine/Rendering.h"
+#include "engine/StableMath.h"
 #include "engine/services/Services.h"
 #include "progress/EconomyManager.h"
+#include "run/KRVSection.h"
 #include "run/MoveController.h"
 #include "scenery/ColorManager.h"
 #include "screens/Canvas.h"
@@ -31,7 +34,7 @@ const Engine::Vec3 kTunnelAxis{0, 0, 1};
 // The roll about the tunnel axis from `from` to `to`, the shorter way: within -180..180.
 float ShorterRoll(const Engine::Quat& from, const Engine::Quat& to) {
   const Engine::Quat gap = to * glm::inverse(from);
-  float degrees = 2 * std::atan2(gap.z, gap.w) * Engine::Math::Rad2Deg;
+  float degrees = 2 * Engine::Math::Atan2(gap.z, gap.w) * Engine::Math::Rad2Deg;
   degrees = std::fmod(degrees + 540.0f, 360.0f) - 180;
   return degrees;
 }
@@ -40,7 +43,7 @@ const Engine::Vec3 kCameraEuler{0, 0, 1};
 constexpr float kPassWallVolume = 0.1f;
 }  // namespace
 
-KRVGameController::KRVGameController() : Component(Engine::kFixedUpdate) { FillLayoutTables(); }
+KRVGameController::KRVGameController() : Component(Engine::kFixedUpdate) {}
 
 void KRVGameController::Awake() {
   if (playerController) {
@@ -164,6 +167,35 @@ void KRVGameController::AddScore() {
     playerEffects->SetActive(true);
   }
   if (canvasAnimator) canvasAnimator->SetTrigger("ScorePop");
+}
+
+Engine::GameObject* KRVGameController::CreateSection() {
+  Engine::GameObject* copy = world().Instantiate(SpawnObject);
+  if (!copy) return nullptr;
+  if (auto* section = copy->GetComponentInChildren<KRVSection>(true)) SetNewSection(section);
+  copy->transform().SetPosition(Engine::Vec3(0, 0, sectionPosition));
+  sectionPosition += currentGap;
+  sectionSeries.Placed(sectionRandom ? *sectionRandom : world().random());
+  return copy;
+}
+
+void KRVGameController::SetNewSection(KRVSection* section) {
+  using Motion = RingPattern::Motion;
+  const RingPattern ring = sectionSeries.Next(sectionRandom ? *sectionRandom : world().random(), moveSpeed);
+  section->SimetricMultiHatch(ring.layout[0], ring.layout[1], ring.offset);
+  switch (ring.motion) {
+    case Motion::Still:
+      break;
+    case Motion::Rotate:
+      section->Rotate(ring.speed, ring.direction);
+      break;
+    case Motion::TwoWayRotate:
+      section->TwoWayRotate(ring.speed, ring.direction, ring.rotation);
+      break;
+    case Motion::PauseRotate:
+      section->PauseRotate(ring.speed, ring.direction, ring.rotation);
+      break;
+  }
 }
 
 void KRVGameController::Restart() {

@@ -21,6 +21,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "run/SectionSeries.h"
 
 namespace Engine {
 class Animator;
@@ -50,20 +51,9 @@ class StoreManager;
 
 class KRVGameController : public Engine::Component {
  public:
-  // Values are the ones the series list is written in.
-  enum class SectionGenerationSeries : int {
-    SimetricMultiHatch = 0,
-    Toggled = 1,
-    SimetricMultiHatchMoving = 2,
-    SmallHatchMoving = 3,
-    simetricSmallHatchMoving = 4,
-    ToggledMoving = 5,
-    ToggledRotation = 6,
-    TwoWayRotation = 7,
-    PauseRotation = 8,
-  };
-  // A layout row: (opening width, wall run), counted in walls of the twelve-wall ring.
-  using IntPair = std::array<int, 2>;
+  // The series of a ring, nested here by name as the design has it; see run/SectionSeries.h.
+  using SectionGenerationSeries = Korvanta::SectionGenerationSeries;
+  using IntPair = LayoutRow;
 
   KRVGameController();
 
@@ -128,24 +118,13 @@ class KRVGameController : public Engine::Component {
   // Sections are spawned while the next position is closer than this to the rig.
   static constexpr float kSpawnDistance = 20;
 
-  // ---- Section series.
-  std::array<SectionGenerationSeries, 9> SeriesList;
-  SectionGenerationSeries currentSeries = SectionGenerationSeries::SimetricMultiHatch;
-  SectionGenerationSeries prevSeries = SectionGenerationSeries::Toggled;
-  int sectionCounter = 0;
-  int nextSwitch = 5;
-  IntPair selectedSection{0, 0};
-  IntPair prevSection{0, 0};
-  std::vector<IntPair> SimetricMultiHatchsections;
-  std::vector<IntPair> simetricSmallHatch;
-  std::vector<IntPair> SmallHatchSection;
-  std::vector<IntPair> toggledSections;
-  std::vector<IntPair> toggleRotationSections;
-  std::vector<IntPair> twoWayRotationSections;
-  std::vector<IntPair> pauseRotationSections;
-  int prevToggledRotation = 0;
-  int toggledRotation = 0;
-  int prevRotationSide = 1;
+  // ---- Section series: its state (`currentSeries`, `prevSeries`, `sectionCounter`, `nextSwitch`,
+  // the layouts and offsets) and its tables live in the series.
+  SectionSeries sectionSeries;
+  // The stream the rings' patterns are drawn from; none: the world's one random source. A flight
+  // that must give everyone the same tunnel hands in a stream of its own, which must outlive
+  // this controller.
+  Engine::Random* sectionRandom = nullptr;
 
   // ---- Life cycle.
   void Awake() override;
@@ -167,7 +146,6 @@ class KRVGameController : public Engine::Component {
   // ---- Section series.
   Engine::GameObject* CreateSection();
   void SetNewSection(KRVSection* section);
-  [[nodiscard]] const std::vector<IntPair>& LayoutsOf(SectionGenerationSeries series) const;
 
   // ---- Start-up, menus and ad pacing.
   void ReadInterstitialCounter();  // on creation
@@ -220,10 +198,6 @@ class KRVGameController : public Engine::Component {
   Engine::Quat targetAsSet_ = Engine::Math::Identity();  // `target` as the roll code left it
   uint64_t axisFrame_ = 0;
   float axisTaken_ = 0;  // of this frame's "Mouse X"
-
-  void FillLayoutTables();
-  [[nodiscard]] int TurnOffsetOf(SectionGenerationSeries series);
-  [[nodiscard]] int RandomDirection();
 };
 
 }  // namespace Korvanta

@@ -6,7 +6,10 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "run/GameTags.h"
+#include "run/KRVPlayer.h"
 #include "run/MoveController.h"
 #include "stored/StoredKeys.h"
 
@@ -27,6 +30,10 @@ void RollHint::OnDisable() { MoveController::Move.RemoveListener(this, &RollHint
 void RollHint::OnDestroy() { MoveController::Move.RemoveListener(this, &RollHint::Rolled); }
 
 void RollHint::Update() {
+  // Out of sight from the crash on, so that the moment shows what was hit; back for a revived
+  // run, which still has the roll to learn.
+  if (auto* group = gameObject()->GetComponent<Engine::Ui::CanvasGroup>())
+    group->alpha = PlayerIsDead(world().FindWithTag(Tags::Player)) ? 0.0f : 1.0f;
   t_ += world().time().unscaledDeltaTime;  // moves while the run waits too
   if (!finger || period <= 0) return;
   if (auto* rt = finger->GetComponent<Engine::Ui::RectTransform>()) {

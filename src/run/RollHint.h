@@ -1,7 +1,8 @@
 #pragma once
 // The first-run hint over the HUD: a finger sliding sideways until the player's first sideways
 // drag in a run. Once the player has rolled, that is stored and the hint never shows again, on
-// any later run.
+// any later run. It is out of sight from a crash until the run goes on (its object's canvas
+// group fades it), so that it never covers the crash.
 
 #include "core/Event.h"
 #include "engine/Component.h"

@@ -30,20 +30,24 @@ float GenerateMeshSimple::GetHeight(int x, int z, int xSegments, int zSegments, 
 }
 
 Engine::MeshDraft GenerateMeshSimple::TerrainDraft(const Vec3& terrainSize, float cellSize, const Vec2& noiseOffset,
-                                                   float noiseScale, const Engine::Gradient& gradient) {
+                                                   float noiseScale, const Engine::Gradient& gradient,
+                                                   const Vec3& origin) {
   const int xSegments = Segments(terrainSize.x, cellSize);
   const int zSegments = Segments(terrainSize.z, cellSize);
   Engine::MeshDraft draft("Terrain");
   const size_t count = 6u * static_cast<size_t>(xSegments) * static_cast<size_t>(zSegments);
-  draft.vertices.assign(count, Vec3(0));
-  draft.triangles.assign(count, 0);
-  draft.normals.assign(count, Vec3(0));
-  draft.colors.assign(count, Color(0, 0, 0, 1));
   if (xSegments <= 0 || zSegments <= 0) return draft;
+  // Every element is written below.
+  draft.vertices.resize(count);
+  draft.triangles.resize(count);
+  draft.normals.resize(count);
+  draft.colors.resize(count);
 
   const float xStep = terrainSize.x / static_cast<float>(xSegments);
   const float zStep = terrainSize.z / static_cast<float>(zSegments);
   const float y = terrainSize.y;
+  // A zero move is skipped: adding it would turn a -0 height into +0.
+  const bool moved = origin != Vec3(0);
 
   // Each grid corner is sampled once and shared by the up to four cells around it: the same
   // GetHeight per corner, a quarter of the noise and gradient work.
@@ -70,14 +74,17 @@ Engine::MeshDraft GenerateMeshSimple::TerrainDraft(const Vec3& terrainSize, floa
       const Vec3 p00(x0, y * h00, z0), p01(x0, y * h01, z1), p10(x1, y * h10, z0), p11(x1, y * h11, z1);
       const Vec3 nA = glm::normalize(glm::cross(p01 - p00, p11 - p00));
       const Vec3 nB = glm::normalize(glm::cross(p11 - p00, p10 - p00));
+      // Moved after the normals, each point once: the same sums as moving the finished draft.
+      const Vec3 q00 = moved ? p00 + origin : p00, q01 = moved ? p01 + origin : p01;
+      const Vec3 q10 = moved ? p10 + origin : p10, q11 = moved ? p11 + origin : p11;
 
       const size_t base = 6u * static_cast<size_t>(x + z * xSegments);
-      pos[base + 0] = p00, col[base + 0] = shades[i00], nrm[base + 0] = nA;
-      pos[base + 1] = p01, col[base + 1] = shades[i01], nrm[base + 1] = nA;
-      pos[base + 2] = p11, col[base + 2] = shades[i11], nrm[base + 2] = nA;
-      pos[base + 3] = p00, col[base + 3] = shades[i00], nrm[base + 3] = nB;
-      pos[base + 4] = p11, col[base + 4] = shades[i11], nrm[base + 4] = nB;
-      pos[base + 5] = p10, col[base + 5] = shades[i10], nrm[base + 5] = nB;
+      pos[base + 0] = q00, col[base + 0] = shades[i00], nrm[base + 0] = nA;
+      pos[base + 1] = q01, col[base + 1] = shades[i01], nrm[base + 1] = nA;
+      pos[base + 2] = q11, col[base + 2] = shades[i11], nrm[base + 2] = nA;
+      pos[base + 3] = q00, col[base + 3] = shades[i00], nrm[base + 3] = nB;
+      pos[base + 4] = q11, col[base + 4] = shades[i11], nrm[base + 4] = nB;
+      pos[base + 5] = q10, col[base + 5] = shades[i10], nrm[base + 5] = nB;
       for (size_t s = 0; s < 6; ++s) tri[base + s] = static_cast<uint32_t>(base + s);
     }
   }
@@ -86,8 +93,8 @@ Engine::MeshDraft GenerateMeshSimple::TerrainDraft(const Vec3& terrainSize, floa
 
 void GenerateMeshSimple::Generate() {
   meshFilter = GetComponent<Engine::MeshFilter>();
-  Engine::MeshDraft draft = TerrainDraft(TerrainSize, CellSize, NoiseOffset, NoiseScale, Gradient);
-  draft.Move(Vec3(-TerrainSize.x / 2, 0, -TerrainSize.z / 2));
+  Engine::MeshDraft draft = TerrainDraft(TerrainSize, CellSize, NoiseOffset, NoiseScale, Gradient,
+                                         Vec3(-TerrainSize.x / 2, 0, -TerrainSize.z / 2));
   std::shared_ptr<Engine::Mesh> mesh = std::move(draft).ToMesh();
   if (meshFilter) meshFilter->mesh = mesh;
   if (auto* collider = GetComponent<Engine::MeshCollider>()) collider->sharedMesh = mesh;

@@ -30,11 +30,13 @@ class GenerateMeshSimple : public Engine::Component {
   // hands it to a mesh collider on the object, if there is one).
   void Generate();
 
-  // The pure builder: corners from (0, 0) to the tile's size; six vertices per cell, no vertex
-  // shared, so every triangle has its own flat normal. Zero cells give an empty draft.
+  // The pure builder: corners from (0, 0) to the tile's size, then moved by `origin` (the
+  // normals are taken before); six vertices per cell, no vertex shared, so every triangle has
+  // its own flat normal. Zero cells give an empty draft.
   [[nodiscard]] static Engine::MeshDraft TerrainDraft(const Engine::Vec3& terrainSize, float cellSize,
                                                       const Engine::Vec2& noiseOffset, float noiseScale,
-                                                      const Engine::Gradient& gradient);
+                                                      const Engine::Gradient& gradient,
+                                                      const Engine::Vec3& origin = Engine::Vec3(0));
   // The noise at grid corner (x, z); a tile spans `noiseScale` noise units whatever its cell
   // count, so the last corner of a tile meets the first corner of the next.
   [[nodiscard]] static float GetHeight(int x, int z, int xSegments, int zSegments, const Engine::Vec2& noiseOffset,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 #include "core/Settings.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -65,7 +65,7 @@ void KRVStageSelector::ChangeStage(int changeValue) {
         maximumStars > 0 ? starBarSize.x / static_cast<float>(maximumStars) * static_cast<float>(stars) : 0;
     bar->sizeDelta = Engine::Vec2(width, starBarSize.y);
   }
-  if (auto* text = highScoreText.get()) text->text = RenderOptions::FormatFloat(stage.highscore);
+  if (auto* text = highScoreText.get()) text->text = Engine::Numbers::FormatFloat(stage.highscore);
   auto* start = buttonStartGame.get();
   auto* label = starTextObject.get();
   if (totalStars < stage.starsToUnlock) {

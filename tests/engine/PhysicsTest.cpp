@@ -145,3 +145,88 @@ TEST(Physics, HiddenOrDestroyedObjectsDoNotCollide) {
   EXPECT_EQ(ball.probe->triggers, 1);
   EXPECT_EQ(hidden.probe->triggers, 1);
 }
+
+// Shapes and bodies are kept from one step to the next while nothing they depend on changes:
+// each change below, made between two steps, must be seen by the second, as a world built
+// afresh in the changed state would see it.
+TEST(Physics, EveryChangeBetweenStepsIsSeenByTheNext) {
+  struct Case {
+    const char* name;
+    // Builds on a still ball at the origin (a body, radius 0.5) and a 1-unit box trigger 5
+    // units up +X under a holder object; makes the change; says whether they touch after it.
+    void (*change)(World& w, GameObject* ball, GameObject* holder, GameObject* box);
+    bool touching;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](World&, GameObject*, GameObject*, GameObject*) {}, false},
+      {"the box moves",
+       [](World&, GameObject*, GameObject*, GameObject* box) {
+         box->transform().SetLocalPosition({0, 0, 0});
+       },
+       true},
+      {"the holder moves",
+       [](World&, GameObject*, GameObject* holder, GameObject*) {
+         holder->transform().SetPosition({-5, 0, 0});
+       },
+       true},
+      {"the holder turns",
+       [](World&, GameObject*, GameObject* holder, GameObject*) {
+         holder->transform().Rotate({0, 0, 1}, 180, Space::World);
+       },
+       false},
+      {"the holder shrinks",
+       [](World&, GameObject*, GameObject* holder, GameObject*) {
+         holder->transform().SetLocalScale({0.1f, 0.1f, 0.1f});
+       },
+       true},
+      {"the box grows",
+       [](World&, GameObject*, GameObject*, GameObject* box) {
+         box->GetComponent<BoxCollider>()->size = {12, 1, 1};
+       },
+       true},
+      {"the box's centre moves",
+       [](World&, GameObject*, GameObject*, GameObject* box) {
+         box->GetComponent<BoxCollider>()->center = {-5, 0, 0};
+       },
+       true},
+      {"the ball grows",
+       [](World&, GameObject* ball, GameObject*, GameObject*) { ball->GetComponent<SphereCollider>()->radius = 4.6f; },
+       true},
+      {"the box goes under the root",
+       [](World&, GameObject*, GameObject*, GameObject* box) { box->SetParent(nullptr, false); }, false},
+      {"the ball loses its body",
+       [](World& w, GameObject* ball, GameObject* holder, GameObject*) {
+         w.Destroy(ball->GetComponent<Rigidbody>());
+         holder->transform().SetPosition({-5, 0, 0});
+       },
+       false},
+      {"the box gets a body and moves onto the still ball",
+       [](World& w, GameObject* ball, GameObject* holder, GameObject* box) {
+         w.Destroy(ball->GetComponent<Rigidbody>());
+         box->AddComponent<Rigidbody>();
+         holder->transform().SetPosition({-5, 0, 0});
+       },
+       true},
+      {"the box goes under the ball's body",
+       [](World&, GameObject* ball, GameObject*, GameObject* box) {
+         box->SetParent(ball, false);
+         box->transform().SetLocalPosition({0, 0, 0});
+       },
+       false},  // a body's own parts do not touch each other
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    auto ball = MakeBall(w, {0, 0, 0}, 0.5f, true);
+    ball.go->GetComponent<Mover>()->speed = 0;
+    auto* holder = w.CreateObject("holder");
+    auto box = MakeBox(w, {0, 0, 0}, {1, 1, 1}, true);
+    box.go->SetParent(holder, false);
+    box.go->transform().SetLocalPosition({5, 0, 0});
+    w.Step(0.02f);
+    ASSERT_EQ(ball.probe->triggers, 0);
+    c.change(w, ball.go, holder, box.go);
+    w.Step(0.02f);
+    EXPECT_EQ(ball.probe->triggers > 0 || box.probe->triggers > 0, c.touching);
+  }
+}

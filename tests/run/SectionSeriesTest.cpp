@@ -1,4 +1,5 @@
-// The section series: which layout, offset and motion each new ring gets.
+// The section series: which layout, offset and motion each new ring gets. First the series on
+// its own over a random stream, then the rings the controller makes from it.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "engine/Random.h"
+#include "run/SectionSeries.h"
 
 using Korvanta::KRVGameController;
 using Korvanta::KRVSection;
@@ -28,7 +31,7 @@ int OffsetOf(const KRVSection& s) { return static_cast<int>(std::lround(s.beginR
 Made Make(TestRun& r) {
   auto* go = r.gc->CreateSection();
   auto* s = go->GetComponent<KRVSection>();
-  return {r.gc->prevSeries, r.gc->prevSection, OffsetOf(*s), s};
+  return {r.gc->sectionSeries.prevSeries, r.gc->sectionSeries.prevSection, OffsetOf(*s), s};
 }
 
 std::vector<Made> MakeMany(TestRun& r, int n) {
@@ -49,6 +52,157 @@ std::vector<std::pair<Series, int>> Stretches(const std::vector<Made>& made) {
 }
 
 }  // namespace
+
+using Korvanta::RingPattern;
+using Korvanta::SectionSeries;
+using Motion = RingPattern::Motion;
+
+// A replay of the games depends on the draws: which ranges are drawn, how many, in which order.
+// Each case replays the expected draws on a second stream of the same seed; both streams must
+// then stand at the same place, and the pattern must be made of what was drawn.
+TEST(SectionSeriesDraws, EachRingDrawsItsLayoutOffsetAndDirectionInThisOrder) {
+  struct Case {
+    Series series;
+    bool firstOfStretch;  // draws a layout
+    std::vector<std::pair<int, int>> draws;
+  };
+  const Case cases[] = {
+      {Series::SimetricMultiHatch, true, {{0, 4}, {0, 2}}},
+      {Series::SimetricMultiHatch, false, {{0, 2}}},
+      {Series::Toggled, true, {{0, 2}}},
+      {Series::Toggled, false, {}},
+      {Series::SimetricMultiHatchMoving, false, {{0, 2}, {0, 999}}},
+      {Series::SmallHatchMoving, true, {{0, 0}, {-4, 0}}},  // one layout, still drawn
+      {Series::simetricSmallHatchMoving, true, {{0, 1}, {0, 4}}},
+      {Series::ToggledMoving, false, {}},
+      {Series::ToggledRotation, true, {{0, 2}, {0, 7}}},
+      {Series::TwoWayRotation, false, {{0, 4}}},
+      {Series::PauseRotation, true, {{0, 5}, {0, 4}, {0, 999}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.series));
+    SCOPED_TRACE(c.firstOfStretch);
+    for (uint64_t seed : {1u, 2u, 77u}) {
+      Engine::Random stream(seed), replay(seed);
+      SectionSeries series;
+      series.currentSeries = c.series;
+      series.prevSeries = c.firstOfStretch ? Series::Toggled : c.series;
+      if (c.series == Series::Toggled && c.firstOfStretch) series.prevSeries = Series::PauseRotation;
+      series.prevSection = {9, 9};
+      RingPattern ring = series.Next(stream, 15);
+      std::vector<int> drawn;
+      for (auto [lo, hi] : c.draws) drawn.push_back(replay.Range(lo, hi));
+      EXPECT_EQ(stream.draws(), replay.draws());
+      EXPECT_EQ(stream.NextU32(), replay.NextU32()) << "the streams went apart";
+      const auto& table = SectionSeries::LayoutsOf(c.series);
+      if (c.firstOfStretch) {
+        EXPECT_EQ(ring.layout, table[static_cast<size_t>(drawn[0])]);
+      } else {
+        EXPECT_EQ(ring.layout, (Korvanta::LayoutRow{9, 9})) << "the stretch's layout is kept";
+      }
+      if (ring.motion != Motion::Still && c.draws.size() > (c.firstOfStretch ? 2u : 1u)) {
+        EXPECT_EQ(ring.direction, drawn.back() <= 500 ? 1 : -1);
+      }
+      EXPECT_EQ(series.prevSeries, c.series);
+      EXPECT_EQ(series.prevSection, ring.layout);
+    }
+  }
+}
+
+TEST(SectionSeriesDraws, ASwitchDrawsAnotherSeriesThenTheStretchLength) {
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    Engine::Random stream(seed), replay(seed);
+    SectionSeries series;
+    series.prevSeries = series.currentSeries = Series::ToggledRotation;
+    series.sectionCounter = 3;
+    series.nextSwitch = 5;
+    series.Placed(stream);  // the fourth ring: no switch, no draw
+    EXPECT_EQ(stream.draws(), 0u);
+    EXPECT_EQ(series.sectionCounter, 4);
+    series.Placed(stream);
+    Series next;
+    do next = SectionSeries::SeriesList[static_cast<size_t>(replay.Range(0, 8))];
+    while (next == Series::ToggledRotation);
+    EXPECT_EQ(series.currentSeries, next);
+    EXPECT_EQ(series.nextSwitch, replay.Range(3, 5));
+    EXPECT_EQ(series.sectionCounter, 0);
+    EXPECT_EQ(stream.NextU32(), replay.NextU32());
+  }
+}
+
+TEST(SectionSeriesPatterns, MotionOfEverySeriesByItsStateAndTheSpeed) {
+  constexpr int kRandom = 0;  // either direction, as drawn
+  struct Case {
+    Series series;
+    float moveSpeed;
+    int prevRotationSide;
+    Motion motion;
+    int speed, direction, rotation;
+  };
+  const Case cases[] = {
+      {Series::SimetricMultiHatch, 5, 1, Motion::Still, 0, 0, 0},
+      {Series::Toggled, 5, 1, Motion::Still, 0, 0, 0},
+      {Series::SimetricMultiHatchMoving, 5, 1, Motion::Rotate, 30, kRandom, 0},
+      {Series::SmallHatchMoving, 5, 1, Motion::Rotate, 0, kRandom, 0},  // too slow to turn
+      {Series::SmallHatchMoving, 25.7f, 1, Motion::Rotate, 40, kRandom, 0},
+      {Series::SmallHatchMoving, 30, 1, Motion::Rotate, 60, kRandom, 0},
+      {Series::simetricSmallHatchMoving, 5, -1, Motion::Rotate, 100, 1, 0},
+      {Series::ToggledMoving, 5, 1, Motion::Rotate, 100, -1, 0},
+      {Series::ToggledMoving, 5, -1, Motion::Rotate, 100, 1, 0},
+      {Series::ToggledRotation, 5, 1, Motion::Rotate, 100, -1, 0},
+      {Series::TwoWayRotation, 5, -1, Motion::TwoWayRotate, 70, 1, 60},
+      {Series::PauseRotation, 5, 1, Motion::PauseRotate, 280, kRandom, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.series));
+    std::set<int> directions;
+    Engine::Random stream(3);
+    for (int i = 0; i < 60; ++i) {
+      SectionSeries series;
+      series.currentSeries = c.series;
+      series.prevRotationSide = c.prevRotationSide;
+      RingPattern ring = series.Next(stream, c.moveSpeed);
+      EXPECT_EQ(ring.series, c.series);
+      EXPECT_EQ(ring.motion, c.motion);
+      EXPECT_EQ(ring.speed, c.speed);
+      EXPECT_EQ(ring.rotation, c.rotation);
+      EXPECT_EQ(series.prevRotationSide, -c.prevRotationSide) << "flips with every ring";
+      if (c.series == Series::SmallHatchMoving) {
+        EXPECT_EQ(ring.direction, ring.offset == 150 ? -1 : 1) << "away from the widest offset";
+      } else if (c.direction != kRandom) {
+        EXPECT_EQ(ring.direction, c.direction);
+      }
+      directions.insert(ring.direction);
+    }
+    if (c.direction == kRandom && c.motion != Motion::Still) {
+      EXPECT_EQ(directions, (std::set<int>{-1, 1}));
+    }
+  }
+}
+
+// The daily flight gives the rings a stream of its own: the same stream seed, the same tunnel,
+// and the game's own random source is not drawn from for them.
+TEST(SectionSeriesPatterns, RingsFromAStreamOfTheirOwnLeaveTheGamesSourceAlone) {
+  TestRun r(5);
+  Engine::Random own(20270102), same(20270102);
+  r.gc->sectionRandom = &own;
+  SectionSeries expected;
+  const uint64_t gameDraws = r.world->random().draws();
+  for (int i = 0; i < 60; ++i) {
+    auto* ring = r.gc->CreateSection()->GetComponent<KRVSection>();
+    RingPattern want = expected.Next(same, r.gc->moveSpeed);
+    expected.Placed(same);
+    EXPECT_EQ(r.gc->sectionSeries.prevSeries, want.series) << i;
+    EXPECT_EQ(r.gc->sectionSeries.prevSection, want.layout) << i;
+    EXPECT_EQ(OffsetOf(*ring), want.offset % 360) << i;
+    EXPECT_EQ(ring->rotate, want.motion != Motion::Still) << i;
+    if (ring->rotate) {
+      EXPECT_EQ(ring->rotateDirection, want.direction) << i;
+    }
+  }
+  EXPECT_EQ(r.world->random().draws(), gameDraws);
+  EXPECT_EQ(own.NextU32(), same.NextU32());
+}
 
 TEST(SectionSeries, FirstStretchIsFiveSymmetricRingsSharingOneLayout) {
   for (uint64_t seed : {1, 2, 3, 4, 5}) {
@@ -86,7 +240,7 @@ TEST(SectionSeries, StretchesSwitchEveryThreeToFiveRingsAndNeverRepeatAtOnce) {
         EXPECT_EQ(made[i].layout, made[i - 1].layout);
       }
     for (const auto& m : made) {
-      const auto& table = r.gc->LayoutsOf(m.series);
+      const auto& table = Korvanta::SectionSeries::LayoutsOf(m.series);
       EXPECT_NE(std::find(table.begin(), table.end(), m.layout), table.end());
       seen.insert(m.series);
     }
@@ -98,17 +252,17 @@ TEST(SectionSeries, StretchesSwitchEveryThreeToFiveRingsAndNeverRepeatAtOnce) {
 TEST(SectionSeries, ToggledOffsetsKeepGrowingAcrossStretches) {
   TestRun r;
   auto make = [&](Series s) {
-    r.gc->currentSeries = s;
+    r.gc->sectionSeries.currentSeries = s;
     return Make(r);
   };
   std::vector<int> toggled;
   for (Series s : {Series::Toggled, Series::Toggled, Series::Toggled, Series::TwoWayRotation, Series::ToggledMoving,
                    Series::ToggledMoving}) {
     make(s);
-    if (s == Series::Toggled || s == Series::ToggledMoving) toggled.push_back(r.gc->toggledRotation);
+    if (s == Series::Toggled || s == Series::ToggledMoving) toggled.push_back(r.gc->sectionSeries.toggledRotation);
   }
   EXPECT_EQ(toggled, (std::vector<int>{90, 180, 270, 360, 450}));
-  EXPECT_EQ(r.gc->prevToggledRotation, 450);
+  EXPECT_EQ(r.gc->sectionSeries.prevToggledRotation, 450);
 }
 
 TEST(SectionSeries, MotionOfEverySeries) {
@@ -130,7 +284,7 @@ TEST(SectionSeries, MotionOfEverySeries) {
     TestRun r;
     std::set<int> directions;
     for (int i = 0; i < 40; ++i) {
-      r.gc->currentSeries = c.series;
+      r.gc->sectionSeries.currentSeries = c.series;
       Made m = Make(r);
       EXPECT_EQ(m.section->rotate, c.rotate) << static_cast<int>(c.series);
       EXPECT_EQ(m.section->twoWayRotate, c.twoWay);
@@ -157,7 +311,7 @@ TEST(SectionSeries, AlternatingSeriesTurnOddRingsBackwardsAndEvenRingsForwards) 
   for (Series s : {Series::ToggledMoving, Series::ToggledRotation, Series::TwoWayRotation}) {
     TestRun r;
     for (int n = 1; n <= 12; ++n) {
-      r.gc->currentSeries = s;
+      r.gc->sectionSeries.currentSeries = s;
       Made m = Make(r);
       EXPECT_EQ(m.section->rotateDirection, n % 2 == 1 ? -1 : 1) << static_cast<int>(s) << " ring " << n;
     }
@@ -174,7 +328,7 @@ TEST(SectionSeries, SmallHatchTurnsWithTheForwardSpeedAndAwayFromTheWideOffset) 
     r.gc->moveSpeed = c.moveSpeed;
     std::set<int> offsets;
     for (int i = 0; i < 60; ++i) {
-      r.gc->currentSeries = Series::SmallHatchMoving;
+      r.gc->sectionSeries.currentSeries = Series::SmallHatchMoving;
       Made m = Make(r);
       EXPECT_EQ(m.section->rotateSpeed, c.speed) << c.moveSpeed;
       EXPECT_EQ(m.layout, (KRVGameController::IntPair{2, 10}));
@@ -201,7 +355,7 @@ TEST(SectionSeries, OffsetsOfEachSeries) {
     TestRun r;
     std::set<int> offsets;
     for (int i = 0; i < 120; ++i) {
-      r.gc->currentSeries = c.series;
+      r.gc->sectionSeries.currentSeries = c.series;
       offsets.insert(Make(r).offset);
     }
     EXPECT_EQ(offsets, c.offsets) << static_cast<int>(c.series);
@@ -210,9 +364,9 @@ TEST(SectionSeries, OffsetsOfEachSeries) {
 
 TEST(SectionSeries, SameLayoutTurnsOnlyWhenMoving) {
   TestRun r;
-  r.gc->currentSeries = Series::Toggled;
+  r.gc->sectionSeries.currentSeries = Series::Toggled;
   Made still = Make(r);
-  r.gc->currentSeries = Series::ToggledMoving;  // shares the toggled table
+  r.gc->sectionSeries.currentSeries = Series::ToggledMoving;  // shares the toggled table
   Made moving = Make(r);
   EXPECT_FALSE(still.section->rotate);
   EXPECT_TRUE(moving.section->rotate);

@@ -11,7 +11,9 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "engine/StableMath.h"
 #include "run/CoinCollecting.h"
+#include "run/CrashMoment.h"
 #include "run/GameTags.h"
 #include "run/KRVBlock.h"
 #include "run/KRVPlayer.h"
@@ -59,7 +61,7 @@ GameObject* GemPickup(World& w, GameObject* ring, const GameMaterials& materials
   auto* pickup = w.CreateObject("Pickup", ring);
   float a = 30 * Engine::Math::Deg2Rad;  // the boundary of walls 0 and 1: inside every opening
   pickup->transform().SetLocalPosition(
-      Vec3(Tuning::kFlightRadius * std::cos(a), Tuning::kFlightRadius * std::sin(a), 0));
+      Vec3(Tuning::kFlightRadius * Engine::Math::Cos(a), Tuning::kFlightRadius * Engine::Math::Sin(a), 0));
   auto* trigger = pickup->AddComponent<Engine::SphereCollider>();
   trigger->isTrigger = true;
   trigger->radius = Tuning::kGemRadius;
@@ -104,7 +106,10 @@ Engine::Prefab SectionTemplate(const GameMaterials& materials) {
               AddMesh(wall, Meshes::Wall(), materials.obstacle);
               WallBox(wall, false);
               auto* block = wall->AddComponent<KRVBlock>();
-              block->touchFunctions = {{"Die", Tags::TouchTarget, 0}, {"StartShake", Tags::MainCamera, 0}};
+              // The crash's moment first, while the player is not down yet.
+              block->touchFunctions = {{"Crashed", Tags::TouchTarget, 0},
+                                       {"Die", Tags::TouchTarget, 0},
+                                       {"StartShake", Tags::MainCamera, 0}};
               block->soundPickup = Sounds::Crash();
               auto* piece = w.CreateObject("Piece", wall);
               piece->SetTag(Tags::Piece);
@@ -122,6 +127,11 @@ Engine::Prefab PlayerTemplate() {
             player->SetTag(Tags::Player);
             player->AddComponent<KRVPlayer>();
             player->AddComponent<ReviveSound>();
+            auto* crash = player->AddComponent<CrashMoment>();
+            crash->hitMaterial = std::make_shared<Engine::Material>();
+            crash->hitMaterial->name = "CrashHit";
+            crash->hitMaterial->unlit = true;
+            crash->debrisMesh = Meshes::Shard();
             player->AddComponent<Engine::Rigidbody>();
             player->AddComponent<Engine::SphereCollider>()->radius = Tuning::kBodyRadius;
             auto* planes = w.CreateObject("Planes", player);

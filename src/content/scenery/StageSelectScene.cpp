@@ -5,6 +5,7 @@
 
 #include "content/scenery/Scenery.h"
 #include "content/scenery/Sounds.h"
+#include "content/ui/MainActions.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/ui/Button.h"
@@ -111,6 +112,8 @@ void BuildStageSelectScene(Engine::World& w) {
   Ui::Button* prev = ButtonWithLabel(w, "Prev", canvas, "<", {-120, 380}, {64, 64}, kInk);
   Ui::Button* next = ButtonWithLabel(w, "Next", canvas, ">", {120, 380}, {64, 64}, kInk);
   Ui::Button* start = ButtonWithLabel(w, "Start", canvas, "PLAY", {0, 380}, {140, 64}, kAccent);
+  MainAction::Mark(next->gameObject(), MainAction::Next);
+  MainAction::Mark(start->gameObject(), MainAction::Start);
 
   Label(w, "Hint", canvas, "", 16, {0, 470}, {320, 26})->gameObject()->AddComponent<KRVTextByPlatform>();
   Ui::Text* tip = Label(w, "Tip", canvas, "", 14, {0, 560}, {330, 26});

@@ -1,5 +1,6 @@
 #include "content/ui/Bindings.h"
 #include "content/ui/Burst.h"
+#include "content/ui/MainActions.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/Widgets.h"
 #include "engine/GameObject.h"
@@ -66,10 +67,11 @@ GameObject* BuildChestRoom(World& w) {
   Top(MakeButton(w, buttons, "Double", "+3 PICKS (WATCH AD)", 16, Palette::Offer), 0, 260, 52);
   auto* cont = Group(w, buttons, "Continue");
   Top(cont, 0, 220, 52);
-  FillParent(MakeButton(w, cont, "Button", "CONTINUE", 22, Palette::Accent));
+  FillParent(MainAction::Mark(MakeButton(w, cont, "Button", "CONTINUE", 22, Palette::Accent), MainAction::Continue));
   auto* noThanks = Group(w, buttons, "NoThanks");
   Top(noThanks, 60, 200, 40);
-  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 16, Palette::Clear));
+  FillParent(
+      MainAction::Mark(MakeButton(w, noThanks, "Button", "No, thanks", 16, Palette::Clear), MainAction::NoThanks));
 
   auto* screen = room->AddComponent<Canvases::CanvasPicks>();
   Engine::Weak<Canvases::CanvasPicks> weak(screen);

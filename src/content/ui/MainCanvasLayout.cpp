@@ -3,6 +3,7 @@
 
 #include "content/ui/Bindings.h"
 #include "content/ui/Burst.h"
+#include "content/ui/MainActions.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/SettingsGroup.h"
 #include "content/ui/Widgets.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/MainButton.h"
 #include "engine/ui/Text.h"
 #include "run/GameTags.h"
 #include "run/RollHint.h"
@@ -62,15 +62,16 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   Top(score, 64, 240, 72);
   FillParent(Rimmed(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true)));
   ProgressBar(w, hud, 140);
-  // Until the player's first drag ever: a finger sliding sideways under the plane's path.
+  // Until the player's first drag ever: the words and a finger sliding sideways, under the score.
+  // The plane flies below the middle of the screen at every size, so this never covers it.
   auto* hint = Group(w, hud, "RollHint");
-  Middle(hint, 150, 300, 110);
+  Top(hint, 184, 300, 90);                                                // under the level bar that the demo shows
   hint->AddComponent<Engine::Ui::CanvasGroup>()->blocksRaycasts = false;  // the drag goes to the touch zone
   auto* finger = Panel(w, hint, "Finger", {1, 1, 1, 0.92f}, "finger");
-  Top(finger, 0, 56, 56);
+  Top(finger, 36, 52, 52);
   auto* label =
       Rimmed(Label(w, hint, "Text", "Drag sideways to roll", 20, Palette::Text, TextAlign::MiddleCenter, true));
-  Top(label, 66, 300, 36);
+  Top(label, 0, 300, 32);
   auto* rollHint = hint->AddComponent<RollHint>();
   rollHint->finger = finger;
   return hud->AddComponent<Canvases::Game>();
@@ -110,7 +111,7 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
 
   auto* start = Group(w, menu, "Start");
   Middle(start, 40, 200, 64);
-  FillParent(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent));
+  FillParent(MainAction::Mark(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent), MainAction::Start));
   Middle(Label(w, menu, "Hint", "Drag sideways to roll", 14, Palette::SoftText), 96, 300, 24);
 
   auto* store = Group(w, menu, "Store");
@@ -208,10 +209,12 @@ GameObject* ResultLayout(World& w, GameObject* canvas, const std::string& name, 
 void ResultButtons(World& w, GameObject* screen, const std::string& continueName) {
   auto* noThanks = Group(w, screen, "NoThanks");
   Bottom(noThanks, 40, 200, 44);
-  FillParent(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear));
+  FillParent(
+      MainAction::Mark(MakeButton(w, noThanks, "Button", "No, thanks", 18, Palette::Clear), MainAction::NoThanks));
   auto* cont = Group(w, screen, "Continue");
   Bottom(cont, 40, 220, 56);
-  FillParent(MakeButton(w, cont, continueName, "CONTINUE", 22, Palette::Accent));
+  FillParent(
+      MainAction::Mark(MakeButton(w, cont, continueName, "CONTINUE", 22, Palette::Accent), MainAction::Continue));
 }
 
 void SetInteractable(const Engine::Weak<Engine::Ui::CanvasGroup>& lock, bool interactable) {
@@ -249,7 +252,7 @@ GameObject* BuildGameOver(World& w, GameObject* canvas) {
   auto* skip = Panel(w, go, "SkipCount", Palette::Clear, "", true);
   FillParent(skip);
   skip->AddComponent<Engine::Ui::Button>();
-  skip->AddComponent<Engine::Ui::MainButton>();
+  MainAction::Mark(skip, MainAction::SkipCount);
   Bottom(Label(w, skip, "Text", "Tap to skip", 16, Palette::SoftText), 104, 220, 28);  // above the buttons
   skip->SetActive(false);
 

@@ -1,4 +1,5 @@
 #include "content/ui/Bindings.h"
+#include "content/ui/MainActions.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/Widgets.h"
 #include "engine/GameObject.h"
@@ -72,7 +73,8 @@ GameObject* BuildStoreScreen(World& w, const std::vector<StoreCardData>& cards) 
   auto* store = Engine::Ui::CreateCanvas(w, "Store", CanvasOrder::Store);
   // The top panel of the main canvas stays visible above the store.
   FillParent(Panel(w, store, "Background", Palette::Backdrop, "", true), 0, 56, 0, 0);
-  TopLeft(MakeButton(w, store, "CloseButton", "CLOSE", 16, Palette::Quiet), 12, 64, 76, 40);
+  TopLeft(MainAction::Mark(MakeButton(w, store, "CloseButton", "CLOSE", 16, Palette::Quiet), MainAction::Close), 12, 64,
+          76, 40);
   Top(Label(w, store, "Title", "STORE", 26, Palette::Text, TextAlign::MiddleCenter, true), 64, 150, 40);
 
   auto* preview = Group(w, store, "3DItem");

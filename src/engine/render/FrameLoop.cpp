@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Input.h"
-#include "engine/render/MainAction.h"
+#include "engine/ui/MainButton.h"
 #include "engine/ui/Screen.h"
 
 namespace Engine::Gfx {
@@ -112,7 +112,7 @@ void FrameLoop::KeyPressed(Key key) {
   else if (paused_)
     SetPaused(false);
   else
-    PressMainButton(world_);
+    Ui::PressMainButton(world_);
 }
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {

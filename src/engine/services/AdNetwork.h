@@ -99,6 +99,10 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   AdNotifications notifications;
   [[nodiscard]] size_t pendingNotifications();
 
+  // The game expects a banner at the bottom: its band is kept clear from the first frame, loaded
+  // or not, so that nothing moves under the finger when the banner arrives or goes.
+  bool reserveBannerBand = false;
+
   // Whether a full-screen advertisement or ad page is up. The game stands still behind it: the
   // network holds the world's time under this reason until it closes.
   [[nodiscard]] bool fullScreenShown() const { return fullScreen_; }

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Numbers.h"
 #include "core/Printable.h"
-#include "core/RenderOptions.h"
 #include "engine/services/DebugLog.h"
 #include "engine/services/PlainFile.h"
 
@@ -64,7 +64,7 @@ JsonLine& JsonLine::Add(std::string_view key, int64_t value) {
 }
 JsonLine& JsonLine::Add(std::string_view key, double value) {
   Key(key);
-  body_ += std::isfinite(value) ? Korvanta::RenderOptions::FormatFloat(static_cast<float>(value)) : "null";
+  body_ += std::isfinite(value) ? Numbers::FormatFloat(static_cast<float>(value)) : "null";
   return *this;
 }
 JsonLine& JsonLine::Add(std::string_view key, bool value) {

@@ -81,6 +81,8 @@ class LocalAdNetwork : public AdNetwork {
 
   LocalAdSettings settings;  // may be changed at any time; loads in flight keep their draw
   [[nodiscard]] bool initialized() const { return initialized_; }
+  // Initialised with a usable key: advertisements can come at all.
+  [[nodiscard]] bool servesAds() const { return KeyUsable(); }
   [[nodiscard]] bool paused() const { return paused_; }
 
   struct Counters {

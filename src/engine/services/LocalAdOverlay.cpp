@@ -11,6 +11,7 @@
 #include "engine/ui/Element.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/MainButton.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
@@ -78,6 +79,7 @@ void LocalAdOverlay::Build() {
   Ui::Rt(close)->Anchor({1, 0}).Pivot({1, 0}).Position({-12, 36}).Size({48, 48});
   close->AddComponent<Ui::Image>()->color = Color(1, 1, 1, 0.9f);
   close_ = close->AddComponent<Ui::Button>();
+  close->AddComponent<Ui::MainButton>();  // the only way on while the advertisement covers the screen
   close_->onClick.AddListener(this, [this] {
     if (auto n = network_.lock()) n->PressClose();
   });
@@ -109,9 +111,11 @@ void LocalAdOverlay::Update() {
   S screen = network ? network->screen() : S::None;
   bool bannerLoaded = network && network->bannerShown();
   bool bannerOn = bannerLoaded && screen == S::None;
-  // The band stays clear behind the ad page too, so that the screens do not move under it.
-  // Set here, in the frame the banner appears, so the frame is drawn with both.
-  Ui::Screen::SetBottomBand(bannerLoaded ? BannerHeight() : 0);
+  // The band stays clear behind the ad page too, and while a banner is expected but not (or no
+  // longer) there, so that the screens do not move under it. Set here, in the frame the banner
+  // appears, so the frame is drawn with both.
+  const bool keepBand = bannerLoaded || (network && network->reserveBannerBand && network->servesAds());
+  Ui::Screen::SetBottomBand(keepBand ? BannerHeight() : 0);
   bool anything = screen != S::None || bannerOn;
   if (canvas_->activeSelf() != anything) canvas_->SetActive(anything);
   if (!anything) return;

@@ -12,8 +12,9 @@
 //   TestAds/Canvas/Advert/Close     the close button, pressable when the network allows
 //   TestAds/Canvas/Banner           the banner strip (pressable)
 //
-// While the banner is shown it keeps its band clear (Screen::SetBottomBand): the game's screens
-// lay out above it, so no button ever sits under the banner.
+// While the banner is shown, or expected (AdNetwork::reserveBannerBand), it keeps its band clear
+// (Screen::SetBottomBand): the game's screens lay out above it, so no button ever sits under the
+// banner and nothing moves when it loads.
 
 #include <memory>
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Numbers.h"
 #include "core/Printable.h"
-#include "core/RenderOptions.h"
 #include "engine/services/PlainFile.h"
 
 namespace Engine {
@@ -145,7 +145,7 @@ std::string ServiceConfig::GetString(std::string_view key, std::string_view fall
 float ServiceConfig::GetFloat(std::string_view key, float fallback, std::vector<std::string>* problems) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  if (auto v = Korvanta::RenderOptions::TryParseFloat(it->second)) return static_cast<float>(*v);
+  if (auto v = Numbers::TryParseFloat(it->second)) return static_cast<float>(*v);
   if (problems) problems->push_back(std::string(key) + " is not a number; using the default");
   return fallback;
 }
@@ -153,8 +153,7 @@ float ServiceConfig::GetFloat(std::string_view key, float fallback, std::vector<
 int ServiceConfig::GetInt(std::string_view key, int fallback, std::vector<std::string>* problems) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  if (auto v = Korvanta::RenderOptions::TryParseInt(it->second); v && *v >= INT32_MIN && *v <= INT32_MAX)
-    return static_cast<int>(*v);
+  if (auto v = Numbers::TryParseInt(it->second); v && *v >= INT32_MIN && *v <= INT32_MAX) return static_cast<int>(*v);
   if (problems) problems->push_back(std::string(key) + " is not a whole number; using the default");
   return fallback;
 }

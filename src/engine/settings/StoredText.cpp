@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/RenderOptions.h"
+#include "core/Numbers.h"
 
 namespace Engine::StoredText {
 
@@ -29,13 +29,13 @@ bool Decode(std::string_view stored, std::string_view key, MemorySettings& into)
   std::string_view body = stored.substr(2);
   switch (stored[0]) {
     case 'i': {
-      auto v = Korvanta::RenderOptions::TryParseInt(body);
+      auto v = Numbers::TryParseInt(body);
       if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
       into.SetInt(key, static_cast<int>(*v));
       return true;
     }
     case 'f': {
-      auto v = Korvanta::RenderOptions::TryParseFloat(body);
+      auto v = Numbers::TryParseFloat(body);
       if (!v) return false;
       into.SetFloat(key, static_cast<float>(*v));
       return true;

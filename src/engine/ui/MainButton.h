@@ -1,11 +1,23 @@
 #pragma once
-// Marks a screen's main action (start, continue, no thanks, close), the button that Space or
-// Enter presses on a desktop keyboard. Layouts put it beside the Button; it does nothing else.
+// The keyboard's way into the UI: Space or Enter presses the main button of the screen on top.
+// A layout marks each screen's main action, the button that takes the player on, with a MainButton
+// beside the Button; the mark does nothing else. Of the marked buttons that are shown and
+// interactable, the lowest rank wins, and among equal ranks the topmost. A button counts only
+// where a press at its centre would reach it, so a screen covered by an advertisement is not
+// pressed through it.
 
 #include "engine/Component.h"
+#include "engine/World.h"
 
 namespace Engine::Ui {
 
-class MainButton : public Component {};
+class MainButton : public Component {
+ public:
+  int rank = 0;  // lower wins where several can be pressed at once
+};
+
+[[nodiscard]] GameObject* FindMainButton(const World& world);
+// Queues a press and release at the main button's centre; false when there is none.
+bool PressMainButton(const World& world);
 
 }  // namespace Engine::Ui

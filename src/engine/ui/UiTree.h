@@ -67,7 +67,7 @@ struct ElementInfo {
 std::vector<ElementInfo> ShownElements(const World& world);
 std::string FormatElement(const ElementInfo& info);
 
-// The object at a full path of names from a scene root ("Canvas/MainMenu/Start/ButtonStart"),
+// The object at a full path of names from a scene root ("Canvas/Menu/Panel/Button"),
 // shown or not; null when no object has that path.
 [[nodiscard]] GameObject* FindByPath(const World& world, std::string_view path);
 // True when the object is shown on a canvas (active, under a canvas, with a rectangle).

@@ -13,8 +13,8 @@
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "run/GameTags.h"
-#include "run/KRVGameController.h"
 #include "run/KRVSection.h"
+#include "run/SectionSeries.h"
 
 using namespace Engine;
 namespace Content = Korvanta::Content;
@@ -77,14 +77,14 @@ TEST(GameGeometry, EveryLayoutLeavesRoomForThePlaneAndNearMissesAtItsEdges) {
   World w;
   auto materials = Content::GameMaterials::Make();
   auto tmpl = Content::SectionTemplate(materials);
-  Korvanta::KRVGameController tables;  // only for its layout tables
   Probe body = MakeProbe(w, Tuning::kBodyRadius);
   Probe nearMiss = MakeProbe(w, Tuning::kNearMissRadius);
-  std::vector<std::vector<Korvanta::KRVGameController::IntPair>*> all = {
-      &tables.SimetricMultiHatchsections, &tables.simetricSmallHatch,
-      &tables.SmallHatchSection,          &tables.toggledSections,
-      &tables.toggleRotationSections,     &tables.twoWayRotationSections,
-      &tables.pauseRotationSections};
+  using Korvanta::SectionSeries;
+  const std::vector<const std::vector<Korvanta::LayoutRow>*> all = {
+      &SectionSeries::SimetricMultiHatchsections, &SectionSeries::simetricSmallHatch,
+      &SectionSeries::SmallHatchSection,          &SectionSeries::toggledSections,
+      &SectionSeries::toggleRotationSections,     &SectionSeries::twoWayRotationSections,
+      &SectionSeries::pauseRotationSections};
   for (auto* table : all)
     for (auto [hatch, run] : *table) {
       auto* ring = w.Instantiate(tmpl);

@@ -7,19 +7,23 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "content/GameSceneRig.h"
 #include "content/store/Catalogue.h"
 #include "core/Settings.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/Rendering.h"
 #include "engine/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
+#include "run/CrashMoment.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "run/KRVPlayer.h"
@@ -231,4 +235,67 @@ TEST(GameScene, TheSceneBehindTheMenuMovesAndTheRunStartsFromItsOwnPose) {
   Engine::Vec3 e = camera->transform().eulerAngles();
   EXPECT_NEAR(std::remainder(e.x, 360.0f), 0, 1e-3f);
   EXPECT_NEAR(std::remainder(e.y, 360.0f), 0, 1e-3f);
+}
+
+// The crash holds a moment for the eye: the walls leave the run in the step of the crash (nothing
+// can be hit twice), yet copies that only draw stand in their place with the wall that was hit
+// marked, the plane's pieces fly apart, and the first-run hint is out of the way. They stay
+// behind the revive offer; the revived run starts clear, with the hint back.
+TEST(GameScene, TheCrashShowsWhatWasHitAndARevivedRunStartsClear) {
+  GameScene s({"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1", "ads.rewardedSeconds=1"});
+  s.w->StepSeconds(1.0f, kFrame);  // a rewarded video loads
+  s.Start();
+  auto* player = s.gc()->playerObject;
+  auto* crash = player->GetComponent<Korvanta::CrashMoment>();
+  ASSERT_NE(crash, nullptr);
+  auto hintAlpha = [&] {
+    auto* hint = Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint");
+    return hint ? hint->GetComponent<Engine::Ui::CanvasGroup>()->alpha : -1.0f;
+  };
+  EXPECT_EQ(hintAlpha(), 1.0f);
+  // No hand on the screen: the plane flies straight on into a wall.
+  for (int i = 0; i < 60 * 60 && !Korvanta::PlayerIsDead(player); ++i) s.w->Step(kFrame);
+  ASSERT_TRUE(Korvanta::PlayerIsDead(player));
+  s.w->Step(kFrame);
+  EXPECT_TRUE(s.w->FindGameObjectsWithTag(Korvanta::Tags::Wall).empty()) << "the run's walls are gone";
+  Engine::GameObject* moment = crash->moment();
+  ASSERT_NE(moment, nullptr);
+  int walls = 0, hit = 0;
+  std::vector<Engine::GameObject*> pieces;
+  for (auto* copy : moment->children()) {
+    EXPECT_EQ(copy->GetComponent<Engine::Collider>(), nullptr) << "only drawn";
+    EXPECT_NE(copy->tag(), Korvanta::Tags::Wall) << copy->name();
+    ASSERT_NE(copy->GetComponent<Engine::MeshRenderer>(), nullptr);
+    if (copy->name() == "Piece") {
+      pieces.push_back(copy);
+      continue;
+    }
+    ++walls;
+    hit += copy->GetComponent<Engine::MeshRenderer>()->sharedMaterial == crash->hitMaterial;
+  }
+  EXPECT_GE(walls, 6) << "at least the ring that was hit";
+  EXPECT_EQ(hit, 1) << "the wall that was hit, marked";
+  ASSERT_EQ(pieces.size(), static_cast<size_t>(crash->debrisCount));
+  const Engine::Vec3 before = pieces[0]->transform().position();
+  const Engine::Color flashBefore = crash->hitMaterial->color;
+  s.w->StepFrames(3, kFrame);
+  EXPECT_GT(glm::length(pieces[0]->transform().position() - before), 0.05f) << "the pieces fly apart";
+  EXPECT_NE(crash->hitMaterial->color, flashBefore) << "the hit wall pulses";
+  EXPECT_EQ(hintAlpha(), 0.0f);
+
+  s.w->StepSeconds(0.6f, kFrame);
+  ASSERT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Revive")));
+  EXPECT_EQ(crash->moment(), moment) << "still behind the offer";
+  ASSERT_TRUE(
+      Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Revive/ButtonRevive")));
+  s.w->StepSeconds(1.5f, kFrame);
+  ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "TestAds/Canvas/Advert/Close")));
+  s.w->StepFrames(3, kFrame);
+  ASSERT_TRUE(
+      Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue/ButtonContinue")));
+  s.w->StepFrames(3, kFrame);
+  ASSERT_FALSE(KRVGameController::isPaused) << "revived";
+  EXPECT_EQ(crash->moment(), nullptr);
+  EXPECT_EQ(s.w->Find("CrashMoment"), nullptr);
+  EXPECT_EQ(hintAlpha(), 1.0f);
 }

@@ -1,8 +1,10 @@
 // With the banner shown, no screen of the built Game scene has anything a finger could press
-// under it, on a small phone, a tall phone and a landscape window.
+// under it, on a small phone, a tall phone and a landscape window; and nothing moves when the
+// banner arrives or goes.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScreenSize.h"
@@ -125,5 +128,71 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
         EXPECT_GT(pressable, 0) << "the screen has something to press";
       }
     }
+  }
+}
+
+namespace {
+
+// Where every shown element of the game's own canvases is on the screen, in pixels.
+std::map<std::string, Engine::Ui::Rect> PixelRects(Engine::World& w) {
+  std::map<std::string, Engine::Ui::Rect> rects;
+  const float scale = Engine::Ui::Screen::scale();
+  auto* ads = Engine::Ui::FindByPath(w, "TestAds");
+  for (auto& v : Engine::Ui::VisitShownElements(w)) {
+    if (ads && IsUnder(v.object, ads)) continue;
+    rects[v.object->Path()] = {v.rect.x * scale, v.rect.y * scale, v.rect.width * scale, v.rect.height * scale};
+  }
+  return rects;
+}
+
+void ExpectNothingMoved(const std::map<std::string, Engine::Ui::Rect>& before,
+                        const std::map<std::string, Engine::Ui::Rect>& after) {
+  int compared = 0;
+  for (const auto& [path, a] : before) {
+    auto it = after.find(path);
+    if (it == after.end()) continue;
+    ++compared;
+    const Engine::Ui::Rect& b = it->second;
+    EXPECT_NEAR(a.x, b.x, 0.01f) << path;
+    EXPECT_NEAR(a.y, b.y, 0.01f) << path;
+    EXPECT_NEAR(a.width, b.width, 0.01f) << path;
+    EXPECT_NEAR(a.height, b.height, 0.01f) << path;
+  }
+  EXPECT_GT(compared, 10) << "the menu was on screen both times";
+}
+
+}  // namespace
+
+TEST(BannerBand, NothingMovesWhenTheBannerLoadsOrWhenAdsAreSwitchedOff) {
+  for (auto [width, height] : {std::pair{360, 640}, std::pair{390, 844}, std::pair{1440, 3200}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const ScreenSize screen(width, height);
+    const ServicesReset services;
+    Korvanta::App::Options options;
+    options.headless = true;
+    options.settingsPath = ":memory:";
+    options.sets = {"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1"};
+    auto game = Korvanta::App::Boot(options);
+    ASSERT_TRUE(game);
+    Engine::World& w = *game->world;
+    w.StepFrames(1, kFrame);
+    auto first = PixelRects(w);  // the first frame, long before the banner loads
+    ASSERT_TRUE(Korvanta::AdsManager::adsManager);
+    Korvanta::AdsManager::adsManager->LoadBanner();
+    w.StepFrames(20, kFrame);
+    ASSERT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(w, "TestAds/Canvas/Banner")));
+    ExpectNothingMoved(first, PixelRects(w));
+
+    // Ads switched off from the settings popup: the banner goes, the popup and the menu stay put.
+    auto* settings = Engine::Ui::FindByPath(w, "Canvas/MainMenu/Settings/ButtonSettings");
+    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(settings));
+    w.StepFrames(2, kFrame);
+    auto popupOpen = PixelRects(w);
+    ASSERT_TRUE(popupOpen.count("Canvas/MainMenu/Settings/SettingsOpen/NoAds"));
+    ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(
+        Engine::Ui::FindByPath(w, "Canvas/MainMenu/Settings/SettingsOpen/NoAds")));
+    w.StepFrames(5, kFrame);
+    EXPECT_FALSE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(w, "TestAds/Canvas/Banner")));
+    ExpectNothingMoved(popupOpen, PixelRects(w));
   }
 }

@@ -5,7 +5,13 @@
 
 #include "engine/World.h"
 #include "engine/render/FrameLoop.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Element.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MainButton.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 namespace {
@@ -59,6 +65,43 @@ TEST_F(FrameLoopTest, APressWhilePausedOnlyResumes) {
   loop.PointerDown(10, 10);  // the next press is the game's again
   loop.PointerUp(10, 10);
   EXPECT_EQ(world.input().PendingPointerEvents(), 2u);
+}
+
+// The one key policy every backend hands its keys to.
+TEST_F(FrameLoopTest, KeysPauseResumeOrPressTheMainButton) {
+  Ui::Screen::SetSize(360, 640);
+  {
+    World::BuildScope scope(world);
+    Ui::EnsureEventSystem(world);
+    auto* start = Ui::CreateElement(world, "Start", Ui::CreateCanvas(world, "Canvas"));
+    Ui::Rt(start)->Size({160, 60});
+    start->AddComponent<Ui::Image>();
+    start->AddComponent<Ui::Button>();
+    start->AddComponent<Ui::MainButton>();
+  }
+  struct Case {
+    const char* what;
+    bool pausedBefore;
+    Key key;
+    bool pausedAfter;
+    size_t queued;  // pointer events: 2 for a press of the main button
+  };
+  const Case cases[] = {
+      {"Escape pauses", false, Key::Escape, true, 0},
+      {"Escape resumes", true, Key::Escape, false, 0},
+      {"Space presses the main button", false, Key::Space, false, 2},
+      {"Enter presses the main button", false, Key::Enter, false, 2},
+      {"Space only resumes", true, Key::Space, false, 0},
+      {"Enter only resumes", true, Key::Enter, false, 0},
+  };
+  for (const Case& c : cases) {
+    loop.SetPaused(c.pausedBefore);
+    world.input().ClearPendingPointerEvents();
+    loop.KeyPressed(c.key);
+    EXPECT_EQ(loop.paused(), c.pausedAfter) << c.what;
+    EXPECT_EQ(world.input().PendingPointerEvents(), c.queued) << c.what;
+    loop.SetPaused(false);
+  }
 }
 
 TEST_F(FrameLoopTest, PausingDuringADragCancelsThePress) {
