@@ -87,7 +87,10 @@ bool MetaPilot::Settled() {
 std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   std::vector<bool> flags;
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
-    for (const auto& item : catalogue->storeItems) flags.push_back(Engine::Settings::GetBool(flag.For(item.name)));
+    for (const auto& item : catalogue->storeItems)
+      // Bought: by this copy of the game, whatever another copy on the same save bought.
+      flags.push_back(&flag == &StoredKeys::kPlaneBought ? StoreManager::boughtHere.count(item.name) > 0
+                                                         : Engine::Settings::GetBool(flag.For(item.name)));
   return flags;
 }
 

@@ -243,7 +243,13 @@ int main() {
   }
   // A hidden page pauses the run; coming back shows it paused, and a tap resumes.
   Web::WebMainLoop::Run(Frame, [](bool hidden) {
-    if (hidden) app->loop->SetPaused(true);
+    if (hidden) {
+      app->loop->SetPaused(true);
+      return;
+    }
+    // Another tab may have played meanwhile: what it stored shows in this tab's menu.
+    if (Engine::Settings::Current().Reload())
+      if (auto* gc = app->game->world->FindObjectOfType<KRVGameController>()) gc->ShowStoredChanges();
   });
   return 0;
 }

@@ -23,6 +23,9 @@ class SettingsStore {
   // Writes made between these reach the store together, in one transaction (nestable).
   virtual void BeginGroup() {}
   virtual void EndGroup() {}
+  // Reads again what the store holds: another copy of the game may have written it. Every key
+  // this session has no unsaved change of takes the stored value. True when a value changed.
+  virtual bool Reload() { return false; }
   [[nodiscard]] bool HasKey(std::string_view key) const { return TypeOf(key) != Type::None; }
 };
 

@@ -122,6 +122,24 @@ class WriteThroughSettings : public SettingsStore {
       base_.Put(rule.companion, stored_.Find(rule.companion));
     }
   }
+  // What the store holds now, read again (another copy wrote it): each key this session has no
+  // unsaved change of takes the stored value. True when a value the session shows changed.
+  bool Adopt(const MemorySettings& rows) {
+    bool changed = false;
+    std::set<std::string, std::less<>> keys;
+    for (const MemorySettings* from : {&rows, static_cast<const MemorySettings*>(&memory_)})
+      for (const auto& [key, value] : from->Values()) keys.insert(key);
+    for (const auto& key : keys) {
+      if (unsaved_.count(key)) continue;
+      const Value* now = rows.Find(key);
+      const Value* shown = memory_.Find(key);
+      if (!(now == shown || (now && shown && *now == *shown))) changed = true;
+      memory_.Put(key, now);
+      base_.Put(key, now);
+      stored_.Put(key, now);
+    }
+    return changed;
+  }
   // The store was replaced by an empty one (a damaged file moved aside): every key is written
   // anew, and nothing in it is what the session last agreed on.
   void RewriteAll() {

@@ -68,9 +68,10 @@ class EconomyManager : public Engine::Component {
   void AddLevel();
   // The next level, with its distance back to 0, stored together.
   void CompleteLevel();
+  // Reads every lasting value again from the stored settings.
+  void ReadLasting();
 
  private:
-  void ReadLasting();
   // Stores one lasting value and then shows what the store holds (merged with other copies).
   void Store(const StoredKeys::Key& key, int value);
 };

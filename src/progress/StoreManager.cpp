@@ -4,7 +4,9 @@
 
 namespace Korvanta {
 
-void StoreManager::Awake() {
+void StoreManager::Awake() { ReadStored(); }
+
+void StoreManager::ReadStored() {
   for (auto& item : storeItems) {
     item.isBought = Engine::Settings::GetBool(item.BoughtKey());
     item.isInUse = Engine::Settings::GetBool(item.InUseKey());
@@ -20,9 +22,12 @@ StoreItem* StoreManager::GetByName(std::string_view name) {
 
 // A name missing from the catalogue is a fault of the scene data; the callers pass what
 // GetByName gave, so a null item is skipped rather than crashing the run.
+std::set<std::string, std::less<>> StoreManager::boughtHere;
+
 void StoreManager::ItemBought(StoreItem* item) {
   if (!item) return;
   item->isBought = true;
+  boughtHere.insert(item->name);
   Engine::Settings::SetBool(item->BoughtKey(), true);
   OnItemBought.Invoke(item);
 }

@@ -11,6 +11,7 @@
 #include "content/store/Catalogue.h"
 #include "content/store/PlaneModels.h"
 #include "content/ui/ScreenLayouts.h"
+#include "core/Settings.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -216,7 +217,12 @@ void BuildGameScene(World& w) {
 }
 
 void RegisterGameScene(World& world) {
-  world.RegisterScene(GameScene, [](World& w) { BuildGameScene(w); });
+  world.RegisterScene(GameScene, [](World& w) {
+    // Another copy of the game on the same save may have played since the last scene: every
+    // component below reads what is stored now.
+    Engine::Settings::Current().Reload();
+    BuildGameScene(w);
+  });
 }
 
 }  // namespace Korvanta::Content

@@ -54,6 +54,21 @@ EM_JS(int, krv_storage_get, (const char* key, char* buf, int size), {
   }
 });
 
+// Another tab of the site stored something: the `storage` event comes to every other tab. What
+// it stored is read when the game asks (krv_storage_take_changed).
+EM_JS(void, krv_storage_listen, (), {
+  window.addEventListener(
+      'storage', function(e) {
+        if (e.key == null || e.key.indexOf('korvanta.') == 0) Module.krvStorageChanged = true;
+      });
+});
+
+EM_JS(int, krv_storage_take_changed, (), {
+  var changed = !!Module.krvStorageChanged;
+  Module.krvStorageChanged = false;
+  return changed ? 1 : 0;
+});
+
 EM_JS(int, krv_storage_set, (const char* key, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -111,6 +126,7 @@ namespace Engine {
 
 LocalStorageSettings::LocalStorageSettings(MergePolicy merge) {
   SetMergePolicy(std::move(merge));
+  krv_storage_listen();
   if (!Read(true))
     std::fprintf(stderr,
                  "korvanta: the browser refused to read the stored settings; the game starts from default settings, "
@@ -118,11 +134,16 @@ LocalStorageSettings::LocalStorageSettings(MergePolicy merge) {
                  "that no stored progress is lowered\n");
 }
 
-bool LocalStorageSettings::Read(bool atStart) {
-  int count = krv_storage_count();
-  if (count < 0) return false;
+bool LocalStorageSettings::Reload() {
+  if (!hasRead() || !krv_storage_take_changed()) return false;
   MemorySettings rows;
   int skipped = 0;
+  return ReadAll(rows, skipped) && Adopt(rows);
+}
+
+bool LocalStorageSettings::ReadAll(MemorySettings& rows, int& skipped) {
+  int count = krv_storage_count();
+  if (count < 0) return false;
   for (int i = 0; i < count; ++i) {
     std::string key, value;
     Entry got = ReadEntry(i, 0, key);
@@ -132,6 +153,13 @@ bool LocalStorageSettings::Read(bool atStart) {
     if (got == Entry::Refused) return false;
     if (got == Entry::Gone || !StoredText::Decode(value, std::string_view(key).substr(kPrefix.size()), rows)) ++skipped;
   }
+  return true;
+}
+
+bool LocalStorageSettings::Read(bool atStart) {
+  MemorySettings rows;
+  int skipped = 0;
+  if (!ReadAll(rows, skipped)) return false;
   if (skipped && !skippedReported_)
     std::fprintf(stderr, "korvanta: stored settings that could not be read keep their defaults (%d of them)\n",
                  skipped);

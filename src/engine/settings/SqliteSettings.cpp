@@ -550,6 +550,15 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   return true;
 }
 
+bool SqliteSettings::Reload() {
+  if (!db_ || foreign_ || !hasRead()) return false;
+  MemorySettings rows;
+  std::string why;
+  // A lock of another copy's write lasts microseconds; a read that fails now is tried next time.
+  if (LoadRows(*db_, rows, why) != Verdict::Ok) return false;
+  return Adopt(rows);
+}
+
 void SqliteSettings::ReadLate() {
   if (!foreign_) Open(false);
 }

@@ -57,6 +57,8 @@ class SqliteSettings final : public WriteThroughSettings {
   [[nodiscard]] const std::string& path() const { return path_; }
   // Whether the file is open and the last write reached it.
   [[nodiscard]] bool saving() const;
+  // Reads the file again (another copy of the game may have written it); see SettingsStore.
+  bool Reload() override;
   // Where a damaged file was moved; empty when none was.
   [[nodiscard]] const std::string& movedAsidePath() const { return movedAside_; }
 
