@@ -2,19 +2,24 @@
 //
 //   build/native/bench/bench_run
 //
-// BM_RunFrame: the CPU time of one frame (World::Step of 1/60 s) in steady flight. The scene
+// BM_RunFrame: the CPU time of one frame (World::Step of 1/60 s) in steady flight; besides the
+// mean, the median and 95th percentile of the frames (median_us, p95_us). The scene
 // keeps about three and a half rings (two ahead, the rest behind the camera until they are
 // removed); the argument keeps each ring that many units longer behind the camera, so /45 has
 // about eight alive. The autopilot's own look at the scene before each frame is not counted;
 // frames outside a run (a crash, the screens after it) are skipped.
 // BM_RunRealTimeFactor: a headless session of the autopilot playing from the menu, crashes,
-// screens and reloads included; the counter realtime_factor is game seconds per CPU second.
+// screens and reloads included; the counters are game seconds per CPU second (realtime_factor)
+// and per second of the wall clock (realtime_factor_wall), which also counts the time the
+// process waited for a core.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/Boot.h"
@@ -27,6 +32,20 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+
+double WallSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The value below which a share `q` of the samples lies (nearest rank).
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  const auto k = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  return v[k];
+}
 
 double CpuSeconds() {
   timespec ts{};
@@ -67,6 +86,7 @@ void BM_RunFrame(benchmark::State& state) {
     world.Step(kFrame);
   }
   double sections = 0, frames = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     for (;;) {
       KeepRingsLonger(world, extra);  // again after a reload
@@ -77,6 +97,7 @@ void BM_RunFrame(benchmark::State& state) {
       double t1 = CpuSeconds();
       if (flying && !Korvanta::KRVGameController::isPaused) {
         state.SetIterationTime(t1 - t0);
+        times.push_back(t1 - t0);
         break;
       }
     }
@@ -85,26 +106,41 @@ void BM_RunFrame(benchmark::State& state) {
   }
   state.counters["sections_alive"] = sections / frames;
   state.counters["objects"] = static_cast<double>(world.ObjectCount());
+  state.counters["median_us"] = Percentile(times, 0.5) * 1e6;
+  state.counters["p95_us"] = Percentile(times, 0.95) * 1e6;
 }
-BENCHMARK(BM_RunFrame)->Arg(0)->Arg(45)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// From the scene as it is (about 3.5 rings alive) to 18.5 rings; /45 (8 rings) is the figure
+// kept from one change to the next.
+BENCHMARK(BM_RunFrame)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(45)
+    ->Arg(75)
+    ->Arg(105)
+    ->Arg(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 void BM_RunRealTimeFactor(benchmark::State& state) {
   const double gameSeconds = static_cast<double>(state.range(0));
-  double game = 0, cpu = 0;
+  double game = 0, cpu = 0, wall = 0;
   for (auto _ : state) {
     auto session = BootGame(7);
     auto& world = *session->world;
     Korvanta::App::Autopilot pilot(world, 1, 7);
     double start = world.time().time;
-    double t0 = CpuSeconds();
+    double t0 = CpuSeconds(), w0 = WallSeconds();
     while (world.time().time - start < gameSeconds) {
       pilot.BeforeFrame();
       world.Step(kFrame);
     }
     cpu += CpuSeconds() - t0;
+    wall += WallSeconds() - w0;
     game += world.time().time - start;
   }
   state.counters["realtime_factor"] = game / cpu;
+  state.counters["realtime_factor_wall"] = game / wall;
 }
 BENCHMARK(BM_RunRealTimeFactor)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
-# A file that clang-format would change fails the run (`scripts/check-format.sh --report` only counts).
+# A file that clang-format would change fails the run.
 scripts/check-format.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 export ALSOFT_DRIVERS=null  # no sound device here: OpenAL must not go looking for one

@@ -183,10 +183,15 @@ int BoardMain(int argc, char** argv, const TryVerifier& verifier) {
     server.Stop();
   });
   const bool served = server.Serve();
-  // Served ends only by a signal, or by failing; in the second case wake the stopper.
-  if (!served) pthread_kill(stopper.native_handle(), SIGTERM);
+  // Serving ends by a signal, when the stopper is done, or by failing, when it is left waiting
+  // for a signal that will not come and the process ends with it.
+  if (!served) {
+    stopper.detach();
+    std::fprintf(stderr, "korvanta-board: stopped serving on %s:%d\n", s.host.c_str(), port);
+    return 1;
+  }
   stopper.join();
-  return served ? 0 : 1;
+  return 0;
 }
 
 }  // namespace Board

@@ -115,6 +115,7 @@ void BoardServer::Impl::Routes() {
   http.set_write_timeout(options.timeoutSeconds, 0);
   http.set_keep_alive_timeout(options.timeoutSeconds);
   http.set_keep_alive_max_count(100);
+  http.set_tcp_nodelay(true);  // answers are small: no waiting for the client's delayed ACK
   http.set_payload_max_length(std::max(verifier.MaxRecordBytes(), kMaxPlayerBody));
 
   http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
@@ -137,7 +138,7 @@ void BoardServer::Impl::Routes() {
       Refuse(res, res.status, "the request was not understood");
     Cors(req, res);
   });
-  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& ep) {
     try {
       std::rethrow_exception(ep);
     } catch (const StoreUnavailable& e) {

@@ -39,7 +39,7 @@ std::optional<std::int64_t> DayNumber(const std::string& date) {
   const int at[3][2] = {{0, 4}, {5, 2}, {8, 2}};
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < at[i][1]; ++k) {
-      const char c = date[static_cast<std::size_t>(at[i][0] + k)];
+      const char c = date[static_cast<std::size_t>(at[i][0]) + static_cast<std::size_t>(k)];
       if (c < '0' || c > '9') return std::nullopt;
       parts[i] = parts[i] * 10 + (c - '0');
     }

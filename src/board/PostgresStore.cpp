@@ -255,6 +255,7 @@ std::vector<TopEntry> PostgresStore::Top(const std::string& date, int n) {
                  "WHERE b.day = $1 ORDER BY b.score DESC, b.seq ASC LIMIT $2",
                  {date, std::int64_t{n}});
   std::vector<TopEntry> out;
+  out.reserve(static_cast<std::size_t>(r.Rows()));
   for (int i = 0; i < r.Rows(); ++i) out.push_back({i + 1, r.Text(i, 0), r.Text(i, 1), r.Int(i, 2), r.Text(i, 3)});
   return out;
 }

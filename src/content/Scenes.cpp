@@ -1,16 +1,15 @@
 #include "content/Scenes.h"
 
+#include "content/game/GameScene.h"
+#include "content/scenery/StageSelectScene.h"
+#include "content/store/AdsScene.h"
 #include "content/ui/Icons.h"
+#include "content/ui/ScreenLayouts.h"
 #include "engine/World.h"
 
 namespace Korvanta::Content {
 
-// Each scene part declares its registration here and calls it below, one line each.
-void RegisterAdsTestScene(Engine::World& world);
-void RegisterStageSelectScene(Engine::World& world);
-void RegisterUiScenes(Engine::World& world);
-void RegisterGameScene(Engine::World& world);
-
+// Each scene part registers its scenes here, one line each.
 void RegisterScenes(Engine::World& world) {
   RegisterIcons();
   RegisterAdsTestScene(world);

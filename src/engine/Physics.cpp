@@ -17,7 +17,8 @@ void Collider::OnDestroy() { world().physics().Unregister(this); }
 
 Rigidbody* Collider::attachedRigidbody() const {
   World& w = world();
-  if (bodyAt_ != 0 && bodyAt_ >= w.componentsChangedAt() && transform().ChangedAt() <= bodyAt_) return body_;
+  // Giving an object another parent counts as a change of components (GameObject::SetParent).
+  if (bodyAt_ != 0 && bodyAt_ >= w.componentsChangedAt()) return body_;
   body_ = nullptr;
   for (GameObject* g = gameObject(); g; g = g->parent())
     if (auto* b = g->GetComponent<Rigidbody>()) {
@@ -131,9 +132,17 @@ bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
   const Vec3 size = sphere ? Vec3(0) : static_cast<BoxCollider*>(c)->size;
   const float radius = sphere ? static_cast<SphereCollider*>(c)->radius : 0.0f;
   // Compared bit for bit: -0 and 0 (or two NaNs) are not the same input here.
-  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  // (memcpy rather than std::bit_cast, which the web's libc++ 14 lacks)
+  auto bits = [](float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  };
+  auto same = [&](const Vec3& a, const Vec3& b) {
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+  };
   if (c->shapeAt_ != 0 && t.ChangedAt() <= c->shapeAt_ && same(c->shapeCenter_, c->center) &&
-      same(c->shapeSize_, size) && same(c->shapeRadius_, radius)) {
+      same(c->shapeSize_, size) && bits(c->shapeRadius_) == bits(radius)) {
     s = c->shape_;
     return true;
   }

@@ -21,11 +21,18 @@ uint64_t Transform::ChangedAt() const {
   return at;
 }
 
+uint64_t Transform::Now() const { return owner_->world().NextStamp(); }
+
 glm::mat4 Transform::localToWorld() const {
+  if (Kept(worldAt_)) return world_;
   glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1), localScale_);
-  if (auto* p = parent()) return p->localToWorld() * local;
-  return local;
+  if (auto* p = parent())
+    world_ = p->localToWorld() * local;
+  else
+    world_ = local;
+  worldAt_ = Now();
+  return world_;
 }
 
 Vec3 Transform::position() const {
@@ -42,8 +49,12 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-  if (auto* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-  return localRotation_;
+  auto* p = parent();
+  if (!p) return localRotation_;
+  if (Kept(rotationAt_)) return worldRotation_;
+  worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+  rotationAt_ = Now();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -55,8 +66,12 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 Vec3 Transform::lossyScale() const {
-  if (auto* p = parent()) return p->lossyScale() * localScale_;
-  return localScale_;
+  auto* p = parent();
+  if (!p) return localScale_;
+  if (Kept(scaleAt_)) return worldScale_;
+  worldScale_ = p->lossyScale() * localScale_;
+  scaleAt_ = Now();
+  return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * glm::vec4(p, 1)); }

@@ -68,6 +68,14 @@ class Transform {
  private:
   GameObject* owner_;
   uint64_t stamp_ = 0;  // set when the object is made
+  // The world pose as last worked out, each with the stamp it was worked out at (0: none);
+  // worked out again, by the same sums, once this or a parent has changed since.
+  mutable glm::mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable uint64_t worldAt_ = 0, rotationAt_ = 0, scaleAt_ = 0;
+  [[nodiscard]] bool Kept(uint64_t at) const { return at != 0 && ChangedAt() <= at; }
+  [[nodiscard]] uint64_t Now() const;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};

@@ -199,6 +199,7 @@ void KRVGameController::SetNewSection(KRVSection* section) {
 }
 
 void KRVGameController::Restart() {
+  endOfRun.Reload();
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
   Engine::Services::Analytics().AddProgressionEvent(

@@ -4,12 +4,13 @@
 // the tunnel axis, spawns the rings ahead in series, counts a point per ring passed, leads the
 // player through the end of the run and reloads the scene for the next one.
 //
-// The operations live in several files: the run loop and the section series
-// (KRVGameController.cpp, KRVGameControllerSections.cpp), the start-up with the menus and ad
-// pacing (KRVGameControllerStartup.cpp), the end of a run with its offers and the chest room
-// (KRVGameControllerEndOfRun.cpp) and the store flow (KRVGameControllerStore.cpp).
+// It keeps the names the rest of the game and the scene know it by, and hands each job to a part
+// of its own: the rings' patterns to the section series (run/SectionSeries.h), what may come next
+// at the end of a run to the end-of-run flow (run/EndOfRunFlow.h), the store to the store flow
+// (progress/StoreFlow.h). Its own files: the run loop (KRVGameController.cpp), the start-up with
+// the menus and ad pacing (KRVGameControllerStartup.cpp), and the screens of the end of a run
+// and the chest room (KRVGameControllerEndOfRun.cpp).
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "progress/StoreFlow.h"
+#include "run/EndOfRunFlow.h"
 #include "run/SectionSeries.h"
 
 namespace Engine {
@@ -32,7 +35,6 @@ class Transform;
 namespace Canvases {
 class Canvas;
 class Store;
-class StoreItem;
 class CanvasPicks;
 }  // namespace Canvases
 
@@ -87,11 +89,8 @@ class KRVGameController : public Engine::Component {
   Canvases::Canvas* canvas = nullptr;
   Canvases::Store* store = nullptr;
   Canvases::CanvasPicks* chestRoom = nullptr;
-  Engine::Prefab planeObject;  // template of the plane in use
-  Engine::GameObject* currentPlane = nullptr;
   AttributionEvent level5Event;
   AttributionEvent level15Event;
-  std::vector<RenderOptions> storeRenderOptions;
 
   // ---- Motion, scoring and pacing.
   float moveSpeed = 0;  // set in the scene
@@ -160,7 +159,9 @@ class KRVGameController : public Engine::Component {
   void OnAudioOn();
   void OnAudioOff();
 
-  // ---- End of a run, revive and gem doubling.
+  // ---- End of a run, revive and gem doubling; the chest room. The flow holds where the end of
+  // the run stands and refuses what cannot come next; these operations do what it allows.
+  EndOfRunFlow endOfRun;
   void GameOver(float delay);
   void ShowReviveGameOver();
   void ShowGemsGameOver();
@@ -169,31 +170,29 @@ class KRVGameController : public Engine::Component {
   void DoubleGems();
   void _DeactivateGameOver();
   void Continue();
-  void OnReviveVideoClosed();  // the revive result
-  void OnDoubleVideoClosed();  // the doubling result
-  void BankRunGems();          // one of the three gem-banking listeners
-
-  // ---- Chest room.
   void ShowChestRoom();
-  void RequestMorePicks();        // the more-picks listener
-  void OnMorePicksVideoClosed();  // the more-picks result
-  Routine AwaitMorePicksVideo();  // the way out when the video never reports its end
-  Engine::RoutineId morePicksWait = 0;
 
-  // ---- Store flow.
+  // ---- Store flow: the plane in use (`planeObject`, `currentPlane`) and the cards' state
+  // (`storeRenderOptions`) are the flow's.
+  StoreFlow storeFlow;
   void SetUpStore();
   void OpenStore();
   void RenderStore();
-  void PutInUse(Canvases::StoreItem* card);
-  void ClearBadge(Canvases::StoreItem* card);
-  void GrantWatchAd(Canvases::StoreItem* card);
-  void Purchase(Canvases::StoreItem* card);
-  void FlyChosenPlane();
-  [[nodiscard]] std::vector<RenderOptions> BuildStoreRenderOptions() const;
 
   KRV_MESSAGES(KRVGameController, KRV_MESSAGE(KRVGameController, AddScore), KRV_MESSAGE(KRVGameController, GameOver))
 
  private:
+  // The screens' notifications, read through the end-of-run flow.
+  void OnHudClosed();
+  void OnGameOverClosed();
+  void OnReviveVideoClosed();     // the revive result
+  void OnDoubleVideoClosed();     // the doubling result
+  void BankRunGems();             // one of the three gem-banking listeners
+  void RequestMorePicks();        // the more-picks listener
+  void OnMorePicksVideoClosed();  // the more-picks result
+  Routine AwaitMorePicksVideo();  // the way out when the video never reports its end
+  Engine::RoutineId morePicksWait_ = 0;
+
   void TurnTowardsTarget(Engine::Transform& rig);
   void FollowOutsideTarget(const Engine::Quat& rig);
 

@@ -1,7 +1,8 @@
 // The end of a run: the revive offer, the gem summary with its doubling offer, the banking of
 // the run's gems and distance, the level-up with its challenges and attribution events, and the
-// chest room. The order in which listeners are added to and removed from the screens' events is
-// the flow's state machine.
+// chest room. What may happen next is the end-of-run flow's to say (run/EndOfRunFlow.h): every
+// operation here first asks it for its transition and does nothing when refused. The listeners
+// on the screens are added once and stay; the flow's state tells what their raising means.
 
 #include <algorithm>
 #include <string>
@@ -16,6 +17,7 @@
 #include "progress/ChallengeManager.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
+#include "run/EndOfRunFlow.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
 #include "screens/Canvas.h"
@@ -59,9 +61,20 @@ bool WasRewarded() {
   AdsManager* ads = AdsManager::adsManager.get();
   return ads && ads->WasRewarded();
 }
+
+// A listener of the controller's that stays for the rest of the run, added once.
+template <class Event>
+void Listen(Event& event, KRVGameController* controller, void (KRVGameController::*op)()) {
+  if (!event.HasListener(controller, op)) event.AddListener(controller, op);
+}
 }  // namespace
 
+using Step = EndOfRunFlow::Step;
+
 void KRVGameController::GameOver(float) {
+  Canvases::Game* hud = canvas ? canvas->game : nullptr;
+  // Once per run, and only with a video to show.
+  if (!endOfRun.Crash(hud && secondChanceCounter == 0 && RewardedVideoAvailable())) return;
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
   if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
@@ -71,14 +84,10 @@ void KRVGameController::GameOver(float) {
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
 
-  Canvases::Game* hud = canvas ? canvas->game : nullptr;
   if (hud) {
-    if (secondChanceCounter == 0 && RewardedVideoAvailable()) {
-      hud->OnDeactivated.AddListener(this, &KRVGameController::ShowReviveGameOver);
-    } else {
-      hud->OnDeactivated.RemoveListener(this, &KRVGameController::ShowReviveGameOver);
-      hud->OnDeactivated.AddListener(this, &KRVGameController::ShowGemsGameOver);
-    }
+    // Last in line, as when the choice itself was the listener.
+    hud->OnDeactivated.RemoveListener(this, &KRVGameController::OnHudClosed);
+    hud->OnDeactivated.AddListener(this, &KRVGameController::OnHudClosed);
   }
   if (economyManager && economyManager->HasNewBest() && challengeManager && storeManager)
     challengeManager->ApplyScoreChallenges(*storeManager, economyManager->GetScore());
@@ -88,7 +97,38 @@ void KRVGameController::GameOver(float) {
     Restart();  // a scene without a HUD cannot show the end of a run
 }
 
+void KRVGameController::OnHudClosed() {
+  switch (endOfRun.WhenHudClosed()) {
+    case Step::OfferRevive:
+      return ShowReviveGameOver();
+    case Step::ShowSummary:
+      return ShowGemsGameOver();
+    case Step::Nothing:
+    case Step::GoOn:
+    case Step::OpenChestRoom:
+    case Step::Reload:
+      return;
+  }
+}
+
+void KRVGameController::OnGameOverClosed() {
+  switch (endOfRun.WhenGameOverClosed()) {
+    case Step::ShowSummary:
+      return ShowGemsGameOver();
+    case Step::GoOn:
+      return Continue();
+    case Step::OpenChestRoom:
+      return ShowChestRoom();
+    case Step::Reload:
+      return Restart();
+    case Step::Nothing:
+    case Step::OfferRevive:
+      return;
+  }
+}
+
 void KRVGameController::ShowReviveGameOver() {
+  if (!endOfRun.OfferRevive()) return;
   Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
   if (!screen) return Restart();
   RenderOptions options;
@@ -96,8 +136,9 @@ void KRVGameController::ShowReviveGameOver() {
   // What happened and how far the run got, above the offer (and above continue once it runs out).
   options.Set("Title", kCrashedTitle);
   options.Set("Score", economyManager ? economyManager->GetScore() : 0);
-  screen->OnReviveButtonClicked.AddListener(this, &KRVGameController::SecondChance);
-  screen->OnDeactivated.AddListener(this, &KRVGameController::ShowGemsGameOver);
+  Listen(screen->OnReviveButtonClicked, this, &KRVGameController::SecondChance);
+  // Declining (no thanks, or continue once the offer has run out) closes the screen.
+  Listen(screen->OnDeactivated, this, &KRVGameController::OnGameOverClosed);
   StartRoutine(ShowGameOver(options));
 }
 
@@ -106,10 +147,15 @@ Routine KRVGameController::ShowGameOver(RenderOptions options) {
   if (canvas && canvas->gameOver) canvas->gameOver->Render(options);
 }
 
-void KRVGameController::SecondChance() { ShowRewardedFor(this, &KRVGameController::OnReviveVideoClosed); }
+void KRVGameController::SecondChance() {
+  if (!endOfRun.TakeRevive()) return;
+  ShowRewardedFor(this, &KRVGameController::OnReviveVideoClosed);
+}
 
 void KRVGameController::OnReviveVideoClosed() {
-  if (!WasRewarded()) {
+  const bool rewarded = WasRewarded();
+  if (!endOfRun.ReviveVideoClosed(rewarded)) return;  // too late: the player has moved on
+  if (!rewarded) {
     Restart();
     return;
   }
@@ -120,10 +166,9 @@ void KRVGameController::OnReviveVideoClosed() {
   }
   secondChanceCounter += 1;
   if (screen) {
-    screen->OnDeactivated.RemoveListener(this, &KRVGameController::Restart);
-    screen->OnDeactivated.RemoveListener(this, &KRVGameController::ShowGemsGameOver);
-    screen->OnContinueButtonClicked.AddListener(this, &KRVGameController::_DeactivateGameOver);
-    screen->OnDeactivated.AddListener(this, &KRVGameController::Continue);
+    // Continue closes the screen at once, and its close goes on with the run.
+    Listen(screen->OnContinueButtonClicked, this, &KRVGameController::_DeactivateGameOver);
+    Listen(screen->OnDeactivated, this, &KRVGameController::OnGameOverClosed);
   }
   if (playerController) playerController->transform().SetRotation(Engine::Math::Identity());
   target = Engine::Math::Identity();
@@ -139,13 +184,12 @@ void KRVGameController::OnReviveVideoClosed() {
 }
 
 void KRVGameController::_DeactivateGameOver() {
-  if (!canvas || !canvas->gameOver) return;
+  if (!endOfRun.ClosesOnContinue() || !canvas || !canvas->gameOver) return;
   canvas->gameOver->Deactivate(0);
-  canvas->gameOver->OnContinueButtonClicked.RemoveListener(this, &KRVGameController::_DeactivateGameOver);
 }
 
 void KRVGameController::Continue() {
-  if (canvas && canvas->gameOver) canvas->gameOver->OnDeactivated.RemoveListener(this, &KRVGameController::Continue);
+  if (!endOfRun.GoOn()) return;
   if (!playerController) return;
   if (highSpeedEffect) highSpeedEffect->SetActive(true);
   if (touchZone) touchZone->SetActive(true);
@@ -159,17 +203,18 @@ void KRVGameController::Continue() {
 }
 
 void KRVGameController::ShowGemsGameOver() {
-  Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
-  if (!screen || !economyManager) return Restart();
-  screen->OnDeactivated.RemoveListener(this, &KRVGameController::ShowGemsGameOver);
-
-  EconomyManager& economy = *economyManager;
-  int c = economy.GetCurrentLevelMiles();
-  int m = economy.GetMiles();
+  int c = economyManager ? economyManager->GetCurrentLevelMiles() : 0;
+  int m = economyManager ? economyManager->GetMiles() : 0;
   // A level that needs no distance is a fault of the scene data; count it as one unit.
   float need = _milesPerLevel > 0 ? _milesPerLevel : 1.0f;
   float progressStart = static_cast<float>(c) / need;
   float progressEnd = std::min(1.0f, static_cast<float>(Engine::SaturatingAdd(c, m)) / need);
+  bool levelComplete = progressEnd >= 1;
+  if (!endOfRun.ShowSummary(levelComplete)) return;
+  Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
+  if (!screen || !economyManager) return Restart();
+
+  EconomyManager& economy = *economyManager;
   int runGems = economy.GetGems();
 
   RenderOptions options;
@@ -186,13 +231,12 @@ void KRVGameController::ShowGemsGameOver() {
   const int level = economy.GetLevel();
   economy.AddToTotalMiles(economy.GetMiles());
   economy.AddCurrentLevelMiles(economy.GetScore());
-  // Another copy of the game on the same save may have added its distance (the level is done
-  // together), or reached the next level already (this one's distance belonged to a level that
-  // is done).
-  bool levelComplete =
-      economy.GetLevel() == level && (progressEnd >= 1 || static_cast<float>(economy.GetCurrentLevelMiles()) >= need);
+  // Another copy of the game on the same save may have reached the next level meanwhile (the
+  // write above then shows it): this run's distance belonged to the level that copy finished,
+  // and is not carried into the next one. The run still won its chests.
+  const bool levelUp = levelComplete && economy.GetLevel() == level;
   if (levelComplete) {
-    economy.CompleteLevel();
+    if (levelUp) economy.CompleteLevel();  // with its distance back to 0, in one write
     if (economy.GetLevel() == 5)
       Engine::Services::Attribution().TrackEvent(level5Event.token);
     else if (economy.GetLevel() == 15)
@@ -200,38 +244,40 @@ void KRVGameController::ShowGemsGameOver() {
     if (challengeManager && storeManager) challengeManager->ApplyLevelChallenges(*storeManager, economy.GetLevel());
   }
 
-  screen->OnDeactivated.AddListener(this, &KRVGameController::Restart);
+  // Closing the screen reloads, or opens the chest room after a level won.
+  Listen(screen->OnDeactivated, this, &KRVGameController::OnGameOverClosed);
   if (!levelComplete && runGems > 0 && RewardedVideoAvailable()) {
     options.Set("CtaButtonTime", kOfferSeconds);
-    screen->OnCtaButtonClicked.AddListener(this, &KRVGameController::DoubleGems);
-  } else if (levelComplete) {
-    screen->OnDeactivated.RemoveListener(this, &KRVGameController::Restart);
-    screen->OnDeactivated.RemoveListener(this, &KRVGameController::ShowGemsGameOver);
-    screen->OnDeactivated.AddListener(this, &KRVGameController::ShowChestRoom);
+    Listen(screen->OnCtaButtonClicked, this, &KRVGameController::DoubleGems);
   }
 
-  screen->OnContinueButtonClicked.AddListener(this, &KRVGameController::BankRunGems);
-  screen->OnNoThanksButtonClicked.AddListener(this, &KRVGameController::BankRunGems);
-  screen->OnGiveGemsEnded.AddListener(this, &KRVGameController::BankRunGems);
+  Listen(screen->OnContinueButtonClicked, this, &KRVGameController::BankRunGems);
+  Listen(screen->OnNoThanksButtonClicked, this, &KRVGameController::BankRunGems);
+  Listen(screen->OnGiveGemsEnded, this, &KRVGameController::BankRunGems);
   ShowTopPanel();
   StartRoutine(ShowGameOver(options));
 }
 
-void KRVGameController::DoubleGems() { ShowRewardedFor(this, &KRVGameController::OnDoubleVideoClosed); }
+void KRVGameController::DoubleGems() {
+  if (!endOfRun.TakeDoubling()) return;
+  ShowRewardedFor(this, &KRVGameController::OnDoubleVideoClosed);
+}
 
 void KRVGameController::OnDoubleVideoClosed() {
+  if (!endOfRun.DoublingVideoClosed()) return;
   if (!WasRewarded() || !economyManager) return;
   economyManager->AddGems(economyManager->GetGems());
   if (canvas && canvas->gameOver) canvas->gameOver->SetGems(economyManager->GetGems());
 }
 
 void KRVGameController::BankRunGems() {
-  if (economyManager) economyManager->AddToTotalGems(economyManager->GetGems());
+  if (endOfRun.BanksRunGems() && economyManager) economyManager->AddToTotalGems(economyManager->GetGems());
 }
 
 // ---- The chest room.
 
 void KRVGameController::ShowChestRoom() {
+  if (!endOfRun.OpenChestRoom()) return;
   if (!chestRoom) return Restart();
   bool allowMorePicks = RewardedVideoAvailable();
   std::vector<int> prizes = kChestPrizes;
@@ -250,14 +296,15 @@ void KRVGameController::ShowChestRoom() {
 }
 
 void KRVGameController::RequestMorePicks() {
+  if (!endOfRun.TakeMorePicks()) return;
   // Pressing for more picks took the room's no-thanks away; a video that fails to show, or
   // never reports its end, would keep the player with no way out. Offer the way out again.
   if (AdsManager* ads = AdsManager::adsManager.get()) {
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
     ads->OnRewardedFailed.AddListener(this, &kPickListener, [this] { OnMorePicksVideoClosed(); });
   }
-  if (morePicksWait) StopRoutine(morePicksWait);
-  morePicksWait = StartRoutine(AwaitMorePicksVideo());
+  if (morePicksWait_) StopRoutine(morePicksWait_);
+  morePicksWait_ = StartRoutine(AwaitMorePicksVideo());
   ShowRewardedFor(this, &KRVGameController::OnMorePicksVideoClosed);
 }
 
@@ -265,18 +312,20 @@ Routine KRVGameController::AwaitMorePicksVideo() {
   // Real time: the game may stand still while the video shows.
   const double until = world().time().unscaledTime + kMorePicksVideoPatience;
   while (world().time().unscaledTime < until) co_await Engine::WaitForNextFrame{};
-  morePicksWait = 0;
+  morePicksWait_ = 0;
   if (AdsManager* ads = AdsManager::adsManager.get()) {
     ads->OnRewardedClosed.RemoveListener(this, &KRVGameController::OnMorePicksVideoClosed);
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
   }
+  endOfRun.MorePicksVideoClosed();
   if (chestRoom) chestRoom->ShowDouble();
 }
 
 void KRVGameController::OnMorePicksVideoClosed() {
+  if (!endOfRun.MorePicksVideoClosed()) return;
   if (AdsManager* ads = AdsManager::adsManager.get()) ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
-  if (morePicksWait) StopRoutine(morePicksWait);
-  morePicksWait = 0;
+  if (morePicksWait_) StopRoutine(morePicksWait_);
+  morePicksWait_ = 0;
   if (!chestRoom) return;
   if (WasRewarded())
     chestRoom->GivePicks(kPicksPerVideo);

@@ -1,4 +1,4 @@
-// Start-up of every scene load: the screens, the menus, the store and the plane in use, the
+// Start-up of every scene load: the screens, the menus, the store flow and the plane in use, the
 // distance the level needs, the banner and interstitial pacing, the stored sound setting and the
 // analytics start-up.
 
@@ -55,8 +55,7 @@ void KRVGameController::StartUp() {
   }
   ShowMainMenu();
   ShowTopPanel();
-  SetUpStore();
-  if (planePrefab && planeObject) currentPlane = world().Instantiate(planeObject, planePrefab);
+  SetUpStore();  // and the plane in use put into the scene
   currentGap = sectionGap;
 
   const Engine::ServiceConfig& config = Engine::Services::Config();
@@ -125,6 +124,20 @@ void KRVGameController::ShowInterstitial() {
   }
   Engine::Settings::SetInt(StoredKeys::kInterstitialCounter.name, interstitialCounter);
 }
+
+void KRVGameController::SetUpStore() {
+  storeFlow.SetUp({.world = &world(),
+                   .catalogue = storeManager,
+                   .economy = economyManager,
+                   .store = store,
+                   .topPanel = canvas ? canvas->topPanel : nullptr,
+                   .mainMenu = canvas ? canvas->mainMenu : nullptr,
+                   .planeHolder = planePrefab});
+}
+
+void KRVGameController::OpenStore() { storeFlow.Open(); }
+
+void KRVGameController::RenderStore() { storeFlow.Render(); }
 
 Routine KRVGameController::LoadBanner() {
   co_await Engine::WaitForSeconds{kBannerDelay};

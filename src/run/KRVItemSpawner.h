@@ -1,5 +1,6 @@
 #pragma once
 // Puts one decoration, chosen at random from its list, under its object when the scene starts.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include <vector>
 

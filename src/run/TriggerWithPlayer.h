@@ -1,5 +1,6 @@
 #pragma once
 // Plays the "Exit" animation of its object when the player flies into its trigger volume.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include "engine/Component.h"
 

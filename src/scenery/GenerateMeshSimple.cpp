@@ -56,7 +56,7 @@ Engine::MeshDraft GenerateMeshSimple::TerrainDraft(const Vec3& terrainSize, floa
   std::vector<Color> shades(heights.size());
   for (int z = 0; z <= zSegments; ++z)
     for (int x = 0; x <= xSegments; ++x) {
-      const size_t i = static_cast<size_t>(x + z * row);
+      const size_t i = static_cast<size_t>(x) + static_cast<size_t>(z) * static_cast<size_t>(row);
       heights[i] = GetHeight(x, z, xSegments, zSegments, noiseOffset, noiseScale);
       shades[i] = gradient.Evaluate(heights[i]);
     }
@@ -67,7 +67,8 @@ Engine::MeshDraft GenerateMeshSimple::TerrainDraft(const Vec3& terrainSize, floa
   uint32_t* tri = draft.triangles.data();
   for (int x = 0; x < xSegments; ++x) {
     for (int z = 0; z < zSegments; ++z) {
-      const size_t i00 = static_cast<size_t>(x + z * row), i01 = i00 + row, i10 = i00 + 1, i11 = i01 + 1;
+      const size_t i00 = static_cast<size_t>(x) + static_cast<size_t>(z) * static_cast<size_t>(row), i01 = i00 + row,
+                   i10 = i00 + 1, i11 = i01 + 1;
       const float h00 = heights[i00], h01 = heights[i01], h10 = heights[i10], h11 = heights[i11];
       const float x0 = static_cast<float>(x) * xStep, x1 = static_cast<float>(x + 1) * xStep;
       const float z0 = static_cast<float>(z) * zStep, z1 = static_cast<float>(z + 1) * zStep;

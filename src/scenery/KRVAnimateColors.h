@@ -1,6 +1,7 @@
 #pragma once
 // Cycles one object through a list of colours on a timer. Text and sprite colours change at
 // once; mesh colours fade towards the present entry.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include <vector>
 

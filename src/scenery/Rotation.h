@@ -1,6 +1,7 @@
 #pragma once
 // Spins the object about chosen axes of its own, X then Y then Z, each turn applied to the
 // orientation the one before left.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include "engine/Component.h"
 

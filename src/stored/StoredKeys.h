@@ -72,7 +72,7 @@ inline constexpr Key kVolume{"volume", Type::Int, 0, "KRVGameController", Rule::
 // The music's switch, 1 on and 0 off, read by the scenery before anything plays: the music
 // toggle's own key, which the settings popup's music button sets too.
 inline constexpr Key kSoundVolume{"SoundVolume", Type::Float, 1, "KRVToggleSound", Rule::Latest()};
-// "Mouse X" per point dragged; the default is the tuned roll (content/game/GameTuning.h).
+// "Mouse X" per point dragged; the default is the tuned roll (content/ui/DragFeel.h).
 inline constexpr Key kDragSensitivity{"dragSensitivity", Type::Float, 1.0f / 35, "SettingsGroup", Rule::Latest()};
 // 1: the camera shakes less.
 inline constexpr Key kReducedShake{"reducedShake", Type::Int, 0, "SettingsGroup", Rule::Latest()};

@@ -1,5 +1,6 @@
 #pragma once
 // A button that sends a named message, with an integer, to a target object.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 // Loads a scene, restarts the present one or opens a web page after a delay, with a transition
 // effect and a sound when the load begins. Reached by buttons and named messages.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include <string>
 

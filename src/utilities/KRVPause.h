@@ -1,6 +1,7 @@
 #pragma once
 // A pause switch for the global time scale. However often Pause is called, Resume gives back
 // the time scale that was in force before the first Pause.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include "engine/Component.h"
 

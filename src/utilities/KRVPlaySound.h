@@ -1,6 +1,7 @@
 #pragma once
 // Plays one clip once when its object starts (after an optional delay), through the audio
 // source of another object found by tag, so the sound outlives a short-lived object.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Destroys its object a fixed time after it starts, optionally playing a closing clip timed to
 // end at that moment; can also let its object survive scene loads.
+// A building block for scenes to come: no scene uses it yet; its tests pin what it does.
 
 #include "core/Routine.h"
 #include "engine/Animator.h"

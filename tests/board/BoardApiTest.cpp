@@ -66,6 +66,7 @@ class BoardApi : public ::testing::TestWithParam<std::string> {
   httplib::Client Client() const {
     httplib::Client c("127.0.0.1", port);
     c.set_read_timeout(20, 0);
+    c.set_tcp_nodelay(true);
     return c;
   }
   Player Register(const std::string& name) {

@@ -51,6 +51,7 @@ class Board {
   [[nodiscard]] httplib::Client Client() const {
     httplib::Client c("127.0.0.1", port_);
     c.set_read_timeout(20, 0);
+    c.set_tcp_nodelay(true);
     c.set_connection_timeout(5, 0);
     return c;
   }
@@ -90,9 +91,11 @@ TEST_P(BoardProcess, KilledUnderLoadItLosesNoTryItAnswered) {
     auto board = std::make_unique<Board>(db, dir.File("first.log"));
     ASSERT_GT(board->port(), 0);
     std::vector<std::string> secrets;
+    secrets.reserve(4);
     for (int i = 0; i < 4; ++i) secrets.push_back(board->Register("Pilot " + std::to_string(i)));
     std::atomic<bool> gone{false};
     std::vector<std::thread> senders;
+    senders.reserve(4);
     for (int s = 0; s < 4; ++s) {
       senders.emplace_back([&, s] {
         for (std::uint32_t n = 0; !gone; ++n) {

@@ -76,3 +76,70 @@ TEST(Slerp, TakesTheShorterArcAndClampsT) {
   EXPECT_TRUE(SameTurn(Math::Slerp(a, b, 2), b));
   EXPECT_TRUE(SameTurn(Math::Slerp(a, b, -1), a));
 }
+
+// The world pose is kept between reads: each change below, to the object or to any parent,
+// made after a read, must show in the next read exactly as in a chain built afresh.
+TEST(Transform, AWorldPoseReadBeforeAChangeUpTheChainIsNeverStale) {
+  struct Case {
+    const char* name;
+    void (*change)(World& w, GameObject* top, GameObject* middle, GameObject* leaf);
+  };
+  const Case cases[] = {
+      {"the top moves",
+       [](World&, GameObject* top, GameObject*, GameObject*) {
+         top->transform().SetPosition({3, 0, 0});
+       }},
+      {"the middle turns",
+       [](World&, GameObject*, GameObject* middle, GameObject*) {
+         middle->transform().Rotate({0, 1, 0}, 30);
+       }},
+      {"the top turns in the world",
+       [](World&, GameObject* top, GameObject*, GameObject*) {
+         top->transform().Rotate({1, 0, 0}, 45, Space::World);
+       }},
+      {"the top grows",
+       [](World&, GameObject* top, GameObject*, GameObject*) {
+         top->transform().SetLocalScale({2, 3, 4});
+       }},
+      {"the leaf moves round a point",
+       [](World&, GameObject*, GameObject*, GameObject* leaf) {
+         leaf->transform().RotateAround({0, 0, 0}, {0, 0, 1}, 90);
+       }},
+      {"the middle goes to the root",
+       [](World&, GameObject*, GameObject* middle, GameObject*) { middle->SetParent(nullptr, false); }},
+      {"the middle goes under a new object",
+       [](World& w, GameObject*, GameObject* middle, GameObject*) {
+         auto* other = w.CreateObject("other");
+         other->transform().SetPosition({0, -7, 0});
+         other->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+         middle->SetParent(other, false);
+       }},
+  };
+  auto build = [](World& w, GameObject*& top, GameObject*& middle, GameObject*& leaf) {
+    top = w.CreateObject("top");
+    top->transform().SetPosition({1, 2, 3});
+    top->transform().SetEulerAngles({10, 20, 30});
+    middle = w.CreateObject("middle", top);
+    middle->transform().SetLocalPosition({0, 1, 0});
+    middle->transform().SetLocalScale({1, 2, 1});
+    leaf = w.CreateObject("leaf", middle);
+    leaf->transform().SetLocalPosition({4, 0, 0});
+    leaf->transform().SetLocalEulerAngles({0, 0, 15});
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World read, fresh;
+    GameObject *t1, *m1, *l1, *t2, *m2, *l2;
+    build(read, t1, m1, l1);
+    build(fresh, t2, m2, l2);
+    (void)l1->transform().position();  // read, so that the pose is kept
+    (void)l1->transform().rotation();
+    (void)l1->transform().lossyScale();
+    c.change(read, t1, m1, l1);
+    c.change(fresh, t2, m2, l2);
+    EXPECT_EQ(l1->transform().position(), l2->transform().position());
+    EXPECT_EQ(l1->transform().rotation(), l2->transform().rotation());
+    EXPECT_EQ(l1->transform().lossyScale(), l2->transform().lossyScale());
+    EXPECT_EQ(l1->transform().TransformPoint({1, 1, 1}), l2->transform().TransformPoint({1, 1, 1}));
+  }
+}

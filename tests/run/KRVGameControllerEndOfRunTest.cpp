@@ -142,6 +142,12 @@ TEST_F(EndOfRun, AReviveVideoThatNeverReportsItsCloseLeavesTheScreenWorking) {
   ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
   Seconds(0.5f);
   EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
+  // Should the video report its close after all, the player has moved on: nothing happens.
+  ads()->OnRewardedClosed.Invoke();
+  Frames(2);
+  EXPECT_EQ(loads(), loadsBefore);
+  EXPECT_EQ(gc()->secondChanceCounter, 0);
+  EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
   LeaveGameOver();
   EXPECT_EQ(loads(), loadsBefore + 1);
   EXPECT_EQ(settings.GetInt("_totalGems", -1), 1);

@@ -26,9 +26,9 @@ TEST_F(StartUp, AFirstLaunchWithNoStoredSettings) {
   // The starting plane is owned and flown.
   EXPECT_EQ(settings.GetInt("0-isBought", -1), 1);
   EXPECT_EQ(settings.GetInt("0-isInUse", -1), 1);
-  ASSERT_NE(gc()->currentPlane, nullptr);
-  EXPECT_EQ(gc()->currentPlane->name(), "Plane0(Clone)");
-  EXPECT_EQ(gc()->currentPlane->parent(), gc()->planePrefab);
+  ASSERT_NE(gc()->storeFlow.currentPlane, nullptr);
+  EXPECT_EQ(gc()->storeFlow.currentPlane->name(), "Plane0(Clone)");
+  EXPECT_EQ(gc()->storeFlow.currentPlane->parent(), gc()->planePrefab);
   EXPECT_EQ(calls.analyticsStarts, 1);
   EXPECT_EQ(gc()->level5Event.token, "lvl5ab");
   EXPECT_EQ(gc()->level15Event.token, "lvl15c");

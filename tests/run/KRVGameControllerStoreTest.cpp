@@ -16,7 +16,7 @@ class StoreFlow : public MetaFixture {
   // Card i of the store shows catalogue item "i-1".
   std::string Card(int item) { return "Store/Items/Item" + std::to_string(item + 1) + "/Button"; }
   Korvanta::StoreItem* Item(const char* name) { return catalogue()->GetByName(name); }
-  std::vector<Korvanta::RenderOptions> Options() { return gc()->storeRenderOptions; }
+  std::vector<Korvanta::RenderOptions> Options() { return gc()->storeFlow.storeRenderOptions; }
 };
 }  // namespace
 
@@ -58,15 +58,15 @@ TEST_F(StoreFlow, BuyingWithExactlyThePriceMakesThePlaneFlownAtTheClose) {
   auto options = Options();
   EXPECT_EQ(*options[1].Get("isAvailable"), "false");
   EXPECT_EQ(*options[2].Get("isSelected"), "true");
-  EXPECT_EQ(gc()->currentPlane->name(), "Plane0(Clone)") << "the flown plane changes at the close";
+  EXPECT_EQ(gc()->storeFlow.currentPlane->name(), "Plane0(Clone)") << "the flown plane changes at the close";
   ASSERT_TRUE(Press("Store/CloseButton"));
-  EXPECT_EQ(gc()->currentPlane->name(), "Plane2(Clone)");
+  EXPECT_EQ(gc()->storeFlow.currentPlane->name(), "Plane2(Clone)");
   EXPECT_TRUE(Shown("Canvas/MainMenu")) << "back to the menu";
 
   // The next run flies it from the start.
   gc()->Restart();
   Frames(2);
-  EXPECT_EQ(gc()->currentPlane->name(), "Plane2(Clone)");
+  EXPECT_EQ(gc()->storeFlow.currentPlane->name(), "Plane2(Clone)");
 }
 
 TEST_F(StoreFlow, OneGemShortBuysNothing) {
@@ -75,7 +75,7 @@ TEST_F(StoreFlow, OneGemShortBuysNothing) {
   OpenStore();
   ASSERT_TRUE(Press(Card(1)));
   EXPECT_FALSE(At("Store/Buttons/BuyButton")->GetComponent<Engine::Ui::Button>()->IsInteractable());
-  gc()->Purchase(gc()->store->GetItems()[1]);  // even if asked
+  gc()->storeFlow.Purchase(gc()->store->GetItems()[1]);  // even if asked
   EXPECT_EQ(settings.GetInt("_totalGems", -1), 99);
   EXPECT_FALSE(Item("1")->isBought);
   EXPECT_EQ(settings.GetInt("1-isBought", -1), -1);
@@ -91,19 +91,19 @@ TEST_F(StoreFlow, TheWatchAdPlaneIsGrantedOnRequestAndNoOtherIs) {
   EXPECT_TRUE(Item("5")->isBought);
   EXPECT_TRUE(Item("5")->isInUse);
   EXPECT_EQ(network->counters().rewardedShown, shown) << "granted at once, with no advertisement";
-  gc()->GrantWatchAd(gc()->store->GetItems()[7]);
+  gc()->storeFlow.GrantWatchAd(gc()->store->GetItems()[7]);
   EXPECT_FALSE(Item("7")->isBought);
 }
 
 TEST_F(StoreFlow, ClosingWithoutAChangeFliesTheSamePlaneAfresh) {
   Launch();
   OpenStore();
-  Engine::Weak<Engine::GameObject> before(gc()->currentPlane);  // the old plane may be freed by now
+  Engine::Weak<Engine::GameObject> before(gc()->storeFlow.currentPlane);  // the old plane may be freed by now
   ASSERT_TRUE(before);
   ASSERT_TRUE(Press("Store/CloseButton"));
   EXPECT_TRUE(!before || before->IsDestroyed() || Engine::Ui::FindByPath(*world, before->Path()) != before.get());
-  EXPECT_NE(gc()->currentPlane, before.get());
-  EXPECT_EQ(gc()->currentPlane->name(), "Plane0(Clone)");
+  EXPECT_NE(gc()->storeFlow.currentPlane, before.get());
+  EXPECT_EQ(gc()->storeFlow.currentPlane->name(), "Plane0(Clone)");
 }
 
 TEST_F(StoreFlow, SelectingAPlaneGivenByAChallengeClearsItsBadge) {
@@ -132,7 +132,7 @@ TEST_F(StoreFlow, TwoPlanesStoredInUseLeaveOnlyTheOneFlownInUse) {
   settings.SetInt("5-isInUse", 1);
   settings.SetInt("0-isInUse", 1);
   Launch();
-  EXPECT_EQ(gc()->currentPlane->name(), "Plane5(Clone)");
+  EXPECT_EQ(gc()->storeFlow.currentPlane->name(), "Plane5(Clone)");
   EXPECT_TRUE(Item("5")->isInUse);
   EXPECT_FALSE(Item("0")->isInUse);
   EXPECT_EQ(settings.GetInt("0-isInUse", -1), 0);

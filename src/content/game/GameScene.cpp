@@ -194,7 +194,7 @@ void BuildGameScene(World& w) {
   gc->soundPassWall = Sounds::PassWall();
   controllerObject->AddComponent<EventSounds>();
   // The store flow picks the plane in use; until it has, the first plane flies.
-  gc->planeObject = cards.empty() ? PlaneModel(0) : cards.front().item3D;
+  gc->storeFlow.planeObject = cards.empty() ? PlaneModel(0) : cards.front().item3D;
   gc->moveSpeed = Tuning::kMoveSpeed;
   gc->milesPerLevel = Tuning::kMilesPerLevel;
   gc->colorChangeRate = Tuning::kColorChangeRate;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "content/game/GameTuning.h"
+#include "content/ui/DragFeel.h"
 #include "core/Settings.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"

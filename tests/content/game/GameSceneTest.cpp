@@ -53,8 +53,8 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   EXPECT_NE(gc->planePrefab, nullptr);
   EXPECT_NE(gc->PLAYER_Anim, nullptr);
   EXPECT_NE(gc->playerEffects, nullptr);
-  ASSERT_NE(gc->currentPlane, nullptr);
-  EXPECT_EQ(gc->currentPlane->parent(), gc->planePrefab);
+  ASSERT_NE(gc->storeFlow.currentPlane, nullptr);
+  EXPECT_EQ(gc->storeFlow.currentPlane->parent(), gc->planePrefab);
   EXPECT_NE(gc->canvas, nullptr);
   EXPECT_NE(Engine::Camera::Main(), nullptr);
   EXPECT_FALSE(gc->touchZone->activeInHierarchy());  // only during a run

@@ -11,7 +11,7 @@
 
 #include "ads/AdsManager.h"
 #include "content/GameSceneRig.h"
-#include "content/game/GameTuning.h"
+#include "content/ui/DragFeel.h"
 #include "core/Settings.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"

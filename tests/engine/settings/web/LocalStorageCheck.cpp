@@ -31,9 +31,9 @@ int main() {
   // Storage switched off at start: the game plays from the defaults and writes nothing until it
   // has read what is stored; then each change is merged with it.
   auto rules = [](std::string_view key) {
-    if (key == "_totalGems") return MergeRule::AddChange(0);
-    if (key == "_highScore") return MergeRule::Larger();
-    return MergeRule::Latest();
+    if (key == "_totalGems") return Engine::MergeRule::AddChange(0);
+    if (key == "_highScore") return Engine::MergeRule::Larger();
+    return Engine::MergeRule::Latest();
   };
   EM_ASM({ globalThis.krvStorageOff = true; });
   Engine::LocalStorageSettings late(rules);

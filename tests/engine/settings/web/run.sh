@@ -10,7 +10,7 @@ export NODE_PATH=/usr/share/nodejs  # emscripten's own tools need it; never set 
 mkdir -p "$out/include" && ln -s /usr/include/glm "$out/include/glm"
 em++ -std=c++20 -O2 -Wall -Wextra -Werror -I "$src" -isystem "$out/include" "$here/LocalStorageCheck.cpp" \
   "$src/engine/settings/LocalStorageSettings.cpp" "$src/engine/settings/StoredText.cpp" \
-  "$src/core/MemorySettings.cpp" "$src/core/SettingsMerge.cpp" "$src/core/RenderOptions.cpp" \
+  "$src/core/MemorySettings.cpp" "$src/core/SettingsMerge.cpp" "$src/core/RenderOptions.cpp" "$src/core/Numbers.cpp" \
   --pre-js "$here/fake-storage.js" -sENVIRONMENT=node -o "$out/check.js"
 node "$out/check.js" | tee "$out/log"
 # Each check prints "ok" or "FAIL"; the module's exit status does not reach node.
