@@ -3,6 +3,10 @@
 //   settings(key TEXT PRIMARY KEY, type 'int'|'float'|'string', value)
 // Reads come from an in-memory copy. Every write is its own transaction, committed before the
 // call returns (WAL, synchronous=NORMAL: a killed process loses nothing it was told was saved).
+// Another copy of the game may write the same file: a write takes the write lock first, reads
+// the key as the file holds it and writes the merge by the key's rule (core/WriteThroughSettings.h).
+// The log is copied into the file by a thread of its own (a passive checkpoint), never inside a
+// write.
 // Nothing here stops the game, and nothing here lowers what the file holds:
 // - a file that is not a settings database, or is damaged, is moved aside and the game starts
 //   from what could still be read of it (often nothing: the defaults);
