@@ -15,7 +15,7 @@ namespace {
 struct Ticker : Component {
   Ticker() : Component(kUpdate) {}
   float elapsed = 0;
-  void Update() override { elapsed += world().DeltaTime(); }
+  void Update() override { elapsed += world().deltaTime(); }
 };
 
 // One frame of a scene with `n` components that each do a little every frame, one per object,

@@ -3,6 +3,7 @@
 //
 //   build/native/bench/bench_meta
 //
+// BM_ReloadObjects/N reloads a plain scene of N objects: its cost should grow in step with N.
 // BM_MenuFrame is one frame of the menu, for comparison: Restart minus two of those is the reload
 // itself. The Sqlite variant stores settings in a file, as the game does on the desktop.
 
@@ -14,7 +15,9 @@
 
 #include "content/Scenes.h"
 #include "core/MemorySettings.h"
+#include "core/Routine.h"
 #include "core/Settings.h"
+#include "engine/Physics.h"
 #include "engine/World.h"
 #include "engine/services/DebugLog.h"
 #include "engine/services/Services.h"
@@ -71,6 +74,51 @@ void BM_Restart_Sqlite(benchmark::State& state) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 BENCHMARK(BM_Restart_Sqlite)->Unit(benchmark::kMillisecond);
+
+// A reload of a plain scene of N objects shaped like the game's: groups of twelve under one
+// parent each, every object with a collider, a routine waiting for the next frame, and a
+// component updated every frame. The cost per object should stay flat as N grows.
+struct Ticker : Engine::Component {
+  Ticker() : Engine::Component(Engine::kUpdate) {}
+  int ticks = 0;
+  void Update() override { ++ticks; }
+  void Start() override { StartRoutine(Wait()); }
+  Engine::Routine Wait() {
+    for (;;) co_await Engine::WaitForNextFrame{};
+  }
+};
+
+void BM_ReloadObjects(benchmark::State& state) {
+  const auto objects = static_cast<int>(state.range(0));
+  Engine::World world(1);
+  world.RegisterScene("Plain", [objects](Engine::World& w) {
+    Engine::GameObject* group = nullptr;
+    for (int i = 0; i < objects; ++i) {
+      if (i % 12 == 0) group = w.CreateObject("Group");
+      auto* go = w.CreateObject("Piece", group);
+      go->transform().SetLocalPosition({static_cast<float>(i % 12), 0, static_cast<float>(i / 12)});
+      go->AddComponent<Engine::BoxCollider>();
+      go->AddComponent<Ticker>();
+    }
+  });
+  world.LoadSceneNow("Plain");
+  world.StepFrames(2);
+  for (auto _ : state) {
+    world.LoadScene("Plain");
+    world.Step(kFrame);  // the reload, at the end of the frame
+    world.Step(kFrame);  // the new scene's first frame
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["objects"] = static_cast<double>(world.ObjectCount());
+  state.counters["us_per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(world.ObjectCount()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReloadObjects)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_MenuFrame(benchmark::State& state) {
   Game game(std::make_unique<Engine::MemorySettings>());

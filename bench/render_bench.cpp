@@ -4,7 +4,7 @@
 // with the autopilot (the world's step is part of its frame, as in the window); BM_Frame draws a
 // synthetic run-like scene whose rings turn a little every frame.
 //
-//   taskset -c 0,1 build-desktop/bench/bench_render
+//   taskset -c 0,1 build/native/bench/bench_render [--size WxH]
 //
 // The counters are per frame: median_ms and p95_ms of whole frames, build_ms (median of the
 // draw-list build), draw_calls, vertices (merged this frame) and culled objects.
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -33,7 +34,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kWidth = 720, kHeight = 1280;
+// The picture's size: 720 x 1280 unless `--size WxH` is given (taken off the command line
+// before Google Benchmark reads it).
+int kWidth = 720, kHeight = 1280;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -211,4 +214,24 @@ BENCHMARK(BM_GlyphFields)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--size") != 0) continue;
+    int w = 0, h = 0;
+    if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 4096 || h > 4096) {
+      std::fprintf(stderr, "bench_render: --size: expected WxH, each side 64 to 4096\n");
+      return 2;
+    }
+    kWidth = w;
+    kHeight = h;
+    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+    argc -= 2;
+    break;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::fprintf(stderr, "bench_render: %dx%d\n", kWidth, kHeight);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

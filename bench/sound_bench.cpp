@@ -68,8 +68,9 @@ BENCHMARK(MusicLoop)->Unit(benchmark::kMillisecond);
 void EveryClipSynthesised(benchmark::State& state) {
   namespace S = Korvanta::Content::Sounds;
   for (auto _ : state) {
-    for (auto clip : {S::Music(), S::Pickup(), S::LoadLevel(), S::StartGame(), S::PassWall(), S::Gem(), S::NearMiss(),
-                      S::Crash(), S::Revive(), S::ButtonPress(), S::ChestOpened(), S::Purchase(), S::LevelUp()})
+    for (const auto& clip :
+         {S::Music(), S::Pickup(), S::LoadLevel(), S::StartGame(), S::PassWall(), S::Gem(), S::NearMiss(), S::Crash(),
+          S::Revive(), S::ButtonPress(), S::ChestOpened(), S::Purchase(), S::LevelUp()})
       benchmark::DoNotOptimize(clip->samples().data());
   }
 }

@@ -244,7 +244,10 @@
     statusText.textContent = '';
     overlay.classList.add('done');
     document.body.dataset.state = 'playing';
-    setTimeout(function () { overlay.hidden = true; }, 400);
+    setTimeout(function () {
+      overlay.hidden = true;
+      if (performance.mark) performance.mark('korvanta-overlay-gone');
+    }, 400);
     keepForOffline();
   };
 

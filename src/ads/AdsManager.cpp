@@ -122,21 +122,23 @@ void AdsManager::RewardedVideoAvailabilityChangedEvent(bool) {
 void AdsManager::RewardedVideoAdStartedEvent() { Engine::Debug::Log("RewardedVideoAdStartedEvent"); }
 void AdsManager::RewardedVideoAdEndedEvent() { Engine::Debug::Log("RewardedVideoAdEndedEvent"); }
 
-void AdsManager::RewardedVideoAdRewardedEvent(Engine::AdPlacement) {
+void AdsManager::RewardedVideoAdRewardedEvent(const Engine::AdPlacement&) {
   Engine::Debug::Log("RewardedVideoAdRewardedEvent");
   wasRewarded = true;
 }
 
-void AdsManager::RewardedVideoAdShowFailedEvent(Engine::AdError error) {
+void AdsManager::RewardedVideoAdShowFailedEvent(const Engine::AdError& error) {
   OnRewardedFailed.Invoke();
   Engine::Debug::Log("RewardedVideoAdShowFailedEvent");
   Engine::Debug::Log(AdErrorText(error));
 }
 
-void AdsManager::InterstitialAdLoadFailedEvent(Engine::AdError) { Engine::Debug::Log("InterstitialAdLoadFailedEvent"); }
+void AdsManager::InterstitialAdLoadFailedEvent(const Engine::AdError&) {
+  Engine::Debug::Log("InterstitialAdLoadFailedEvent");
+}
 void AdsManager::InterstitialAdShowSucceededEvent() { Engine::Debug::Log("InterstitialAdShowSucceededEvent"); }
 
-void AdsManager::InterstitialAdShowFailedEvent(Engine::AdError error) {
+void AdsManager::InterstitialAdShowFailedEvent(const Engine::AdError& error) {
   Engine::Debug::Log("InterstitialAdShowFailedEvent");
   Engine::Debug::Log(AdErrorText(error));
 }
@@ -146,7 +148,7 @@ void AdsManager::InterstitialAdOpenedEvent() { Engine::Debug::Log("InterstitialA
 void AdsManager::InterstitialAdClosedEvent() { Engine::Debug::Log("InterstitialAdClosedEvent"); }
 void AdsManager::BannerAdLoadedEvent() { Engine::Debug::Log("BannerAdLoadedEvent"); }
 
-void AdsManager::BannerAdLoadFailedEvent(Engine::AdError error) {
+void AdsManager::BannerAdLoadFailedEvent(const Engine::AdError& error) {
   Engine::Debug::Log("BannerAdLoadFailedEvent");
   Engine::Debug::Log(AdErrorText(error));
 }

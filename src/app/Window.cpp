@@ -74,10 +74,10 @@ int RunWindow(const Options& options) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    window->SetSwapInterval(loop.SwapInterval());
+    window->SetSwapInterval(loop.swapInterval());
     loop.UpdateAndDraw(Engine::GlfwWindow::Time());
     window->SwapBuffers();
-    double next = loop.NextFrameTime();
+    double next = loop.nextFrameTime();
     double now = Engine::GlfwWindow::Time();
     if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
   }

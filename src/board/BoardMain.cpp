@@ -1,8 +1,9 @@
 #include "board/BoardMain.h"
 
-#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,6 +17,8 @@
 namespace Board {
 
 namespace {
+
+int stopPipe[2] = {-1, -1};  // written by the signal handler, which can reach nothing else
 
 constexpr const char* kUsage =
     "usage: korvanta-board [options]\n"
@@ -148,13 +151,21 @@ int BoardMain(int argc, char** argv, const TryVerifier& verifier) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // Signals are taken by one thread of their own, which stops the server; every other thread
-  // (the library's included) inherits the blocked mask.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // SIGINT and SIGTERM, on whichever thread they land, only write a byte to a pipe; a thread of
+  // its own reads it and stops the server.
+  if (pipe(stopPipe) != 0) {
+    std::perror("korvanta-board: pipe");
+    return 1;
+  }
+  struct sigaction onStop = {};
+  onStop.sa_handler = [](int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(stopPipe[1], &byte, 1);
+  };
+  sigemptyset(&onStop.sa_mask);
+  onStop.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &onStop, nullptr);
+  sigaction(SIGTERM, &onStop, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
   std::unique_ptr<BoardStore> store;
@@ -178,20 +189,20 @@ int BoardMain(int argc, char** argv, const TryVerifier& verifier) {
   std::fflush(stdout);
 
   std::thread stopper([&] {
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    char byte = 0;
+    while (read(stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+    }
     server.Stop();
   });
   const bool served = server.Serve();
-  // Serving ends by a signal, when the stopper is done, or by failing, when it is left waiting
-  // for a signal that will not come and the process ends with it.
+  // Serving ends by a signal, or by failing; in the second case the stopper is woken here.
   if (!served) {
-    stopper.detach();
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(stopPipe[1], &byte, 1);
     std::fprintf(stderr, "korvanta-board: stopped serving on %s:%d\n", s.host.c_str(), port);
-    return 1;
   }
   stopper.join();
-  return 0;
+  return served ? 0 : 1;
 }
 
 }  // namespace Board

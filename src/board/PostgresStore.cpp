@@ -121,10 +121,19 @@ PostgresStore::PostgresStore(std::string url, int maxConnections) : url_(std::mo
   PQconninfoFree(opts);
   shown_ = "postgresql://" + (user.empty() ? "" : user + "@") + host + (port.empty() ? "" : ":" + port) + "/" + db;
   if (max_ < 1) max_ = 1;
+  // A constructor that throws runs no destructor: the connection Migrate used is closed here.
+  auto closeIdle = [this] {
+    for (PGconn* c : idle_) PQfinish(c);
+    idle_.clear();
+  };
   try {
     Migrate();
   } catch (const StoreUnavailable& e) {
+    closeIdle();
     throw std::runtime_error(e.what());
+  } catch (...) {
+    closeIdle();
+    throw;
   }
 }
 

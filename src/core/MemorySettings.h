@@ -37,7 +37,7 @@ class MemorySettings : public SettingsStore {
     else
       values_.emplace(std::string(key), *value);
   }
-  [[nodiscard]] const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
+  [[nodiscard]] const std::map<std::string, Value, std::less<>>& values() const { return values_; }
   void Clear() { values_.clear(); }
 
  private:

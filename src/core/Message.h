@@ -14,7 +14,7 @@ class MessageId {
   MessageId() = default;
   // Interns the name; the same name always gives the same id.
   static MessageId Of(std::string_view name);
-  [[nodiscard]] int Value() const { return id_; }
+  [[nodiscard]] int value() const { return id_; }
   [[nodiscard]] const std::string& Name() const;
   bool operator==(const MessageId& o) const { return id_ == o.id_; }
   bool operator!=(const MessageId& o) const { return id_ != o.id_; }

@@ -31,7 +31,7 @@ class RenderOptions {
   [[nodiscard]] std::optional<float> GetFloat(std::string_view key) const;
   [[nodiscard]] std::optional<bool> GetFlag(std::string_view key) const;
 
-  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
+  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
   [[nodiscard]] size_t Count() const { return entries_.size(); }
   [[nodiscard]] bool Empty() const { return entries_.empty(); }
 

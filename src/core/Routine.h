@@ -64,7 +64,7 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine() { Reset(); }
 
-  [[nodiscard]] bool Valid() const { return static_cast<bool>(handle_); }
+  [[nodiscard]] bool valid() const { return static_cast<bool>(handle_); }
   Handle Release() { return std::exchange(handle_, {}); }
 
  private:

@@ -55,7 +55,7 @@ class WriteThroughSettings : public SettingsStore {
   }
 
   // Changes kept only in memory, waiting for the next write to reach the store.
-  [[nodiscard]] size_t unsavedChanges() const { return unsaved_.size(); }
+  [[nodiscard]] size_t UnsavedChanges() const { return unsaved_.size(); }
   // Whether what the store holds has been read; until then nothing is written to it.
   [[nodiscard]] bool hasRead() const { return read_; }
   // How each key is merged where the session and the store both changed it (default: Latest).
@@ -128,7 +128,7 @@ class WriteThroughSettings : public SettingsStore {
     bool changed = false;
     std::set<std::string, std::less<>> keys;
     for (const MemorySettings* from : {&rows, static_cast<const MemorySettings*>(&memory_)})
-      for (const auto& [key, value] : from->Values()) keys.insert(key);
+      for (const auto& [key, value] : from->values()) keys.insert(key);
     for (const auto& key : keys) {
       if (unsaved_.count(key)) continue;
       const Value* now = rows.Find(key);
@@ -144,7 +144,7 @@ class WriteThroughSettings : public SettingsStore {
   // anew, and nothing in it is what the session last agreed on.
   void RewriteAll() {
     for (const auto* from : {&memory_, &stored_, &base_})
-      for (const auto& [key, value] : from->Values()) unsaved_.insert(key);
+      for (const auto& [key, value] : from->values()) unsaved_.insert(key);
     base_.Clear();
   }
 

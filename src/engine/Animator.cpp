@@ -30,7 +30,7 @@ int Animator::TriggerCount(const std::string& name) const {
 void Animator::OnEnable() {}
 
 void Animator::Update() {
-  float dt = world().DeltaTime() * speed;
+  float dt = world().deltaTime() * speed;
   if (onUpdate) onUpdate(*this, dt);
   if (!playing_) return;
   t_ += dt;
@@ -54,7 +54,7 @@ bool ClipPlayer::Play(const std::string& name) {
 
 void ClipPlayer::Update() {
   if (!playing_) return;
-  t_ += world().DeltaTime();
+  t_ += world().deltaTime();
   float t = t_ > playing_->length ? playing_->length : t_;
   if (playing_->sample) playing_->sample(*gameObject(), t);
   if (t_ >= playing_->length) {

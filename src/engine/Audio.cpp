@@ -172,7 +172,7 @@ void AudioSystem::SetVoiceVolume(int voice, float volume) {
 void AudioSource::Awake() {
   // An object already destroyed on creation (a newcomer giving way to a survivor) stays silent:
   // its voice would only start and stop again at the end of the frame, a click.
-  if (playOnAwake && !gameObject()->IsDestroyed()) Play();
+  if (playOnAwake && !gameObject()->isDestroyed()) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -46,7 +46,7 @@ class Component : public ListenerOwner {
   [[nodiscard]] bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   [[nodiscard]] bool isActiveAndEnabled() const;
-  [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+  [[nodiscard]] bool isDestroyed() const { return destroyed_; }
 
   template <class T>
   T* GetComponent() const;
@@ -80,7 +80,7 @@ class Component : public ListenerOwner {
   [[nodiscard]] bool IsInvoking() const;
 
   // A token that expires when the component is destroyed, for references that may outlive it.
-  [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
+  [[nodiscard]] std::weak_ptr<void> aliveToken() const { return alive_; }
 
  protected:
   explicit Component(uint8_t updateMask = kNoUpdate) : updateMask_(updateMask) {}
@@ -108,7 +108,7 @@ class Weak {
  public:
   Weak() = default;
   Weak(T* p) : ptr_(p) {  // NOLINT: implicit on purpose, like a pointer
-    if (p) token_ = p->AliveToken();
+    if (p) token_ = p->aliveToken();
   }
   [[nodiscard]] T* get() const { return token_.expired() ? nullptr : ptr_; }
   T* operator->() const { return get(); }

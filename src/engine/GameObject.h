@@ -2,6 +2,7 @@
 // Scene objects: a name, one tag, an active flag of their own (active in the hierarchy only if
 // every parent is), a parent, ordered children found by name, a transform and components.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,15 +32,26 @@ T* ComponentAs(Component* c) {
     return c;
   } else {
     constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    // A few recent classes in a small table in front of the full one: a walk over the scene
+    // meets the same dozen classes again and again.
+    struct Slot {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = kNotA;
+    };
+    thread_local std::array<Slot, 64> recent{};
     thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
     const std::type_info* type = &typeid(*c);
-    auto it = known.find(type);
-    if (it == known.end()) {
-      T* t = dynamic_cast<T*>(c);
-      const std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
-      it = known.emplace(type, offset).first;
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (slot.type != type) {
+      auto it = known.find(type);
+      if (it == known.end()) {
+        T* t = dynamic_cast<T*>(c);
+        const std::ptrdiff_t offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA;
+        it = known.emplace(type, offset).first;
+      }
+      slot = {type, it->second};
     }
-    return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+    return slot.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
   }
 }
 }  // namespace detail
@@ -62,7 +74,7 @@ class GameObject : public ListenerOwner {
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
-  [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
+  [[nodiscard]] bool isDestroyed() const { return destroyed_; }
   // This object or one of its parents was destroyed; it goes when the frame ends.
   [[nodiscard]] bool IsDestroyedInHierarchy() const {
     for (auto* g = this; g; g = g->parent_)
@@ -125,7 +137,7 @@ class GameObject : public ListenerOwner {
   void SendMessage(MessageId message, const MessageArg& arg = {});
   void SendMessage(std::string_view message, const MessageArg& arg = {}) { SendMessage(MessageId::Of(message), arg); }
 
-  [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
+  [[nodiscard]] std::weak_ptr<void> aliveToken() const { return alive_; }
   [[nodiscard]] bool survivesLoads() const;
   void SetActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }  // engine use only
 

@@ -108,7 +108,7 @@ void Report(Collider* self, Collider* other, bool trigger) {
   auto notify = [&](GameObject* g) {
     for (size_t i = 0; i < g->components().size(); ++i) {
       Component* comp = g->components()[i].get();
-      if (comp->IsDestroyed() || !comp->isActiveAndEnabled()) continue;
+      if (comp->isDestroyed() || !comp->isActiveAndEnabled()) continue;
       if (trigger)
         comp->OnTriggerEnter(*other);
       else

@@ -49,6 +49,7 @@ class Collider : public Component {
   friend class Physics;
   Kind kind_;
   uint32_t id_ = 0;
+  size_t slot_ = SIZE_MAX;  // where it stands in the physics' list
   // Kept from the last step while neither the pose (of this object or a parent) nor the
   // collider's own measures changed: most of a tunnel stands still from one step to the next.
   ColliderShape shape_;
@@ -89,13 +90,17 @@ class Physics {
   // Detects the contacts of this step and reports the new ones.
   void Step();
   [[nodiscard]] static bool Overlap(const Collider& a, const Collider& b);
-  [[nodiscard]] size_t ColliderCount() const { return colliders_.size(); }
+  [[nodiscard]] size_t ColliderCount() const { return colliderCount_; }
   [[nodiscard]] uint64_t pairTests() const { return pairTests_; }
 
  private:
   // The collider's shape this step (false: it touches nothing now).
   static bool ShapeOf(Collider* c, ColliderShape& out, Rigidbody*& body);
+  // In the order they were registered; one that leaves is nulled where it stands and the list
+  // closed up at the next step (a scene torn down would otherwise search it once per collider).
   std::vector<Collider*> colliders_;
+  size_t colliderCount_ = 0;
+  bool collidersGone_ = false;
   std::vector<Rigidbody*> bodies_;
   std::unordered_set<uint64_t> touching_, next_;
   uint32_t nextId_ = 1;

@@ -47,7 +47,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Update() {
   if (!simulate) return;
-  float dt = world().DeltaTime();
+  float dt = world().deltaTime();
   for (auto& p : particles) {
     p.position += p.velocity * dt;
     p.remainingLifetime -= dt;

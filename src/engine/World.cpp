@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -46,8 +47,7 @@ World::World(uint64_t seed)
 
 World::~World() {
   // Proper destruction, so that listeners on static events are taken away by their owners.
-  auto roots = roots_;
-  for (auto* r : roots) DestroyNow(r);
+  DestroyTrees(std::vector<GameObject*>(roots_));
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
@@ -113,7 +113,7 @@ void World::Destroy(Component* component) {
 void World::Destroy(GameObject* object, float delay) {
   if (!object) return;
   if (delay <= 0) return Destroy(object);
-  delayedDestroys_.push_back({object->AliveToken(), object, time_.time + delay});
+  delayedDestroys_.push_back({object->aliveToken(), object, time_.time + delay});
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -329,7 +329,7 @@ void World::StepFrames(int frames, float dt) {
 }
 
 void World::StepSeconds(float seconds, float dt) {
-  int frames = static_cast<int>(seconds / dt + 0.5f);
+  const int frames = static_cast<int>(std::lround(seconds / dt));
   StepFrames(frames, dt);
 }
 
@@ -410,52 +410,77 @@ void World::DestroyNow(Component* c) {
     }
 }
 
-void World::DestroyNow(GameObject* go) {
-  go->destroyed_ = true;
+void World::DestroyNow(GameObject* go) { DestroyTrees({go}); }
+
+void World::DestroyTrees(const std::vector<GameObject*>& tops) {
   ComponentsChanged();
-  // Disable notifications for the whole subtree first, then destruction, children first.
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{go};
-  while (!stack.empty()) {
-    auto* g = stack.back();
-    stack.pop_back();
-    subtree.push_back(g);
-    for (auto* ch : g->children_) stack.push_back(ch);
-  }
-  for (auto* g : subtree) {
-    g->destroyed_ = true;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      c->destroyed_ = true;
-      if (c->enableNotified_) NotifyDisabled(c);
+  // Each tree in turn, as if destroyed alone: disable notifications for the whole subtree first,
+  // then destruction, children first; then it is detached and every weak reference to it reads
+  // as null. What is left (taking it out of the world's lists, freeing it) is done once for all
+  // the trees: tree by tree and object by object it grew with the square of the objects.
+  std::vector<GameObject*> freed;
+  for (GameObject* go : tops) {
+    if (go->freeing_) continue;
+    go->destroyed_ = true;
+    const size_t first = freed.size();
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+      auto* g = stack.back();
+      stack.pop_back();
+      freed.push_back(g);
+      for (auto* ch : g->children_) stack.push_back(ch);
     }
-  }
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* g = *it;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->awoken_) c->OnDestroy();
-      c->DisconnectListeners();  // from here on nothing raised reaches it
-      Unregister(c);
+    for (size_t k = first; k < freed.size(); ++k) {
+      GameObject* g = freed[k];
+      g->destroyed_ = true;
+      g->freeing_ = true;
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        c->destroyed_ = true;
+        if (c->enableNotified_) NotifyDisabled(c);
+      }
     }
-    g->DisconnectListeners();
+    for (size_t k = freed.size(); k-- > first;) {
+      GameObject* g = freed[k];
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (c->awoken_) c->OnDestroy();
+        c->DisconnectListeners();  // from here on nothing raised reaches it
+      }
+      g->DisconnectListeners();
+    }
+    auto& siblings = go->parent_ ? go->parent_->children_ : roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
+    for (size_t k = first; k < freed.size(); ++k) {
+      freed[k]->alive_.reset();
+      for (auto& c : freed[k]->components_) c->alive_.reset();
+    }
+    objectCount_ -= freed.size() - first;
+    std::reverse(freed.begin() + static_cast<std::ptrdiff_t>(first), freed.end());  // children first
   }
-  // Detach and free.
-  auto& siblings = go->parent_ ? go->parent_->children_ : roots_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
-  // One pass over each tag's list and each queue for the whole subtree: object by object it
-  // grew with the square of the objects of a scene (most share one tag).
+  if (freed.empty()) return;
+  auto freeing = [](const Component* c) { return c && c->gameObject_->freeing_; };
+  for (auto& e : routines_)
+    if (!e->finished && freeing(e->owner)) KillRoutine(*e);
+  for (auto* list : {&updaters_, &fixedUpdaters_, &lateUpdaters_})
+    for (auto& p : *list)
+      if (freeing(p)) {
+        p = nullptr;
+        needsCompact_ = true;
+      }
+  // Nulled, not erased: a wake-up pass may be walking these by index.
+  for (auto* list : {&startQueue_, &pendingAwake_})
+    for (auto& p : *list)
+      if (freeing(p)) p = nullptr;
   std::vector<std::vector<GameObject*>*> tagLists;
-  for (auto* g : subtree) {
-    g->freeing_ = true;
+  for (auto* g : freed) {
     auto* list = &tagged_[g->tag_];
     if (std::find(tagLists.begin(), tagLists.end(), list) == tagLists.end()) tagLists.push_back(list);
   }
   for (auto* list : tagLists) std::erase_if(*list, [](const GameObject* g) { return g->freeing_; });
   std::erase_if(destroyQueue_, [](const GameObject* g) { return g->freeing_; });
   std::erase_if(componentDestroyQueue_, [](const Component* c) { return c->gameObject_->freeing_; });
-  objectCount_ -= subtree.size();
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+  for (auto* g : freed) delete g;
 }
 
 void World::Compact() {
@@ -489,9 +514,10 @@ bool World::LoadSceneNow(const std::string& name) {
 }
 
 void World::ApplySceneLoad(const std::string& name) {
-  auto roots = roots_;
-  for (auto* r : roots)
-    if (!r->dontDestroyOnLoad_) DestroyNow(r);
+  std::vector<GameObject*> leaving;
+  for (auto* r : roots_)
+    if (!r->dontDestroyOnLoad_) leaving.push_back(r);
+  DestroyTrees(leaving);
   FlushDestroyed();
   activeScene_ = name;
   ++sceneLoads_;
@@ -629,7 +655,7 @@ size_t World::RunningRoutines() const {
 }
 
 void World::AddTimer(Component* owner, std::function<void()> fn, float delay, float rate) {
-  timers_.push_back({owner, owner->AliveToken(), std::move(fn), time_.time + delay, rate});
+  timers_.push_back({owner, owner->aliveToken(), std::move(fn), time_.time + delay, rate});
 }
 
 void World::CancelTimers(Component* owner) {

@@ -112,7 +112,7 @@ class World {
   [[nodiscard]] TimeState& time() { return time_; }
   [[nodiscard]] const TimeState& time() const { return time_; }
   // Frame time as seen by the code that runs now: the step length inside a physics step.
-  [[nodiscard]] float DeltaTime() const { return time_.inFixedStep ? time_.fixedDeltaTime : time_.deltaTime; }
+  [[nodiscard]] float deltaTime() const { return time_.inFixedStep ? time_.fixedDeltaTime : time_.deltaTime; }
   void SetPaused(bool paused);  // the application lost or regained focus
   [[nodiscard]] bool applicationPaused() const { return appPaused_; }
   // Holds on game time, each under its own reason (a full-screen advertisement, ...). While any
@@ -188,6 +188,7 @@ class World {
   void RunTimers();
   void FlushDestroyed();
   void DestroyNow(GameObject* go);
+  void DestroyTrees(const std::vector<GameObject*>& tops);  // in this order, each as if alone
   void DestroyNow(Component* c);
   void KillRoutine(RoutineEntry& e);
   void MarkFinished(RoutineEntry& e);

@@ -47,9 +47,7 @@ bool EndOfRunFlow::ShowSummary(bool levelComplete) {
 
 bool EndOfRunFlow::TakeRevive() { return Take(In(State::ReviveOffer, State::ReviveVideo), State::ReviveVideo); }
 
-bool EndOfRunFlow::ReviveVideoClosed(bool rewarded) {
-  return Take(In(State::ReviveVideo), rewarded ? State::Revived : State::Reloading);
-}
+bool EndOfRunFlow::Revive() { return Take(In(State::ReviveVideo), State::Revived); }
 
 bool EndOfRunFlow::GoOn() { return Take(In(State::Revived), State::Running); }
 

@@ -21,11 +21,12 @@
 //   Crash(offerRevive)        Running -> HudClosing (the crash chooses what the HUD leads to)
 //   OfferRevive               HudClosing -> ReviveOffer
 //   ShowSummary(levelUp)      HudClosing, ReviveOffer, ReviveVideo -> GemSummary
-//                             (the offer declined, run out, or its screen left while the video
-//                             never reported)
+//                             (the offer declined or run out; its video closed without paying
+//                             out, which counts as declining; or its screen left while the
+//                             video never reported)
 //   TakeRevive                ReviveOffer, ReviveVideo -> ReviveVideo (pressed again: the video
 //                             is asked for again)
-//   ReviveVideoClosed(paid)   ReviveVideo -> Revived when it paid out, else -> Reloading
+//   Revive                    ReviveVideo -> Revived (the video paid out)
 //   GoOn                      Revived -> Running (the screen closed after the revive)
 //   TakeDoubling              GemSummary -> DoublingVideo
 //   DoublingVideoClosed       DoublingVideo -> GemSummary (paid out or not)
@@ -65,7 +66,7 @@ class EndOfRunFlow {
   bool OfferRevive();
   bool ShowSummary(bool levelComplete);
   bool TakeRevive();
-  bool ReviveVideoClosed(bool rewarded);
+  bool Revive();
   bool GoOn();
   bool TakeDoubling();
   bool DoublingVideoClosed();

@@ -87,7 +87,7 @@ void KRVGameController::OnStart() {
 }
 
 void KRVGameController::FixedUpdate() {
-  float dt = world().DeltaTime();
+  float dt = world().deltaTime();
   if (!isPaused) {
     if (playerController) {
       Engine::Transform& rig = playerController->transform();

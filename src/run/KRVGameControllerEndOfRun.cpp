@@ -153,12 +153,12 @@ void KRVGameController::SecondChance() {
 }
 
 void KRVGameController::OnReviveVideoClosed() {
-  const bool rewarded = WasRewarded();
-  if (!endOfRun.ReviveVideoClosed(rewarded)) return;  // too late: the player has moved on
-  if (!rewarded) {
-    Restart();
-    return;
-  }
+  // Too late (the player has moved on) or not this offer's: nothing.
+  if (endOfRun.state() != EndOfRunFlow::State::ReviveVideo) return;
+  // A video closed before it paid out is a revive declined: the run is summed up and banked
+  // as after no thanks.
+  if (!WasRewarded()) return ShowGemsGameOver();
+  endOfRun.Revive();
   Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
   if (economyManager) {
     if (canvas && canvas->game) canvas->game->SetScore(economyManager->GetScore());

@@ -1,5 +1,6 @@
 #include "scenery/InfinteStarfield.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "engine/GameObject.h"
@@ -46,7 +47,7 @@ void InfinteStarfield::Update() {
     if (d2 <= starClipDistanceSqr) {
       const float f = starClipDistanceSqr > 0 ? d2 / starClipDistanceSqr : 0.0f;
       p.color[0] = p.color[1] = p.color[2] = 255;
-      p.color[3] = static_cast<uint8_t>(f * 255.0f + 0.5f);
+      p.color[3] = static_cast<uint8_t>(std::lround(f * 255.0f));
       p.size = f * starSize;
     }
   }

@@ -26,7 +26,7 @@ void KRVAnimateColors::Update() {
     SetColor(colorIndex);
     return;
   }
-  float dt = world().DeltaTime();
+  float dt = world().deltaTime();
   int last = static_cast<int>(colorList.size()) - 1;
   if (changeTime > 0) {
     if (changeTimeCount > 0) {

@@ -64,7 +64,7 @@ void GameOver::Render(const RenderOptions& options) {
 }
 
 void GameOver::Update() {
-  const float dt = world().DeltaTime();
+  const float dt = world().deltaTime();
   if (AnimateProgress(dt)) return;
   if (TickRing(ctaButton, ctaButtonFill, ctaButtonTime, ctaButtonStartTime, dt)) return;
   if (TickRing(reviveButton, reviveButtonFill, reviveButtonTime, reviveButtonStartTime, dt)) return;

@@ -30,7 +30,7 @@ void LevelComplete::Render(const RenderOptions& options) {
 }
 
 void LevelComplete::Update() {
-  const float dt = world().DeltaTime();
+  const float dt = world().deltaTime();
   if (AnimateProgress(dt)) return;
   if (!TickRing(ctaButton, ctaButtonFill, ctaButtonTime, ctaButtonStartTime, dt))
     TimeOut(ctaButton, OnCtaButtonTimeEnd);

@@ -213,3 +213,54 @@ INSTANTIATE_TEST_SUITE_P(Stores, BoardProcess, ::testing::ValuesIn(BoardTest::Ba
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+namespace {
+
+// The command line of the real program: a bad option or value exits 2 with one line naming it,
+// and SIGTERM stops a serving board cleanly.
+TEST(BoardCommandLine, BadOptionsAreNamedAndSigtermStops) {
+  TempDir dir{"korvanta-board"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--listen", "127.0.0.1"}, "--listen: expected HOST:PORT"},
+      {{"--listen", "127.0.0.1:70000"}, "--listen: expected HOST:PORT"},
+      {{"--db", "mysql://x"}, "--db: expected sqlite:PATH or postgresql://"},
+      {{"--db", "sqlite:"}, "--db: sqlite: needs a path"},
+      {{"--verify-workers", "0"}, "--verify-workers: expected a whole number"},
+      {{"--timeout", "soon"}, "--timeout: expected a whole number"},
+      {{"--db"}, "--db: needs a value"},
+      {{"--frobnicate"}, "--frobnicate: no such option"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {KRV_BOARD_BINARY};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string err = dir.File("err.txt");
+    int status = 0;
+    {
+      KorvantaTest::ChildProcess p(args, err);
+      status = p.Wait();
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.says;
+    std::FILE* f = std::fopen(err.c_str(), "r");
+    char line[512] = {};
+    if (f) {
+      if (!std::fgets(line, sizeof line, f)) line[0] = 0;
+      std::fclose(f);
+    }
+    EXPECT_NE(std::string(line).find(c.says), std::string::npos) << line;
+  }
+
+  KorvantaTest::ChildProcess board({KRV_BOARD_BINARY, "--listen", "127.0.0.1:0", "--db", "sqlite:" + dir.File("b.db")},
+                                   dir.File("board.log"));
+  std::string line;
+  ASSERT_TRUE(board.ReadLine(&line));
+  EXPECT_NE(line.find("listening on http://127.0.0.1:"), std::string::npos) << line;
+  kill(board.pid, SIGTERM);
+  const int status = board.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace

@@ -7,6 +7,10 @@
 # The command finds the database's address in KRV_BOARD_TEST_PG, and in KRV_BOARD_TEST_PG_CTL a
 # command that takes `stop` or `start` to stop the cluster and start it again.
 set -euo pipefail
+# A sanitizer run preloads its runtime into every test; only the command is such a test, not the
+# tools this script uses nor PostgreSQL's own programs.
+preload=${LD_PRELOAD:-}
+unset LD_PRELOAD
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
   echo "with-postgres.sh: no PostgreSQL server here (scripts/deps.sh installs postgresql)" >&2
@@ -26,6 +30,7 @@ server_options="-c listen_addresses='' -c unix_socket_directories='$dir' -c fsyn
 cat >"$dir/ctl" <<CTL
 #!/bin/sh
 # stop | start the test cluster
+unset LD_PRELOAD
 cd "$dir"
 case "\$1" in
   stop) exec ${as[*]} "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null ;;
@@ -50,4 +55,4 @@ fi
 export KRV_BOARD_TEST_PG="postgresql:///postgres?host=$dir&user=board"
 export KRV_BOARD_TEST_PG_CTL="$dir/ctl"
 cd - >/dev/null
-"$@"
+if [ -n "$preload" ]; then LD_PRELOAD=$preload "$@"; else "$@"; fi

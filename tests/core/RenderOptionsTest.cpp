@@ -11,8 +11,8 @@ TEST(RenderOptions, KeepsKeysInTheOrderAdded) {
   o.SetFlag("NewBest", true);
   o.Set("Score", 13);  // replaced in place
   ASSERT_EQ(o.Count(), 3u);
-  EXPECT_EQ(o.Entries()[0].first, "Title");
-  EXPECT_EQ(o.Entries()[1].second, "13");
+  EXPECT_EQ(o.entries()[0].first, "Title");
+  EXPECT_EQ(o.entries()[1].second, "13");
   EXPECT_EQ(*o.Get("NewBest"), "true");
   EXPECT_FALSE(o.Has("Gems"));
 }

@@ -145,13 +145,13 @@ TEST(WriteThroughSettings, AStoreNotReadAtStartIsWrittenOnlyAfterItIsReadAndThen
   s.SetInt("gems", 30);
   s.SetFloat("volume", 1);
   EXPECT_EQ(s.writes, 0);
-  EXPECT_EQ(s.unsavedChanges(), 3u);
+  EXPECT_EQ(s.UnsavedChanges(), 3u);
   EXPECT_EQ(s.backend.GetInt("best", 0), 393);
 
   s.readable = true;
   s.SetInt("level", 2);  // 1 -> 2 this session
   EXPECT_TRUE(s.hasRead());
-  EXPECT_EQ(s.unsavedChanges(), 0u);
+  EXPECT_EQ(s.UnsavedChanges(), 0u);
   EXPECT_EQ(s.backend.GetInt("best", 0), 393);
   EXPECT_EQ(s.backend.GetInt("gems", 0), 117);
   EXPECT_EQ(s.backend.GetInt("level", 0), 2);

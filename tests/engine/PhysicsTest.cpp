@@ -12,7 +12,7 @@ namespace {
 struct Mover : Component {
   Mover() : Component(kFixedUpdate) {}
   float speed = 10;  // units per second
-  void FixedUpdate() override { transform().Translate({0, 0, speed * world().DeltaTime()}, Space::World); }
+  void FixedUpdate() override { transform().Translate({0, 0, speed * world().deltaTime()}, Space::World); }
 };
 
 struct Body {

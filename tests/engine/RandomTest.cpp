@@ -61,6 +61,7 @@ TEST(Random, TheSameSeedReplaysTheSameDraws) {
   // Fixed arithmetic, so every platform gives these same numbers.
   Random fixed(1);
   std::vector<int> first;
+  first.reserve(5);
   for (int i = 0; i < 5; ++i) first.push_back(fixed.Range(1, 100));
   EXPECT_EQ(first, (std::vector<int>{86, 63, 7, 48, 99}));
 }

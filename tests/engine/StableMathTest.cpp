@@ -22,6 +22,7 @@ std::vector<float> Sweep(float lo, float hi, int count) {
 
 std::vector<float> Around(float centre) {
   std::vector<float> out;
+  out.reserve(128);
   float v = centre;
   for (int i = 0; i < 64; ++i) v = std::nextafter(v, -1e9f);
   for (int i = 0; i < 128; ++i) out.push_back(v = std::nextafter(v, 1e9f));

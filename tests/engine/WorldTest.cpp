@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Probe.h"
@@ -42,8 +43,8 @@ TEST(WorldStep, DeltaTimeIsTheStepLengthInsideAStepAndScaledFrameTimeOutside) {
   struct Reader : Component {
     Reader() : Component(kUpdate | kFixedUpdate) {}
     std::vector<float> fixed, frame;
-    void FixedUpdate() override { fixed.push_back(world().DeltaTime()); }
-    void Update() override { frame.push_back(world().DeltaTime()); }
+    void FixedUpdate() override { fixed.push_back(world().deltaTime()); }
+    void Update() override { frame.push_back(world().deltaTime()); }
   };
   World w;
   w.time().timeScale = 0.5f;
@@ -362,7 +363,7 @@ TEST(TimeHold, GameStandsStillWhileHeldAndGoesOnWhereItWasWhenReleased) {
   p->InvokeRepeating([&] { ++timerCalls; }, 0.1f, 0.1f);
   auto* doomed = w.CreateObject("doomed");
   w.Destroy(doomed, 0.5f);
-  auto alive = doomed->AliveToken();
+  auto alive = doomed->aliveToken();
   w.StepSeconds(0.25f, 0.02f);
 
   struct Counts {
@@ -421,4 +422,44 @@ TEST(TimeHold, ReleasingOneReasonKeepsTheOthersAndTheGamesOwnPause) {
     EXPECT_EQ(w.time().time > 0.4, c.runsAfterRelease) << c.what;
     EXPECT_EQ(w.time().timeScale, c.timeScale) << c.what << ": a hold never touches the game's time scale";
   }
+}
+
+namespace {
+// Writes down what it sees of the other trees when it is disabled and destroyed.
+struct Witness : Component {
+  static inline std::vector<std::string> log;
+  Weak<Witness> other;  // in another tree
+  void OnDisable() override { log.push_back(gameObject()->name() + " off"); }
+  void OnDestroy() override {
+    auto* o = other.get();
+    log.push_back(gameObject()->name() + " gone, sees " +
+                  (o ? o->gameObject()->name() + (o->isActiveAndEnabled() ? " on" : " off") : "nothing"));
+  }
+};
+}  // namespace
+
+// A reload tears the scene down a tree at a time, each as if destroyed alone: a later tree is
+// still on while an earlier one goes, and an earlier one is gone for a later one's last calls.
+TEST(Scenes, AReloadTearsDownOneTreeAtATime) {
+  World w;
+  w.RegisterScene("Game", [](World& world) {
+    auto* a = world.CreateObject("A");
+    auto* b = world.CreateObject("B");
+    world.CreateObject("B child", b);
+    auto* wa = a->AddComponent<Witness>();
+    auto* wb = b->AddComponent<Witness>();
+    wa->other = wb;
+    wb->other = wa;
+    world.Find("B/B child")->AddComponent<Witness>()->other = wa;
+  });
+  ASSERT_TRUE(w.LoadSceneNow("Game"));
+  w.Step(0.01f);
+  Witness::log.clear();
+  w.LoadScene("Game");
+  w.Step(0.01f);
+  const std::vector<std::string> expected = {
+      "A off", "A gone, sees B on", "B off", "B child off", "B child gone, sees nothing", "B gone, sees nothing",
+  };
+  EXPECT_EQ(Witness::log, expected);
+  EXPECT_EQ(w.ObjectCount(), 3u);
 }

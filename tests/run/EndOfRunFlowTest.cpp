@@ -32,8 +32,7 @@ const std::vector<Transition>& Transitions() {
       {"OfferRevive", [](EndOfRunFlow& f) { return f.OfferRevive(); }},
       {"ShowSummary", [](EndOfRunFlow& f) { return f.ShowSummary(false); }},
       {"TakeRevive", [](EndOfRunFlow& f) { return f.TakeRevive(); }},
-      {"ReviveVideoClosed(paid)", [](EndOfRunFlow& f) { return f.ReviveVideoClosed(true); }},
-      {"ReviveVideoClosed(not paid)", [](EndOfRunFlow& f) { return f.ReviveVideoClosed(false); }},
+      {"Revive", [](EndOfRunFlow& f) { return f.Revive(); }},
       {"GoOn", [](EndOfRunFlow& f) { return f.GoOn(); }},
       {"TakeDoubling", [](EndOfRunFlow& f) { return f.TakeDoubling(); }},
       {"DoublingVideoClosed", [](EndOfRunFlow& f) { return f.DoublingVideoClosed(); }},
@@ -59,11 +58,10 @@ TEST(EndOfRunFlow, EveryTransitionFromEveryState) {
       {{"OfferRevive", State::HudClosing}, State::ReviveOffer},
       {{"ShowSummary", State::HudClosing}, State::GemSummary},
       {{"ShowSummary", State::ReviveOffer}, State::GemSummary},
-      {{"ShowSummary", State::ReviveVideo}, State::GemSummary},  // its screen left, the video silent
+      {{"ShowSummary", State::ReviveVideo}, State::GemSummary},  // closed unpaid, or the video silent
       {{"TakeRevive", State::ReviveOffer}, State::ReviveVideo},
       {{"TakeRevive", State::ReviveVideo}, State::ReviveVideo},  // asked for again
-      {{"ReviveVideoClosed(paid)", State::ReviveVideo}, State::Revived},
-      {{"ReviveVideoClosed(not paid)", State::ReviveVideo}, State::Reloading},
+      {{"Revive", State::ReviveVideo}, State::Revived},
       {{"GoOn", State::Revived}, State::Running},
       {{"TakeDoubling", State::GemSummary}, State::DoublingVideo},
       {{"DoublingVideoClosed", State::DoublingVideo}, State::GemSummary},
@@ -117,7 +115,7 @@ TEST(EndOfRunFlow, ScreenClosesLeadWhereTheFlowStands) {
          f.Crash(true);
          f.OfferRevive();
          f.TakeRevive();
-         f.ReviveVideoClosed(true);
+         f.Revive();
        },
        Step::Nothing, Step::GoOn, false, true},
       {"summary, level not won",
@@ -144,7 +142,7 @@ TEST(EndOfRunFlow, ScreenClosesLeadWhereTheFlowStands) {
          f.Crash(true);
          f.OfferRevive();
          f.TakeRevive();
-         f.ReviveVideoClosed(true);
+         f.Revive();
          f.GoOn();
          f.Crash(false);
        },

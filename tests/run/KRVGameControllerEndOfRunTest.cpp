@@ -87,18 +87,29 @@ TEST_F(EndOfRun, ARewardedReviveGoesOnAndTheSecondDeathOffersNoMore) {
   EXPECT_EQ(economy()->GetCurrentLevelMiles(), 7);
 }
 
-TEST_F(EndOfRun, AReviveVideoClosedEarlyReloadsAtOnceAndBanksNothing) {
+// A revive video closed before it pays out declines the revive: the run is summed up and its
+// gems and distance are banked, as after no thanks.
+TEST_F(EndOfRun, AReviveVideoClosedEarlyCountsAsDecliningAndTheRunIsBanked) {
   settings.SetInt("_totalGems", 40);
   settings.SetInt("_totalMiles", 100);
+  settings.SetInt("_level", 3);  // 40 to go: no level-up in this run
   Launch();
   WaitForVideo();
   Run(6, 4);
   int loadsBefore = loads();
   ASSERT_TRUE(Press("Canvas/GameOver/Revive/ButtonRevive"));
   ASSERT_TRUE(FinishVideo(false));
+  Seconds(0.5f);
+  EXPECT_EQ(loads(), loadsBefore) << "the run is not thrown away";
+  EXPECT_EQ(gc()->secondChanceCounter, 0);
+  EXPECT_EQ(TextAt("Canvas/GameOver/Title"), "Game Over");
+  EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "6");
+  EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Gems/Text"), "4");
+  EXPECT_FALSE(Shown("Canvas/GameOver/Revive"));
+  EXPECT_EQ(settings.GetInt("_totalMiles", -1), 106);
+  LeaveGameOver();
+  EXPECT_EQ(settings.GetInt("_totalGems", -1), 44) << "banked once";
   EXPECT_EQ(loads(), loadsBefore + 1);
-  EXPECT_EQ(settings.GetInt("_totalGems", -1), 40);
-  EXPECT_EQ(settings.GetInt("_totalMiles", -1), 100);
   EXPECT_TRUE(Shown("Canvas/MainMenu"));
 }
 

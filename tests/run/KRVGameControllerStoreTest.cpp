@@ -34,7 +34,7 @@ TEST_F(StoreFlow, OpeningRendersEveryCardFromTheCatalogue) {
   EXPECT_EQ(flags(1), "false,true,false,false");   // 100
   EXPECT_EQ(flags(2), "false,true,false,false");   // 250: exactly the balance
   EXPECT_EQ(flags(4), "false,false,false,false");  // 400
-  EXPECT_EQ(options[0].Entries().front().first, "isBought");
+  EXPECT_EQ(options[0].entries().front().first, "isBought");
   EXPECT_TRUE(gc()->store->GetItems()[0]->isSelected);
 }
 
@@ -101,7 +101,7 @@ TEST_F(StoreFlow, ClosingWithoutAChangeFliesTheSamePlaneAfresh) {
   Engine::Weak<Engine::GameObject> before(gc()->storeFlow.currentPlane);  // the old plane may be freed by now
   ASSERT_TRUE(before);
   ASSERT_TRUE(Press("Store/CloseButton"));
-  EXPECT_TRUE(!before || before->IsDestroyed() || Engine::Ui::FindByPath(*world, before->Path()) != before.get());
+  EXPECT_TRUE(!before || before->isDestroyed() || Engine::Ui::FindByPath(*world, before->Path()) != before.get());
   EXPECT_NE(gc()->storeFlow.currentPlane, before.get());
   EXPECT_EQ(gc()->storeFlow.currentPlane->name(), "Plane0(Clone)");
 }

@@ -107,7 +107,7 @@ struct TestRun {
   [[nodiscard]] std::vector<Engine::GameObject*> Rings() const {
     std::vector<Engine::GameObject*> out;
     for (auto* r : world->roots())
-      if (r->name() == "Ring(Clone)" && !r->IsDestroyed()) out.push_back(r);
+      if (r->name() == "Ring(Clone)" && !r->isDestroyed()) out.push_back(r);
     return out;
   }
   [[nodiscard]] float RigRoll() const {

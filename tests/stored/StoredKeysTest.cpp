@@ -73,7 +73,7 @@ TEST(StoredKeys, EveryKeyASessionStoresIsInTheTableAsItsType) {
   }
 
   std::set<std::string> stored;
-  for (const auto& [key, value] : store->Values()) {
+  for (const auto& [key, value] : store->values()) {
     stored.insert(key);
     const auto* entry = Find(key);
     if (!entry) {

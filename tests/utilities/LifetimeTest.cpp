@@ -24,7 +24,7 @@ TEST(RemoveAfterTime, DefaultsRemoveTheObjectTenSecondsAfterItStarts) {
   World world;
   GameObject* go = world.CreateObject("Spark");
   go->AddComponent<KRVRemoveAfterTime>();
-  auto alive = go->AliveToken();
+  auto alive = go->aliveToken();
   world.StepFrames(79, 0.125f);  // the component starts in the first frame, at 0.125 s
   EXPECT_FALSE(alive.expired());
   world.Step(0.125f);
@@ -40,7 +40,7 @@ TEST(RemoveAfterTime, TheClosingClipEndsWhenTheObjectGoes) {
   player->AddClip(Fade(2), "Fade");  // already there: not added again
   auto* remove = go->AddComponent<KRVRemoveAfterTime>();
   remove->removeAnimation = Fade(2);
-  auto alive = go->AliveToken();
+  auto alive = go->aliveToken();
   world.Step(0.125f);
   EXPECT_FLOAT_EQ(remove->removeAfterTime, 8);
   EXPECT_EQ(player->ClipCount(), 1u);
@@ -100,7 +100,7 @@ struct Distance : testing::Test {
     auto* d = go->AddComponent<KRVDestroyAfterDistance>();
     d->destroyAfterDistance = distance;
     d->checkTime = checkTime;
-    return go->AliveToken();
+    return go->aliveToken();
   }
 };
 }  // namespace

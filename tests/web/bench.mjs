@@ -4,9 +4,11 @@
 // on 127.0.0.1 (median of N cold loads, with the medians of the start's marks: the module's
 // response, its instance, the module's main, the game built, the renderer ready), the same from
 // the kept files with the network off (N starts in one profile after a visit that installed the
-// service worker), and during a run flown by the autopilot the median time between displayed
-// frames and the median main-thread work per frame. Prints one JSON object. Not a test: figures
-// depend on the machine.
+// service worker), each beside the moment that frame reached the screen (the compositor's next
+// frame, from the screencast) and, cold, when the loading overlay had faded out; and during a run
+// flown by the autopilot the frames drawn per second over the whole window, the 50th and 95th
+// percentiles of the times between them, and the median main-thread work per frame. Prints one
+// JSON object. Not a test: figures depend on the machine.
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -42,8 +44,33 @@ const totalGzip = sizes['korvanta.wasm'].gzipBytes + sizes['korvanta.js'].gzipBy
 const brotli = [sizes['korvanta.wasm'].brotliBytes, sizes['korvanta.js'].brotliBytes];
 const totalBrotli = brotli.includes(null) ? null : brotli[0] + brotli[1];
 
+// When the first frame reaches the screen: the compositor's frames, as the DevTools protocol's
+// screencast hands them out (each with the wall-clock time it was drawn), from before the
+// navigation until a little after the module's first frame. The first one drawn after that
+// frame was handed to WebGL is the first picture of the game on the screen (the overlay starts
+// to fade over it then); `overlayGoneMs` is when the overlay has faded out completely.
+async function watchScreen(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const frames = [];
+  cdp.on('Page.screencastFrame', (f) => {
+    frames.push(f.metadata.timestamp * 1000);
+    cdp.send('Page.screencastFrameAck', { sessionId: f.sessionId }).catch(() => {});
+  });
+  await cdp.send('Page.startScreencast', { format: 'jpeg', quality: 10, maxWidth: 195, maxHeight: 422, everyNthFrame: 1 });
+  return {
+    async onScreenAfter(page, sinceNavigationMs) {
+      const origin = await page.evaluate(() => performance.timeOrigin);
+      await cdp.send('Page.stopScreencast').catch(() => {});
+      const t = frames.map((x) => x - origin).find((x) => x >= sinceNavigationMs);
+      return t === undefined ? NaN : t;
+    },
+  };
+}
+
 // Cold loads: a new browser profile each time, so nothing comes from a cache.
 const firstFrames = [];
+const onScreen = [];
+const overlayGone = [];
 // The loader's and the module's marks: the module's response, its instance, the start of main,
 // the game built, the renderer ready.
 const STAGES = ['response', 'instantiated', 'main', 'game-built', 'renderer-ready'];
@@ -51,9 +78,17 @@ const stages = Object.fromEntries(STAGES.map((s) => [s, []]));
 for (let i = 0; i < loads; ++i) {
   const env = await launch();
   try {
-    const page = await openGame(env);
+    const page = await env.context.newPage();
+    const screen = await watchScreen(page);
+    await openGame(env, { page });
     const st = await waitForState(page, (s) => s.firstFrameMs > 0, 'the first frame', 60000);
     firstFrames.push(st.firstFrameMs);
+    await page.waitForFunction(() => document.getElementById('overlay').hidden, null, { timeout: 10000 });
+    overlayGone.push(await page.evaluate(() => {
+      const e = performance.getEntriesByName('korvanta-overlay-gone')[0];
+      return e ? e.startTime : NaN;
+    }));
+    onScreen.push(await screen.onScreenAfter(page, st.firstFrameMs));
     const marks = await page.evaluate(() => Object.fromEntries(
       performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
     for (const s of STAGES) stages[s].push(marks[`korvanta-${s}`]);
@@ -65,6 +100,7 @@ for (let i = 0; i < loads; ++i) {
 // Starts from the kept files with the network off: one visit installs the service worker, then
 // each start is a new window of the same profile, offline.
 const offline = [];
+const offlineOnScreen = [];
 if (existsSync(path.join(siteDir, 'sw.js'))) {
   const env = await launch();
   try {
@@ -74,10 +110,13 @@ if (existsSync(path.join(siteDir, 'sw.js'))) {
     await page.close();
     await env.context.setOffline(true);
     for (let i = 0; i < loads; ++i) {
-      const again = await openGame(env);
+      const again = await env.context.newPage();
+      const screen = await watchScreen(again);
+      await openGame(env, { page: again });
       const st = await waitForState(again, (s) => s.firstFrameMs > 0, 'the first frame offline', 60000);
       if (!(await again.evaluate(() => !!navigator.serviceWorker.controller))) throw new Error('not served by the worker');
       offline.push(st.firstFrameMs);
+      offlineOnScreen.push(await screen.onScreenAfter(again, st.firstFrameMs));
       await again.close();
     }
   } finally {
@@ -91,23 +130,30 @@ let run;
 try {
   const page = await openGame(env, { query: 'autopilot=0.95&seed=1' });
   await waitForState(page, (s) => s.running && s.score >= 1, 'a run under way', 120000);
-  const intervals = await page.evaluate((ms) => new Promise((resolve) => {
+  // The game's own count of frames drawn over the whole window, and the times between them: a
+  // median alone hides a page that alternates between one and two display refreshes a frame.
+  const before = await state(page);
+  const { intervals, windowMs } = await page.evaluate((ms) => new Promise((resolve) => {
     const times = [];
     const tick = (t) => {
       times.push(t);
       if (t - times[0] < ms) requestAnimationFrame(tick);
-      else resolve(times.slice(1).map((v, i) => v - times[i]));
+      else resolve({ intervals: times.slice(1).map((v, i) => v - times[i]), windowMs: t - times[0] });
     };
     requestAnimationFrame(tick);
   }), seconds * 1000);
   const st = await state(page);
+  const sorted = [...intervals].sort((a, b) => a - b);
+  const drawn = st.frame - before.frame;
   run = {
     seconds,
-    frames: intervals.length,
+    frames: drawn,
+    framesPerSecond: round(drawn / (windowMs / 1000), 1),
+    meanFrameMs: round(windowMs / drawn, 2),
     stillRunning: st.running,
     score: st.score,
-    medianFrameMs: round(median(intervals), 2),
-    p95FrameMs: round([...intervals].sort((a, b) => a - b)[Math.floor(intervals.length * 0.95)], 2),
+    p50FrameMs: round(median(intervals), 2),
+    p95FrameMs: round(sorted[Math.floor(sorted.length * 0.95)], 2),
     medianWorkMs: round(median(st.frameWorkMs), 2),
     drawCalls: st.drawCalls,
     canvas: `${st.width}x${st.height}`,
@@ -122,7 +168,10 @@ console.log(JSON.stringify({
   totalGzipBytes: totalGzip,
   totalBrotliBytes: totalBrotli,
   firstFrameMs: { median: round(median(firstFrames)), all: firstFrames.map((x) => round(x)) },
+  firstOnScreenMs: { median: round(median(onScreen)), all: onScreen.map((x) => round(x)) },
+  overlayGoneMs: { median: round(median(overlayGone)), all: overlayGone.map((x) => round(x)) },
   offlineFirstFrameMs: { median: round(median(offline)), all: offline.map((x) => round(x)) },
+  offlineFirstOnScreenMs: { median: round(median(offlineOnScreen)), all: offlineOnScreen.map((x) => round(x)) },
   stagesMs: Object.fromEntries(STAGES.map((s) => [s, round(median(stages[s].filter((x) => x !== undefined)))])),
   run,
 }, null, 2));

@@ -65,6 +65,7 @@ std::vector<StoreCardData> StoreCards() {
 
 std::vector<StoreItem> CatalogueItems() {
   std::vector<StoreItem> items;
+  items.reserve(kPlaneCount);
   for (int i = 0; i < kPlaneCount; ++i)
     items.emplace_back(std::to_string(i), kPlanes[i].price, kPlanes[i].watchAd, IsChallenge(kPlanes[i]));
   return items;

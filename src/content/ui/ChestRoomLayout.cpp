@@ -23,8 +23,8 @@ constexpr float kChest = 96, kGap = 12;
 
 void BuildPick(World& w, GameObject* picks, int index) {
   auto* go = Group(w, picks, "Pick" + std::to_string(index + 1));
-  TopLeft(go, static_cast<float>(index % 3) * (kChest + kGap), static_cast<float>(index / 3) * (kChest + kGap), kChest,
-          kChest);
+  const int column = index % 3, row = index / 3;  // three chests a row
+  TopLeft(go, static_cast<float>(column) * (kChest + kGap), static_cast<float>(row) * (kChest + kGap), kChest, kChest);
   auto* button = Panel(w, go, "Button", {0.62f, 0.38f, 0.18f, 1}, "chest", true);
   button->AddComponent<Engine::Ui::Button>();
   FillParent(button);

@@ -31,7 +31,7 @@ Atlas::Region Atlas::Allocate(int w, int h) {
 void Atlas::Write(const Region& r, const uint8_t* src, int stride) {
   if (!r.valid()) return;
   for (int y = 0; y < r.h; ++y)
-    std::memcpy(&pixels_[static_cast<size_t>((r.y + y) * size_ + r.x)], src + static_cast<size_t>(y * stride),
+    std::memcpy(&pixels_[static_cast<size_t>(r.y + y) * size_ + r.x], src + static_cast<size_t>(y) * stride,
                 static_cast<size_t>(r.w));
   if (dirtyY1_ <= dirtyY0_) {
     dirtyY0_ = r.y;

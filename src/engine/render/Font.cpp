@@ -117,11 +117,10 @@ std::vector<Font::Field> Font::Fields() const {
   const int size = atlas_.size();
   for (const Made& m : made_) {
     Field f{m.key, m.region.w, m.region.h, m.xoff, m.yoff, {}};
-    f.pixels.resize(static_cast<size_t>(f.w * f.h));
+    f.pixels.resize(static_cast<size_t>(f.w) * f.h);
     for (int y = 0; y < f.h; ++y)
-      std::memcpy(&f.pixels[static_cast<size_t>(y * f.w)],
-                  atlas_.pixels() + static_cast<size_t>((m.region.y + y) * size + m.region.x),
-                  static_cast<size_t>(f.w));
+      std::memcpy(&f.pixels[static_cast<size_t>(y) * f.w],
+                  atlas_.pixels() + static_cast<size_t>(m.region.y + y) * size + m.region.x, static_cast<size_t>(f.w));
     out.push_back(std::move(f));
   }
   return out;

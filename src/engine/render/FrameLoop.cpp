@@ -25,7 +25,7 @@ void FrameLoop::Resize(int w, int h) {
   if (width_ > 0 && height_ > 0) Ui::Screen::SetSize(width_, height_);
 }
 
-int FrameLoop::SwapInterval() const { return std::max(0, world_.time().vSyncCount); }
+int FrameLoop::swapInterval() const { return std::max(0, world_.time().vSyncCount); }
 
 void FrameLoop::UpdateAndDraw(double now) {
   double dt = last_ < 0 ? 1.0 / 60 : now - last_;
@@ -43,7 +43,7 @@ void FrameLoop::UpdateAndDraw(double now) {
   }
 
   const int target = world_.time().targetFrameRate;
-  if (SwapInterval() == 0 && target > 0) {
+  if (swapInterval() == 0 && target > 0) {
     double period = 1.0 / target;
     // Keep a steady cadence; after a stall start afresh rather than rushing to catch up.
     nextFrame_ = (nextFrame_ <= 0 || now - nextFrame_ > period) ? now + period : nextFrame_ + period;

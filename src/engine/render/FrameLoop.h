@@ -52,9 +52,9 @@ class FrameLoop {
 
   // When the display does not pace frames (vertical sync off) and the game asks for a frame
   // rate, the time at which the next frame should start; 0 when there is nothing to wait for.
-  [[nodiscard]] double NextFrameTime() const { return nextFrame_; }
+  [[nodiscard]] double nextFrameTime() const { return nextFrame_; }
   // The swap interval the game asks for (0 = vertical sync off).
-  [[nodiscard]] int SwapInterval() const;
+  [[nodiscard]] int swapInterval() const;
 
   [[nodiscard]] double lastFrameSeconds() const { return lastDt_; }
   [[nodiscard]] int width() const { return width_; }

@@ -123,8 +123,8 @@ int Winding(const std::vector<const Crossing*>& row, float x, float y) {
     const Crossing& c = *piece;
     if (!(x > c.left)) continue;
     if (!c.curve) {
-      float x_inter = (y - c.y0) / (c.y1 - c.y0) * (c.x1 - c.x0) + c.x0;
-      if (x_inter < x) winding += (c.y0 < c.y1) ? 1 : -1;
+      float xInter = (y - c.y0) / (c.y1 - c.y0) * (c.x1 - c.x0) + c.x0;
+      if (xInter < x) winding += (c.y0 < c.y1) ? 1 : -1;
       continue;
     }
     float orig[2] = {x, y}, ray[2] = {1, 0};
@@ -214,7 +214,7 @@ GlyphField MakeGlyphField(const stbtt_fontinfo& info, int glyph, float scale, in
       if (Winding(crossed, sx / sxScale, gy) == 0) dist = -dist;  // outside
       float val = onEdge + perPixel * dist;
       val = val < 0 ? 0 : (val > 255 ? 255 : val);
-      field.pixels[static_cast<size_t>((y - iy0) * field.w + (x - ix0))] = static_cast<uint8_t>(val);
+      field.pixels[static_cast<size_t>(y - iy0) * field.w + (x - ix0)] = static_cast<uint8_t>(val);
     }
   }
   return field;

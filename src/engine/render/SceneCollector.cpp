@@ -90,7 +90,7 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
 
   // Canvases are the UI painter's, 3D models inside them too.
   for (auto* root : std::vector<GameObject*>(world.roots()))
-    if (root->activeInHierarchy() && !root->IsDestroyed() && !root->GetComponent<Ui::Canvas>())
+    if (root->activeInHierarchy() && !root->isDestroyed() && !root->GetComponent<Ui::Canvas>())
       Visit(root, glm::mat4(1.0f), out);
 
   // Opaque: grouped by state so that each group is one call. Transparent: far to near.
@@ -170,7 +170,7 @@ void SceneCollector::Visit(GameObject* go, const glm::mat4& parent, DrawList& ou
   size_t particlesFrom = transparent_.size();
   for (auto& up : go->components()) {
     Component* c = up.get();
-    if (c->IsDestroyed()) continue;
+    if (c->isDestroyed()) continue;
     if (auto* f = dynamic_cast<MeshFilter*>(c)) {
       filter = f;
     } else if (auto* r = dynamic_cast<Renderer*>(c)) {
@@ -214,7 +214,7 @@ void SceneCollector::Visit(GameObject* go, const glm::mat4& parent, DrawList& ou
     if (transparent_[i].kind == Item::ParticleItem) transparent_[i].renderer = anyRenderer;
   if (filter && meshRenderer && meshRenderer->enabled()) AddMesh(go, m, meshRenderer, filter, out);
   for (auto* child : go->children())
-    if (child->activeInHierarchy() && !child->IsDestroyed()) Visit(child, m, out);
+    if (child->activeInHierarchy() && !child->isDestroyed()) Visit(child, m, out);
 }
 
 void SceneCollector::AddMesh(GameObject*, const glm::mat4& m, MeshRenderer* r, MeshFilter* f, DrawList& out) {

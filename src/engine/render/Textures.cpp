@@ -9,18 +9,18 @@ namespace Engine::Gfx {
 
 namespace {
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Fills a square texture from a function of the texel centre in 0..1, giving (grey, alpha).
 TextureImage Square(int size, bool repeat, const std::function<std::pair<float, float>(float, float)>& f) {
   TextureImage img;
   img.width = img.height = size;
   img.repeat = repeat;
-  img.rgba.resize(static_cast<size_t>(size * size * 4));
+  img.rgba.resize(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       auto [g, a] = f((x + 0.5f) / size, (y + 0.5f) / size);
-      uint8_t* p = &img.rgba[static_cast<size_t>((y * size + x) * 4)];
+      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * size + x) * 4];
       p[0] = p[1] = p[2] = Byte(g);
       p[3] = Byte(a);
     }

@@ -63,7 +63,7 @@ void UiPainter::PaintCanvases(const World& world) {
       Text(rect, txt->text, txt->fontSize * scale, c, txt->bold, h, va, rim);
     }
     for (GameObject* child : go->children())
-      if (child->activeInHierarchy() && !child->IsDestroyed() && !child->GetComponent<Ui::RectTransform>())
+      if (child->activeInHierarchy() && !child->isDestroyed() && !child->GetComponent<Ui::RectTransform>())
         Model(child, rect, v.groupAlpha, go->transform().localRotation());
   }
 }
@@ -76,7 +76,7 @@ void CollectMeshes(GameObject* go, const glm::mat4& parent, std::vector<std::pai
   m = glm::scale(m, t.localScale());
   if (go->GetComponent<MeshFilter>() && go->GetComponent<MeshRenderer>()) out.emplace_back(m, go);
   for (GameObject* ch : go->children())
-    if (ch->activeInHierarchy() && !ch->IsDestroyed()) CollectMeshes(ch, m, out);
+    if (ch->activeInHierarchy() && !ch->isDestroyed()) CollectMeshes(ch, m, out);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ UiShapes::UiShapes(Atlas& atlas) : atlas_(atlas) {
     for (int col = 0; col < t; ++col) {
       P p{col + 0.5f - c, row + 0.5f - c};
       float d = Box(p, {0, 0}, {h - kCorner, h - kCorner}) - kCorner;
-      rp[static_cast<size_t>(row * t + col)] = Encode(d);
+      rp[static_cast<size_t>(row) * t + col] = Encode(d);
     }
   Shape s;
   s.region = atlas_.Allocate(t, t);
@@ -149,7 +149,7 @@ const UiShapes::Shape* UiShapes::Draw(const std::string& name, const Ui::ShapeOu
   for (int row = 0; row < kTile; ++row)
     for (int col = 0; col < kTile; ++col) {
       P p{(col + 0.5f - kPad) / half - 1, 1 - (row + 0.5f - kPad) / half};
-      px[static_cast<size_t>(row * kTile + col)] = Encode(sdf(p) * half);
+      px[static_cast<size_t>(row) * kTile + col] = Encode(sdf(p) * half);
     }
   atlas_.Write(s.region, px.data(), kTile);
   atlas_.Uv(s.region, s.u0, s.v0, s.u1, s.v1);

@@ -48,19 +48,19 @@ struct AdNotifications {
   EventOf<bool> rewardedAvailabilityChanged;
   Event rewardedStarted;
   Event rewardedEnded;
-  EventOf<AdPlacement> rewardedRewarded;
-  EventOf<AdError> rewardedShowFailed;
+  EventOf<const AdPlacement&> rewardedRewarded;
+  EventOf<const AdError&> rewardedShowFailed;
   // Interstitials.
   Event interstitialReady;
-  EventOf<AdError> interstitialLoadFailed;
+  EventOf<const AdError&> interstitialLoadFailed;
   Event interstitialShowSucceeded;
-  EventOf<AdError> interstitialShowFailed;
+  EventOf<const AdError&> interstitialShowFailed;
   Event interstitialClicked;
   Event interstitialOpened;
   Event interstitialClosed;
   // The banner.
   Event bannerLoaded;
-  EventOf<AdError> bannerLoadFailed;
+  EventOf<const AdError&> bannerLoadFailed;
   Event bannerClicked;
   Event bannerScreenPresented;
   Event bannerScreenDismissed;

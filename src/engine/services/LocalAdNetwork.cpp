@@ -124,7 +124,7 @@ void LocalAdNetwork::SetRewardedAvailable(bool available) {
 }
 
 void LocalAdNetwork::LoadInterstitial() {
-  if (!KeyUsable()) {
+  if (!keyUsable()) {
     AdError e = initialized_ ? AdError{AdErrorCode::InvalidAppKey, "the app key is not valid"}
                              : AdError{AdErrorCode::NotInitialised, "the network is not initialised"};
     ++counters_.loadFailures;
@@ -139,7 +139,7 @@ void LocalAdNetwork::LoadInterstitial() {
 bool LocalAdNetwork::IsInterstitialReady() { return interstitial_.state == LoadState::Ready; }
 
 void LocalAdNetwork::ShowInterstitial() {
-  auto fail = [this](AdError e) {
+  auto fail = [this](const AdError& e) {
     ++counters_.showFailures;
     Report([this, e] { notifications.interstitialShowFailed.Invoke(e); });
   };
@@ -159,7 +159,7 @@ void LocalAdNetwork::ShowInterstitial() {
 
 void LocalAdNetwork::LoadBanner(BannerSize size, BannerPosition) {
   // Only the bottom of the screen is drawn; a top banner would cover the top panel.
-  if (!KeyUsable()) {
+  if (!keyUsable()) {
     AdError e = initialized_ ? AdError{AdErrorCode::InvalidAppKey, "the app key is not valid"}
                              : AdError{AdErrorCode::NotInitialised, "the network is not initialised"};
     ++counters_.loadFailures;
@@ -179,7 +179,7 @@ void LocalAdNetwork::HideBanner() { bannerVisible_ = false; }
 bool LocalAdNetwork::IsRewardedVideoAvailable() { return rewardedAvailable_; }
 
 void LocalAdNetwork::ShowRewardedVideo(const std::string& placementName) {
-  auto fail = [this](AdError e) {
+  auto fail = [this](const AdError& e) {
     ++counters_.showFailures;
     Report([this, e] { notifications.rewardedShowFailed.Invoke(e); });
   };

@@ -82,7 +82,7 @@ class LocalAdNetwork : public AdNetwork {
   LocalAdSettings settings;  // may be changed at any time; loads in flight keep their draw
   [[nodiscard]] bool initialized() const { return initialized_; }
   // Initialised with a usable key: advertisements can come at all.
-  [[nodiscard]] bool servesAds() const { return KeyUsable(); }
+  [[nodiscard]] bool servesAds() const { return keyUsable(); }
   [[nodiscard]] bool paused() const { return paused_; }
 
   struct Counters {
@@ -105,7 +105,7 @@ class LocalAdNetwork : public AdNetwork {
   void ShowScreen(Screen screen);  // the only way screen_ changes: it holds the game's time
   void EndScreen(bool reportClose);
   void Tick(float seconds);
-  [[nodiscard]] bool KeyUsable() const { return initialized_ && keyValid_; }
+  [[nodiscard]] bool keyUsable() const { return initialized_ && keyValid_; }
 
   Random random_;
   bool initialized_ = false;

@@ -300,19 +300,24 @@ SqliteSettings::SqliteSettings(std::string path, Options options)
 }
 
 SqliteSettings::~SqliteSettings() {
-  if (!unsaved_.empty() && !foreign_) {
-    // A last try, waiting for a lock as at start: what is not written now is lost.
-    closing_ = true;
-    if (!db_) Open(false);
-    std::string why = openWhy_;
-    if (!WriteNow(why)) {
-      Report(std::to_string(unsaved_.size()) + " settings changed in this session could not be saved to " + shown_ +
-             " (" + why + ")" + (hasRead() ? "" : "; the file was left as it was"));
-    } else if (failing_) {
-      Report("settings are saved again to " + shown_);
+  // Nothing may leave a destructor: should building a message run out of memory, the rest is given
+  // up (the connection still closes with db_).
+  try {
+    if (!unsaved_.empty() && !foreign_) {
+      // A last try, waiting for a lock as at start: what is not written now is lost.
+      closing_ = true;
+      if (!db_) Open(false);
+      std::string why = openWhy_;
+      if (!WriteNow(why)) {
+        Report(std::to_string(unsaved_.size()) + " settings changed in this session could not be saved to " + shown_ +
+               " (" + why + ")" + (hasRead() ? "" : "; the file was left as it was"));
+      } else if (failing_) {
+        Report("settings are saved again to " + shown_);
+      }
     }
+    if (db_) db_->LeaveInRollbackMode();
+  } catch (...) {
   }
-  if (db_) db_->LeaveInRollbackMode();
 }
 
 std::string SqliteSettings::DefaultPath() {
@@ -376,7 +381,7 @@ void SqliteSettings::Open(bool atStart) {
     if (verdict == Verdict::Ok) {
       sqlite3_busy_timeout(db->handle, kWriteBusyMs);
       // Rows salvaged from a damaged file go into the new one.
-      for (auto& [key, value] : salvaged.Values())
+      for (auto& [key, value] : salvaged.values())
         if (!rows.Find(key)) rows.Put(key, &value);
       const bool lateFirstRead = !atStart && !hasRead();
       Loaded(rows, atStart);
@@ -392,7 +397,7 @@ void SqliteSettings::Open(bool atStart) {
     db.reset();
     if (verdict == Verdict::Damaged && attempt == 0) {
       salvaged = std::move(rows);
-      if (MoveAside(why, salvaged.Values().size())) {
+      if (MoveAside(why, salvaged.values().size())) {
         replaced = true;
         continue;
       }

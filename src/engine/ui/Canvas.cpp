@@ -10,7 +10,7 @@ namespace Engine::Ui {
 
 namespace {
 void Collect(GameObject* go, std::vector<Canvas*>& out) {
-  if (!go->activeInHierarchy() || go->IsDestroyed()) return;
+  if (!go->activeInHierarchy() || go->isDestroyed()) return;
   if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) {
     out.push_back(c);
     return;  // nested canvases are drawn as part of this one

@@ -16,7 +16,7 @@ template <class Handler>
 Handler* HandlerOn(GameObject* go) {
   if (!go) return nullptr;
   for (auto& c : go->components())
-    if (!c->IsDestroyed() && c->isActiveAndEnabled())
+    if (!c->isDestroyed() && c->isActiveAndEnabled())
       if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
   return nullptr;
 }
@@ -75,7 +75,7 @@ void EventSystem::ReceivePointerEvents(std::vector<PointerEvent>& events) {
         Cancel();
         break;
     }
-    if (IsDestroyed()) return;
+    if (isDestroyed()) return;
   }
 }
 
@@ -156,7 +156,7 @@ void EventSystem::Cancel() {
 void EventSystem::Up(Vec2 p) {
   if (!pressed_) return;
   if (p != last_) Move(p);
-  if (IsDestroyed() || !pressed_) return;
+  if (isDestroyed() || !pressed_) return;
   pressed_ = false;
   data_.position = p;
   GameObject* hit = RaycastAt(world(), p.x, p.y);

@@ -36,7 +36,7 @@ GroupState Apply(GroupState s, const GameObject* go) {
 
 void Visit(GameObject* go, const Rect& parentRect, GroupState groups, int canvasIndex, bool isRoot,
            std::vector<ElementVisit>& out) {
-  if (!go->activeInHierarchy() || go->IsDestroyed()) return;
+  if (!go->activeInHierarchy() || go->isDestroyed()) return;
   Rect r = parentRect;
   auto* rt = go->GetComponent<RectTransform>();
   if (!isRoot && rt && !go->GetComponent<Canvas>()) r = rt->RectIn(parentRect);
@@ -163,7 +163,7 @@ GameObject* FindByPath(const World& world, std::string_view path) {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   for (auto* r : world.roots()) {
-    if (r->IsDestroyed() || r->name() != first) continue;
+    if (r->isDestroyed() || r->name() != first) continue;
     if (slash == std::string_view::npos) return r;
     if (auto* f = r->Find(path.substr(slash + 1))) return f;
   }
@@ -171,7 +171,7 @@ GameObject* FindByPath(const World& world, std::string_view path) {
 }
 
 bool IsShownElement(const GameObject* go) {
-  if (!go || !go->activeInHierarchy() || go->IsDestroyed()) return false;
+  if (!go || !go->activeInHierarchy() || go->isDestroyed()) return false;
   auto* rt = go->GetComponent<RectTransform>();
   return rt && rt->canvas() != nullptr;
 }

@@ -93,6 +93,7 @@ TEST(GameSounds, NoSceneSynthesisesAClipUntilTheMixNeedsIt) {
   std::vector<Engine::AudioClipPtr> clips = {S::Music(), S::Pickup(), S::LoadLevel()};
   for (const auto& [name, clip] : SoundTest::Effects()) clips.push_back(clip);
   std::vector<size_t> promised;
+  promised.reserve(clips.size());
   for (const auto& clip : clips) promised.push_back(clip->frames());
   EXPECT_EQ(Engine::AudioClip::RenderCount(), renders);
 

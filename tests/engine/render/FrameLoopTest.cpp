@@ -130,18 +130,18 @@ TEST_F(FrameLoopTest, TheAutopilotPlaysBeforeEachStepButNotWhilePaused) {
 TEST_F(FrameLoopTest, PacesFramesToTheTargetWhenVerticalSyncIsOff) {
   world.time().vSyncCount = 0;
   world.time().targetFrameRate = 50;
-  EXPECT_EQ(loop.SwapInterval(), 0);
+  EXPECT_EQ(loop.swapInterval(), 0);
   loop.UpdateAndDraw(1.0);
-  EXPECT_DOUBLE_EQ(loop.NextFrameTime(), 1.02);
+  EXPECT_DOUBLE_EQ(loop.nextFrameTime(), 1.02);
   loop.UpdateAndDraw(1.021);  // a little late: the cadence holds
-  EXPECT_DOUBLE_EQ(loop.NextFrameTime(), 1.04);
+  EXPECT_DOUBLE_EQ(loop.nextFrameTime(), 1.04);
   loop.UpdateAndDraw(3.0);  // after a stall the cadence starts afresh instead of rushing
-  EXPECT_DOUBLE_EQ(loop.NextFrameTime(), 3.02);
+  EXPECT_DOUBLE_EQ(loop.nextFrameTime(), 3.02);
 
   world.time().vSyncCount = 1;  // the display paces the frames
   loop.UpdateAndDraw(3.02);
-  EXPECT_EQ(loop.NextFrameTime(), 0);
-  EXPECT_EQ(loop.SwapInterval(), 1);
+  EXPECT_EQ(loop.nextFrameTime(), 0);
+  EXPECT_EQ(loop.swapInterval(), 1);
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ struct AdRecorder {
     auto on = [this](Engine::Event& e, const char* name) {
       e.AddUnownedListener([this, name] { seen.push_back(name); });
     };
-    auto onError = [this](Engine::EventOf<Engine::AdError>& e, const char* name) {
-      e.AddUnownedListener(
-          [this, name](Engine::AdError err) { seen.push_back(std::string(name) + ":" + std::to_string(err.code)); });
+    auto onError = [this](Engine::EventOf<const Engine::AdError&>& e, const char* name) {
+      e.AddUnownedListener([this, name](const Engine::AdError& err) {
+        seen.push_back(std::string(name) + ":" + std::to_string(err.code));
+      });
     };
     on(n.rewardedOpened, "rOpened");
     on(n.rewardedClosed, "rClosed");
@@ -22,7 +23,8 @@ struct AdRecorder {
         [this](bool a) { seen.push_back(a ? "rAvailable" : "rUnavailable"); });
     on(n.rewardedStarted, "rStarted");
     on(n.rewardedEnded, "rEnded");
-    n.rewardedRewarded.AddUnownedListener([this](Engine::AdPlacement p) { seen.push_back("rRewarded:" + p.name); });
+    n.rewardedRewarded.AddUnownedListener(
+        [this](const Engine::AdPlacement& p) { seen.push_back("rRewarded:" + p.name); });
     onError(n.rewardedShowFailed, "rShowFailed");
     on(n.interstitialReady, "iReady");
     onError(n.interstitialLoadFailed, "iLoadFailed");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/World.h"
 #include "engine/services/AdRecorder.h"
 #include "engine/services/DebugLog.h"
@@ -30,7 +32,7 @@ struct Net {
   }
   // Real seconds in steps of a tenth.
   void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5f); ++i) net->Update(0.1f);
+    for (long i = 0; i < std::lround(seconds * 10); ++i) net->Update(0.1f);
   }
 };
 }  // namespace

@@ -234,7 +234,7 @@ TEST(SqliteSettings, AnUnwritableLocationKeepsTheGameRunningOnValuesInMemory) {
   EXPECT_EQ(s.GetInt("_highScore", 0), 12);
   EXPECT_FALSE(s.HasKey("name"));
   EXPECT_FALSE(s.saving());
-  EXPECT_EQ(s.unsavedChanges(), 2u);
+  EXPECT_EQ(s.UnsavedChanges(), 2u);
   EXPECT_EQ(report.lines.size(), 2u) << "the open problem, and the first failed write; no more";
 }
 
@@ -267,13 +267,13 @@ TEST(SqliteSettings, AFailedWriteStaysInMemoryAndIsSavedWithTheNextWriteThatWork
     setrlimit(RLIMIT_FSIZE, &limit);
     s.SetInt("b", 2);
     s.SetString("c", "three");
-    if (s.saving() || s.unsavedChanges() != 2) return 2;
+    if (s.saving() || s.UnsavedChanges() != 2) return 2;
     if (s.GetInt("b", 0) != 2 || s.GetString("c", "") != "three") return 3;
     if (report.lines.size() != 1) return 4;  // said once
     limit.rlim_cur = RLIM_INFINITY;
     setrlimit(RLIMIT_FSIZE, &limit);
     s.SetInt("d", 4);
-    if (!s.saving() || s.unsavedChanges() != 0) return 5;
+    if (!s.saving() || s.UnsavedChanges() != 0) return 5;
     if (report.lines.size() != 2) return 6;  // and that it saves again
     return 0;
   });
@@ -434,7 +434,7 @@ TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEar
       EXPECT_EQ(play.gems, 0);
       play.PlayPart(s, 0, 20);  // 20 points, 4 gems
       EXPECT_FALSE(s.saving());
-      EXPECT_GT(s.unsavedChanges(), 0u);
+      EXPECT_GT(s.UnsavedChanges(), 0u);
       EXPECT_EQ(report.lines.size(), 2u) << "one line for the first write that had to wait";
       lock.Release();
       EXPECT_EQ(ReadAll(path), bytes) << "nothing was written while it could not be read";

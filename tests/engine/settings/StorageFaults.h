@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace StorageFaults {
@@ -98,7 +99,9 @@ class FaultMount {
     return m;
   }
 
-  FaultMount(FaultMount&& o) noexcept : dir_(o.dir_), why_(o.why_), mounted_(o.mounted_) { o.mounted_ = false; }
+  FaultMount(FaultMount&& o) noexcept : dir_(std::move(o.dir_)), why_(std::move(o.why_)), mounted_(o.mounted_) {
+    o.mounted_ = false;
+  }
   FaultMount& operator=(FaultMount&&) = delete;
   ~FaultMount() {
     if (mounted_) umount2(dir_.c_str(), MNT_DETACH);

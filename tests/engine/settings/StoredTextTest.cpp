@@ -19,11 +19,11 @@ TEST(StoredText, EveryValueComesBackExactlyAndWithItsType) {
   from.SetString("text", "a:b \"quoted\" ; DROP TABLE settings; --");
   from.SetString("empty", "");
   MemorySettings back;
-  for (auto& [key, value] : from.Values()) {
+  for (auto& [key, value] : from.values()) {
     std::string stored = StoredText::Encode(from, key);
     ASSERT_TRUE(StoredText::Decode(stored, key, back)) << stored;
   }
-  EXPECT_EQ(back.Values(), from.Values());
+  EXPECT_EQ(back.values(), from.values());
   EXPECT_EQ(StoredText::Encode(from, "third"), "f:0.333333343");
   EXPECT_EQ(StoredText::Encode(from, "absent"), "");
   std::setlocale(LC_ALL, "C");

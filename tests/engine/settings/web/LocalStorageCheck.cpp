@@ -24,9 +24,9 @@ int main() {
   s.SetFloat("SoundVolume", 1.0f / 3);
   s.SetString("name", "\"q\" ; --");
   s.DeleteKey("gone");
-  check(s.unsavedChanges() == 0, "writes went through");
+  check(s.UnsavedChanges() == 0, "writes went through");
   s.SetInt("refused", 1);
-  check(s.unsavedChanges() == 1 && s.GetInt("refused", 0) == 1, "a refused write stays in memory");
+  check(s.UnsavedChanges() == 1 && s.GetInt("refused", 0) == 1, "a refused write stays in memory");
 
   // Storage switched off at start: the game plays from the defaults and writes nothing until it
   // has read what is stored; then each change is merged with it.
@@ -40,10 +40,10 @@ int main() {
   check(!late.hasRead() && late.GetInt("_highScore", 0) == 0, "a storage that cannot be read: the defaults");
   late.SetInt("_highScore", 50);
   late.SetInt("_totalGems", 30);
-  check(late.unsavedChanges() == 2, "nothing written before it is read");
+  check(late.UnsavedChanges() == 2, "nothing written before it is read");
   EM_ASM({ globalThis.krvStorageOff = false; });
   late.SetInt("_totalGems", 40);
-  check(late.hasRead() && late.unsavedChanges() == 0, "read once it can be, then written");
+  check(late.hasRead() && late.UnsavedChanges() == 0, "read once it can be, then written");
   check(late.GetInt("_totalGems", 0) == 40 && late.GetInt("_highScore", 0) == 50, "the session keeps its own values");
   return failures;
 }
