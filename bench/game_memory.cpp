@@ -55,11 +55,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "game_memory: %s\n", drawer.error().c_str());
     return 1;
   }
-  Engine::Ui::Screen::SetSize(kWidth, kHeight);
   Korvanta::App::Options options;
   options.settingsPath = ":memory:";
   options.seed = 7;
-  auto game = Korvanta::App::Boot(options);
+  auto game = Korvanta::App::Boot(options, std::pair{kWidth, kHeight});
   if (!game) {
     std::fprintf(stderr, "game_memory: the Game scene does not boot\n");
     return 1;

@@ -33,20 +33,18 @@ struct Game {
   std::unique_ptr<Engine::World> world;
   explicit Game(std::unique_ptr<Engine::SettingsStore> store) : settings(std::move(store)) {
     Engine::Debug::SetSink([](Engine::Debug::Level, std::string_view) {});
-    Engine::Settings::Install(settings.get());
     Engine::ServiceConfig config;
     config.Set("ads.androidAppKey", "bench-app-key");
     config.Set("attribution.level5Token", "bench05");
-    Engine::Services::Configure({config, "", 1});
     world = std::make_unique<Engine::World>(1);
+    world->UseSettings(settings.get());
+    Engine::Services::Configure(*world, {config, "", 1});
     Korvanta::Content::RegisterScenes(*world);
     world->LoadSceneNow(Korvanta::Content::DefaultScene);
     world->StepFrames(3);
   }
   ~Game() {
     world.reset();
-    Engine::Settings::Install(nullptr);
-    Engine::Services::Reset();
     Engine::Debug::SetSink(nullptr);
   }
   void Restart() {

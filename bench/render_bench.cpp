@@ -86,8 +86,8 @@ void Turn(Engine::Sample::Scene& scene) {
 
 void BM_Frame(benchmark::State& state) {
   Gpu& gpu = Gpu::Get();
-  Engine::Ui::Screen::SetSize(kWidth, kHeight);
   Engine::World world;
+  Engine::Ui::Screen::Of(world).SetSize(kWidth, kHeight);
   Engine::Sample::Scene scene = Engine::Sample::Build(world);
   std::vector<double> frames, builds;
   double cpuStart = ProcessCpuMs();
@@ -113,11 +113,10 @@ BENCHMARK(BM_Frame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_GameFrame(benchmark::State& state) {
   Gpu& gpu = Gpu::Get();
-  Engine::Ui::Screen::SetSize(kWidth, kHeight);
   Korvanta::App::Options options;
   options.settingsPath = ":memory:";
   options.seed = 7;
-  auto game = Korvanta::App::Boot(options);
+  auto game = Korvanta::App::Boot(options, std::pair{kWidth, kHeight});
   if (!game) {
     state.SkipWithError("the Game scene does not boot");
     return;
@@ -159,8 +158,8 @@ BENCHMARK(BM_GameFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5
 
 // The draw-list build alone, on the CPU: no GL at all.
 void BM_BuildDrawList(benchmark::State& state) {
-  Engine::Ui::Screen::SetSize(kWidth, kHeight);
   Engine::World world;
+  Engine::Ui::Screen::Of(world).SetSize(kWidth, kHeight);
   Engine::Sample::Scene scene = Engine::Sample::Build(world);
   Engine::Gfx::FrameBuilder builder;
   builder.LoadFonts();

@@ -17,6 +17,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -42,7 +43,7 @@ double WallSeconds() {
 // The value below which a share `q` of the samples lies (nearest rank).
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
-  const auto k = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  const auto k = static_cast<size_t>(std::llround(q * static_cast<double>(v.size() - 1)));
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
   return v[k];
 }
@@ -91,11 +92,11 @@ void BM_RunFrame(benchmark::State& state) {
     for (;;) {
       KeepRingsLonger(world, extra);  // again after a reload
       pilot.BeforeFrame();
-      bool flying = pilot.flying() && !Korvanta::KRVGameController::isPaused;
+      bool flying = pilot.flying() && !Korvanta::KRVGameController::isPaused(world);
       double t0 = CpuSeconds();
       world.Step(kFrame);
       double t1 = CpuSeconds();
-      if (flying && !Korvanta::KRVGameController::isPaused) {
+      if (flying && !Korvanta::KRVGameController::isPaused(world)) {
         state.SetIterationTime(t1 - t0);
         times.push_back(t1 - t0);
         break;

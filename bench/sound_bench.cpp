@@ -29,20 +29,18 @@ namespace {
 void BuildGame() {
   Engine::MemorySettings settings;
   Engine::Debug::SetSink([](Engine::Debug::Level, std::string_view) {});
-  Engine::Settings::Install(&settings);
   Engine::ServiceConfig config;
   config.Set("ads.androidAppKey", "bench-app-key");
   config.Set("attribution.level5Token", "bench05");
-  Engine::Services::Configure({config, "", 1});
   {
     Engine::World world(1);
+    world.UseSettings(&settings);
+    Engine::Services::Configure(world, {config, "", 1});
     Korvanta::Content::RegisterScenes(world);
     world.LoadSceneNow(Korvanta::Content::DefaultScene);
     world.Step(1.0f / 60);
     benchmark::DoNotOptimize(world.ObjectCount());
   }
-  Engine::Settings::Install(nullptr);
-  Engine::Services::Reset();
   Engine::Debug::SetSink(nullptr);
 }
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const size_t menuFrom = s.mix.size();
   s.Frames(600);  // ten seconds of the menu: the music alone
   const auto menu = Engine::AudioMix::Measure(s.Since(menuFrom), SoundTest::kRate);
-  Engine::Settings::SetInt("_totalGems", 100000);
+  s.w->settings().SetInt("_totalGems", 100000);
   s.w->LoadScene("Game");
   const auto heard = s.PlayUntilEverythingIsHeard(1200);
 

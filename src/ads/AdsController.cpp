@@ -38,22 +38,22 @@ void AdsController::Start() {
 
 void AdsController::OnDestroy() {
   // The ad service outlives this panel's scene.
-  if (auto* ads = AdsManager::adsManager.get(); ads && listening_)
+  if (auto* ads = AdsManager::adsManager(world()).get(); ads && listening_)
     ads->OnRewardedClosed.RemoveListener(this, &AdsController::OnRewardedClosed);
 }
 
 void AdsController::OnLoadInterstitialPressed() {
   SetPressable(loadInterstitial, false);
-  if (auto* ads = AdsManager::adsManager.get()) ads->LoadInterstitial();
+  if (auto* ads = AdsManager::adsManager(world()).get()) ads->LoadInterstitial();
 }
 
 void AdsController::OnLoadBannerPressed() {
   SetPressable(loadBanner, false);
-  if (auto* ads = AdsManager::adsManager.get()) ads->LoadBanner();
+  if (auto* ads = AdsManager::adsManager(world()).get()) ads->LoadBanner();
 }
 
 void AdsController::OnShowRewardedPressed() {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(world()).get();
   if (!ads) return;
   ads->OnRewardedClosed.RemoveAllListeners();
   SetPressable(showRewarded, false);
@@ -63,18 +63,18 @@ void AdsController::OnShowRewardedPressed() {
 }
 
 void AdsController::OnRewardedClosed() {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(world()).get();
   Engine::Debug::Log(ads && ads->wasRewarded ? "Was rewarded" : "Was not rewarded");
 }
 
 void AdsController::OnShowInterstitialPressed() {
-  if (auto* ads = AdsManager::adsManager.get()) ads->ShowInterstitialVideo();
+  if (auto* ads = AdsManager::adsManager(world()).get()) ads->ShowInterstitialVideo();
   SetPressable(showInterstitial, false);
 }
 
 Routine AdsController::CheckAvailability() {
   for (;;) {
-    if (auto* ads = AdsManager::adsManager.get()) {
+    if (auto* ads = AdsManager::adsManager(world()).get()) {
       SetPressable(showRewarded, ads->IsRewardedVideoAvailable());
       SetPressable(showInterstitial, ads->IsInterstitialVideoAvailable());
     }

@@ -9,19 +9,19 @@
 
 namespace Korvanta {
 
-Engine::Weak<AdsManager> AdsManager::adsManager;
+Engine::PerWorld<Engine::Weak<AdsManager>> AdsManager::adsManager;
 
 std::string AdErrorText(const Engine::AdError& error) {
   return error.description + " (code " + std::to_string(error.code) + ")";
 }
 
 void AdsManager::Awake() {
-  network_ = Engine::Services::AdsPtr();
+  network_ = Engine::Services::AdsPtr(world());
   // Decided at each load, before its first frame: switching ads off keeps the band until the
   // next load, so the menu does not move under the finger that switched them off.
-  if (network_) network_->reserveBannerBand = !AdsSwitchedOff();
-  if (!adsManager) {
-    adsManager = this;
+  if (network_) network_->reserveBannerBand = !AdsSwitchedOff(world());
+  if (auto& instance = adsManager(world()); !instance) {
+    instance = this;
     world().DontDestroyOnLoad(gameObject());
   } else {
     // The scene was loaded again and brought a second copy: the first keeps serving.
@@ -32,6 +32,7 @@ void AdsManager::Awake() {
 void AdsManager::Start() {
   // The copy being destroyed still gets its Start in this frame; only the instance starts the network.
   if (!IsTheInstance() || !network_) return;
+  network_->AttachTo(world());
   network_->Init(andoirdAppKey);
   network_->ValidateIntegration();
   Subscribe(true);
@@ -78,25 +79,26 @@ void AdsManager::Subscribe(bool add) {
 
 // ---- Operations.
 
-void AdsManager::SwitchAdsOff() {
-  Engine::Settings::SetInt(StoredKeys::kNoAds.name, 1);
-  if (AdsManager* instance = adsManager.get()) instance->HideBanner();
+void AdsManager::SwitchAdsOff(Engine::World& world) {
+  world.settings().SetInt(StoredKeys::kNoAds.name, 1);
+  if (AdsManager* instance = adsManager(world).get()) instance->HideBanner();
 }
 
-bool AdsManager::AdsSwitchedOff() { return StoredKeys::IsOn(StoredKeys::kNoAds); }
+bool AdsManager::AdsSwitchedOff(Engine::World& world) { return StoredKeys::IsOn(world.settings(), StoredKeys::kNoAds); }
 
 void AdsManager::LoadInterstitial() {
   if (network_) network_->LoadInterstitial();
 }
 bool AdsManager::IsInterstitialVideoAvailable() { return network_ && network_->IsInterstitialReady(); }
 void AdsManager::ShowInterstitialVideo() {
-  if (network_ && !AdsSwitchedOff()) network_->ShowInterstitial();
+  if (network_ && !AdsSwitchedOff(world())) network_->ShowInterstitial();
 }
 void AdsManager::LoadBanner() {
-  if (network_ && !AdsSwitchedOff()) network_->LoadBanner(Engine::BannerSize::Smart, Engine::BannerPosition::Bottom);
+  if (network_ && !AdsSwitchedOff(world()))
+    network_->LoadBanner(Engine::BannerSize::Smart, Engine::BannerPosition::Bottom);
 }
 void AdsManager::ShowBanner() {
-  if (network_ && !AdsSwitchedOff()) network_->DisplayBanner();
+  if (network_ && !AdsSwitchedOff(world())) network_->DisplayBanner();
 }
 void AdsManager::HideBanner() {
   if (network_) network_->HideBanner();

@@ -15,6 +15,7 @@
 
 #include "core/Event.h"
 #include "engine/Component.h"
+#include "engine/PerWorld.h"
 #include "engine/services/AdNetwork.h"
 
 namespace Korvanta {
@@ -26,8 +27,8 @@ class AdsManager : public Engine::Component {
   std::string andoirdAppKey;
   bool wasRewarded = false;
 
-  // The one live instance; reads null once it is destroyed (the end of a test's world).
-  static Engine::Weak<AdsManager> adsManager;
+  // The one live instance of a world: adsManager(world). Reads null once it is destroyed.
+  static Engine::PerWorld<Engine::Weak<AdsManager>> adsManager;
 
   Event OnRewardedClosed;
   Event OnRewardedFailed;
@@ -35,8 +36,8 @@ class AdsManager : public Engine::Component {
   static constexpr const char* kDefaultRewardedPlacement = "DefaultRewardedVideo";
 
   // Stores the choice and hides a banner already shown; nothing turns the ads back on.
-  static void SwitchAdsOff();
-  [[nodiscard]] static bool AdsSwitchedOff();
+  static void SwitchAdsOff(Engine::World& world);
+  [[nodiscard]] static bool AdsSwitchedOff(Engine::World& world);
 
   void Awake() override;
   void Start() override;
@@ -79,7 +80,7 @@ class AdsManager : public Engine::Component {
 
  private:
   void Subscribe(bool add);
-  [[nodiscard]] bool IsTheInstance() const { return adsManager.get() == this; }
+  [[nodiscard]] bool IsTheInstance() const { return adsManager(world()).get() == this; }
   std::shared_ptr<Engine::AdNetwork> network_;
   bool subscribed_ = false;
 };

@@ -226,17 +226,18 @@ namespace {
 // Pixels per point of the finger's place. The finger keeps the room it was tuned with: the band
 // counts once the banner is up, as the screens once moved up only then (they now keep the band
 // from the first frame), so a seeded run plays the same whether the band is reserved or not.
-float FingerScale() {
-  auto* local = dynamic_cast<Engine::LocalAdNetwork*>(Engine::Services::AdsPtr().get());
-  return local && local->bannerShown() ? Engine::Ui::Screen::scale() : Engine::Ui::Screen::pointerScale();
+float FingerScale(Engine::World& world) {
+  auto* local = dynamic_cast<Engine::LocalAdNetwork*>(Engine::Services::AdsPtr(world).get());
+  const Engine::Ui::Screen& screen = Engine::Ui::Screen::Of(world);
+  return local && local->bannerShown() ? screen.scale() : screen.pointerScale();
 }
 }  // namespace
 
 void Autopilot::DragBy(float points) {
-  float scale = FingerScale();
+  float scale = FingerScale(world_);
   // The finger's place is on the canvas, but its movement counts in device-independent points,
   // which a banner does not shrink.
-  points *= Engine::Ui::Screen::pointerScale() / scale;
+  points *= Engine::Ui::Screen::Of(world_).pointerScale() / scale;
   if (!down_) {
     finger_ = kFingerHome;
     world_.input().PointerDown(finger_.x * scale, finger_.y * scale);
@@ -256,7 +257,7 @@ void Autopilot::DragBy(float points) {
 }
 
 void Autopilot::Lift() {
-  float scale = FingerScale();
+  float scale = FingerScale(world_);
   world_.input().PointerUp(finger_.x * scale, finger_.y * scale);
   down_ = false;
 }

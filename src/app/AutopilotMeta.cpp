@@ -89,14 +89,15 @@ std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
     for (const auto& item : catalogue->storeItems)
       // Bought: by this copy of the game, whatever another copy on the same save bought.
-      flags.push_back(&flag == &StoredKeys::kPlaneBought ? StoreManager::boughtHere.count(item.name) > 0
-                                                         : Engine::Settings::GetBool(flag.For(item.name)));
+      flags.push_back(&flag == &StoredKeys::kPlaneBought
+                          ? StoreManager::boughtHere(world_).count(item.name) > 0
+                          : Engine::Settings::GetBool(world_.settings(), flag.For(item.name)));
   return flags;
 }
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  earnedSeen_ = EconomyManager::gemsEarned;
+  earnedSeen_ = EconomyManager::gemsEarned(world_);
   boughtAtStart_ = Flags(StoredKeys::kPlaneBought);
   unlockedAtStart_ = Flags(StoredKeys::kPlaneUnlocked);
   gemsBeforeDoubling_ = -1;
@@ -135,7 +136,7 @@ void MetaPilot::Observe() {
     gemsBeforeDoubling_ = -1;
   }
   // What this copy added to the balance; another copy of the game on the same save may add too.
-  const int64_t earned = EconomyManager::gemsEarned;
+  const int64_t earned = EconomyManager::gemsEarned(world_);
   if (earned > earnedSeen_)
     (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += static_cast<int>(earned - earnedSeen_);
   earnedSeen_ = earned;
@@ -143,7 +144,7 @@ void MetaPilot::Observe() {
   if (auto* gc = world_.FindObjectOfType<KRVGameController>(); gc && gc->secondChanceCounter > 0)
     record_.revived = true;
   if (gemsBeforeDoubling_ > 0)
-    if (auto* economy = EconomyManager::instance.get(); economy && economy->GetGems() > gemsBeforeDoubling_)
+    if (auto* economy = EconomyManager::instance(world_).get(); economy && economy->GetGems() > gemsBeforeDoubling_)
       record_.doubled = true;
 }
 
@@ -221,7 +222,7 @@ bool MetaPilot::OnGameOver() {
   if (Pressable(kDouble) && !decided_.count("doubling")) {
     decided_.insert("doubling");
     if (Draw(choices_.acceptDoubling)) {
-      if (auto* economy = EconomyManager::instance.get()) gemsBeforeDoubling_ = economy->GetGems();
+      if (auto* economy = EconomyManager::instance(world_).get()) gemsBeforeDoubling_ = economy->GetGems();
       Press(kDouble);
     } else {
       Press(kNoThanks);
@@ -237,7 +238,7 @@ void MetaPilot::PlanStoreVisit() {
   storePlan_.clear();
   auto* store = world_.FindObjectOfType<Canvases::Store>();
   auto* catalogue = world_.FindObjectOfType<StoreManager>(true);
-  auto* economy = EconomyManager::instance.get();
+  auto* economy = EconomyManager::instance(world_).get();
   if (!store || !catalogue || !economy) return;
   int budget = economy->GetTotalGems();
   std::vector<std::string> owned;
@@ -280,7 +281,7 @@ bool MetaPilot::OnMenu() {
     menuDecided_ = true;
     bool withinReach = false;
     auto* catalogue = world_.FindObjectOfType<StoreManager>(true);
-    auto* economy = EconomyManager::instance.get();
+    auto* economy = EconomyManager::instance(world_).get();
     if (catalogue && economy)
       for (const auto& item : catalogue->storeItems)
         if (!item.isBought && (item.watchAd || (!item.completeChallenge && item.price <= economy->GetTotalGems())))

@@ -17,8 +17,8 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
     RunReport report;
     report.run = run;
     report.seed = options.seed;
-    report.levelBefore = EconomyManager::ReadStored(StoredKeys::kLevel);
-    report.totalGemsBefore = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+    report.levelBefore = EconomyManager::ReadStored(world.settings(), StoredKeys::kLevel);
+    report.totalGemsBefore = EconomyManager::ReadStored(world.settings(), StoredKeys::kTotalGems);
     pilot.meta().BeginRecord();
     int loads = world.sceneLoads();
     bool started = false;
@@ -38,7 +38,7 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         continue;
       }
       auto* gc = world.FindObjectOfType<KRVGameController>();
-      if (!started && !KRVGameController::isPaused) {
+      if (!started && !KRVGameController::isPaused(world)) {
         started = true;
         startedAt = world.time().time;
       }
@@ -46,7 +46,7 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->sectionSeries.prevSeries));
         lastPosition = gc->sectionPosition;
       }
-      if (auto* economy = EconomyManager::instance.get()) {
+      if (auto* economy = EconomyManager::instance(world).get()) {
         report.score = economy->GetScore();
         report.gems = economy->GetGems();
       }
@@ -68,9 +68,9 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
     report.purchases = meta.purchases;
     report.granted = meta.granted;
     report.challengePlanes = meta.challenges;
-    report.levelAfter = EconomyManager::ReadStored(StoredKeys::kLevel);
-    report.highScore = EconomyManager::ReadStored(StoredKeys::kHighScore);
-    report.totalGems = EconomyManager::ReadStored(StoredKeys::kTotalGems);
+    report.levelAfter = EconomyManager::ReadStored(world.settings(), StoredKeys::kLevel);
+    report.highScore = EconomyManager::ReadStored(world.settings(), StoredKeys::kHighScore);
+    report.totalGems = EconomyManager::ReadStored(world.settings(), StoredKeys::kTotalGems);
     ++summary.runs;
     summary.stuck = report.stuck;
     if (onRun) onRun(report);

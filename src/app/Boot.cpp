@@ -7,16 +7,16 @@
 #include "core/Printable.h"
 #include "engine/services/DebugLog.h"
 #include "engine/settings/OpenSettings.h"
+#include "engine/ui/Screen.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 
 Game::~Game() {
   world.reset();  // components may write settings while they are destroyed
-  Engine::Settings::Install(nullptr);
 }
 
-std::unique_ptr<Game> Boot(const Options& options) {
+std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, int>> screenSize) {
   auto game = std::make_unique<Game>();
   // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
   bool keepNothing = options.headless && options.settingsPath.empty();
@@ -24,9 +24,10 @@ std::unique_ptr<Game> Boot(const Options& options) {
   Engine::Debug::SetVerbose(options.verbose);
   game->settings =
       Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor, options.verbose);
-  Engine::Settings::Install(game->settings.get());
-  if (!ConfigureServices(options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   game->world = std::make_unique<Engine::World>(options.seed);
+  game->world->UseSettings(game->settings.get());
+  if (!ConfigureServices(*game->world, options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
+  if (screenSize) Engine::Ui::Screen::Of(*game->world).SetSize(screenSize->first, screenSize->second);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {

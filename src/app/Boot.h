@@ -3,6 +3,8 @@
 // store, the scenes, the first scene.
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/Options.h"
 #include "core/Settings.h"
@@ -17,6 +19,7 @@ struct Game {
 };
 
 // Builds the world and loads the first scene; prints the reason and returns null on failure.
-std::unique_ptr<Game> Boot(const Options& options);
+// A screen size given is the world's before its scene is built (an offscreen picture).
+std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, int>> screenSize = std::nullopt);
 
 }  // namespace Korvanta::App

@@ -106,8 +106,7 @@ int RunScreenshot(const Options& options) {
     std::fprintf(stderr, "korvanta: cannot draw: %s\n", drawer.error().c_str());
     return 1;
   }
-  Engine::Ui::Screen::SetSize(w, h);
-  auto game = Boot(options);
+  auto game = Boot(options, std::pair{w, h});
   if (!game) return 2;
   Engine::World& world = *game->world;
   std::unique_ptr<Autopilot> pilot;

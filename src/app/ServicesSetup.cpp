@@ -70,7 +70,7 @@ std::vector<std::string> ConfigSearchPath() {
   return paths;
 }
 
-bool ConfigureServices(const Options& options, const std::string& eventLogPath) {
+bool ConfigureServices(Engine::World& world, const Options& options, const std::string& eventLogPath) {
   Engine::Services::Setup setup;
   setup.seed = options.seed;
   setup.eventLogPath = eventLogPath;
@@ -100,7 +100,7 @@ bool ConfigureServices(const Options& options, const std::string& eventLogPath) 
     }
   }
   for (const auto& p : problems) Engine::Debug::Warning("configuration: " + p);
-  Engine::Services::Configure(std::move(setup));
+  Engine::Services::Configure(world, std::move(setup));
   return true;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Start-up of the outside services: the deployment configuration (a file, then --set
 // overrides), the local ad network, and the analytics and attribution logs beside the settings
-// file. The game reaches every service through Engine::Services.
+// file. The game reaches its world's services through Engine::Services.
 
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/World.h"
 
 namespace Korvanta::App {
 
@@ -17,8 +18,9 @@ std::vector<std::string> ConfigSearchPath();
 // no path is given), in memory when nothing is kept, the browser console on the web.
 std::string EventLogPath(const std::string& settingsPath, bool keepNothing);
 
-// Returns false (after saying why) only for a --config file that cannot be read or a --set
-// that is malformed; a missing default file is a warning and the game goes on without ads.
-bool ConfigureServices(const Options& options, const std::string& eventLogPath);
+// The world's services. Returns false (after saying why) only for a --config file that cannot be
+// read or a --set that is malformed; a missing default file is a warning and the game goes on
+// without ads.
+bool ConfigureServices(Engine::World& world, const Options& options, const std::string& eventLogPath);
 
 }  // namespace Korvanta::App

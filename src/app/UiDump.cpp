@@ -9,7 +9,7 @@
 namespace Korvanta::App {
 
 int RunUiScript(Engine::World& world, const Options& options, std::FILE* out, std::FILE* err) {
-  Engine::Ui::Screen::SetSize(options.width, options.height);
+  Engine::Ui::Screen::Of(world).SetSize(options.width, options.height);
   const int frames = options.frames >= 0 ? options.frames : 10;
   world.StepFrames(frames);
   for (const auto& path : options.presses) {
@@ -18,7 +18,7 @@ int RunUiScript(Engine::World& world, const Options& options, std::FILE* out, st
       std::fprintf(err, "korvanta: --press %s: no element has this path\n", Engine::Printable(path).c_str());
       return 2;
     }
-    if (!Engine::Ui::EventSystem::Current()) {
+    if (!Engine::Ui::EventSystem::Current(world)) {
       std::fprintf(err, "korvanta: --press %s: the scene has no UI event system\n", Engine::Printable(path).c_str());
       return 2;
     }

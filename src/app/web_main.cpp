@@ -99,18 +99,18 @@ std::string Snapshot() {
   j.AddRaw("frameWorkMs", work + "]");
 
   auto* controller = world.FindObjectOfType<KRVGameController>(true);
-  j.Add("running", controller && !KRVGameController::isPaused);
+  j.Add("running", controller && !KRVGameController::isPaused(world));
   if (controller && controller->playerController) {
     j.Add("rigRoll", static_cast<double>(controller->playerController->transform().eulerAngles().z));
     // Where the plane will settle: the roll it has still to turn, the long way included.
     j.Add("rollToGo", static_cast<double>(controller->rollToGo()));
   }
-  if (auto* economy = EconomyManager::instance.get()) {
+  if (auto* economy = EconomyManager::instance(world).get()) {
     j.Add("score", economy->GetScore()).Add("highScore", economy->GetHighScore()).Add("gems", economy->GetTotalGems());
     j.Add("level", economy->GetLevel());
   }
   // The gems this tab added to the balance and took from it (another tab adds its own).
-  j.Add("gemsEarned", EconomyManager::gemsEarned).Add("gemsSpent", EconomyManager::gemsSpent);
+  j.Add("gemsEarned", EconomyManager::gemsEarned(world)).Add("gemsSpent", EconomyManager::gemsSpent(world));
 
   // Shown buttons in CSS pixels, so a test taps them where a finger would; and the screens that
   // show anything (the first two names of each shown element's path).
@@ -211,7 +211,7 @@ int main() {
   Web::WebPage::Mark("game-built");
   auto& world = *app->game->world;
   // Analytics and attribution lines go to the browser's console.
-  Engine::Services::InstallLog(Engine::EventLog::ToConsole());
+  Engine::Services::InstallLog(world, Engine::EventLog::ToConsole());
 
   if (!app->drawer->Init()) {
     std::fprintf(stderr, "korvanta: %s\n", app->drawer->error().c_str());
@@ -258,7 +258,7 @@ int main() {
       return;
     }
     // Another tab may have played meanwhile: what it stored shows in this tab's menu.
-    if (Engine::Settings::Current().Reload())
+    if (app->game->world->settings().Reload())
       if (auto* gc = app->game->world->FindObjectOfType<KRVGameController>()) gc->ShowStoredChanges();
   });
   return 0;

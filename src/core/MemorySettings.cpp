@@ -37,16 +37,4 @@ void MemorySettings::DeleteKey(std::string_view key) {
   if (it != values_.end()) values_.erase(it);
 }
 
-namespace Settings {
-namespace {
-SettingsStore* installed = nullptr;
-MemorySettings& Fallback() {
-  static MemorySettings m;
-  return m;
-}
-}  // namespace
-SettingsStore& Current() { return installed ? *installed : Fallback(); }
-void Install(SettingsStore* store) { installed = store; }
-}  // namespace Settings
-
 }  // namespace Engine

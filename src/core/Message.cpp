@@ -1,6 +1,7 @@
 #include "core/Message.h"
 
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 
 namespace Engine {
@@ -13,6 +14,8 @@ struct Registry {
   // Looked up by string_view, so interning a name that is known already allocates nothing.
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
   std::deque<std::string> names;
+  // Worlds on several threads (replays verified in a pool) send messages at once.
+  std::mutex mutex;
 };
 Registry& Reg() {
   static Registry r;
@@ -22,6 +25,7 @@ Registry& Reg() {
 
 MessageId MessageId::Of(std::string_view name) {
   auto& r = Reg();
+  std::lock_guard lock(r.mutex);
   auto it = r.ids.find(name);
   if (it != r.ids.end()) return MessageId(it->second);
   int id = static_cast<int>(r.names.size());
@@ -33,6 +37,7 @@ MessageId MessageId::Of(std::string_view name) {
 const std::string& MessageId::Name() const {
   static const std::string empty;
   auto& r = Reg();
+  std::lock_guard lock(r.mutex);
   if (id_ < 0 || id_ >= static_cast<int>(r.names.size())) return empty;
   return r.names[static_cast<size_t>(id_)];
 }

@@ -29,32 +29,22 @@ class SettingsStore {
   [[nodiscard]] bool HasKey(std::string_view key) const { return TypeOf(key) != Type::None; }
 };
 
-// The store the game reads and writes. Until one is installed, an in-memory store serves.
+// The store a world reads and writes is the world's own (World::settings()); these helpers take it.
 namespace Settings {
-SettingsStore& Current();
-void Install(SettingsStore* store);  // nullptr goes back to the built-in memory store
-
-inline int GetInt(std::string_view key, int fallback = 0) { return Current().GetInt(key, fallback); }
-inline float GetFloat(std::string_view key, float fallback = 0) { return Current().GetFloat(key, fallback); }
-inline std::string GetString(std::string_view key, std::string_view fallback = {}) {
-  return Current().GetString(key, fallback);
-}
-inline void SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
-inline void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
-inline void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
-inline bool HasKey(std::string_view key) { return Current().HasKey(key); }
-inline void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
-// While one lives, the writes made reach the store together: a level-up and its distance.
+// While one lives, the writes made to `store` reach it together: a level-up and its distance.
 class Together {
  public:
-  Together() { Current().BeginGroup(); }
-  ~Together() { Current().EndGroup(); }
+  explicit Together(SettingsStore& store) : store_(store) { store_.BeginGroup(); }
+  ~Together() { store_.EndGroup(); }
   Together(const Together&) = delete;
   Together& operator=(const Together&) = delete;
+
+ private:
+  SettingsStore& store_;
 };
 // Booleans are stored as 1 and 0 and read as true only for 1.
-inline bool GetBool(std::string_view key) { return Current().GetInt(key, 0) == 1; }
-inline void SetBool(std::string_view key, bool value) { Current().SetInt(key, value ? 1 : 0); }
+inline bool GetBool(const SettingsStore& store, std::string_view key) { return store.GetInt(key, 0) == 1; }
+inline void SetBool(SettingsStore& store, std::string_view key, bool value) { store.SetInt(key, value ? 1 : 0); }
 }  // namespace Settings
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/Audio.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "engine/World.h"
@@ -10,7 +12,8 @@ namespace Engine {
 namespace {
 float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 bool Playable(const AudioClipPtr& clip) { return clip && clip->frames() > 0 && clip->sampleRate > 0; }
-int renders = 0;
+std::atomic<int> renders{0};
+std::recursive_mutex rendering;  // the lazy making of every clip (a recipe may read another clip)
 }  // namespace
 
 // ---- Clips.
@@ -30,6 +33,7 @@ void AudioClip::SetSamples(std::vector<int16_t> samples) {
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {
+  std::lock_guard lock(rendering);
   if (render_) {
     auto render = std::move(render_);
     render_ = nullptr;
@@ -37,6 +41,11 @@ const std::vector<int16_t>& AudioClip::samples() const {
     ++renders;
   }
   return samples_;
+}
+
+bool AudioClip::rendered() const {
+  std::lock_guard lock(rendering);
+  return !render_;
 }
 
 int AudioClip::RenderCount() { return renders; }
@@ -191,7 +200,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (voice_ && World::HasCurrent()) world().audio().StopVoice(voice_);
+  if (voice_) world().audio().StopVoice(voice_);
   voice_ = 0;
 }
 

@@ -19,8 +19,8 @@ namespace Engine {
 
 // A clip's samples are made when a backend first needs them (a mixer reading them, a device
 // taking them as a buffer), not when the clip is made: a scene holds every clip it may play, and
-// most of them wait, some for the whole session. Its length is known from the start. Clips are
-// made and played on the game's one thread; nothing here is guarded for another.
+// most of them wait, some for the whole session. Its length is known from the start. A clip may be
+// shared by worlds on several threads (a replay verified beside the game); the making is guarded.
 class AudioClip {
  public:
   using Renderer = std::function<std::vector<int16_t>()>;
@@ -38,7 +38,7 @@ class AudioClip {
   [[nodiscard]] const std::vector<int16_t>& samples() const;
   [[nodiscard]] size_t frames() const { return frames_; }
   [[nodiscard]] float length() const { return sampleRate > 0 ? static_cast<float>(frames_) / sampleRate : 0; }
-  [[nodiscard]] bool rendered() const { return !render_; }
+  [[nodiscard]] bool rendered() const;
   // Clips made from their recipe so far in this process.
   [[nodiscard]] static int RenderCount();
 

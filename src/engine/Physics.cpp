@@ -31,9 +31,18 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Physics::Register(Collider* c) {
   if (c->id_ == 0) c->id_ = nextId_++;
+  c->slot_ = colliders_.size();
   colliders_.push_back(c);
+  ++colliderCount_;
 }
-void Physics::Unregister(Collider* c) { std::erase(colliders_, c); }
+
+void Physics::Unregister(Collider* c) {
+  if (c->slot_ >= colliders_.size() || colliders_[c->slot_] != c) return;
+  colliders_[c->slot_] = nullptr;
+  c->slot_ = SIZE_MAX;
+  --colliderCount_;
+  collidersGone_ = true;
+}
 void Physics::RegisterBody(Rigidbody* b) { bodies_.push_back(b); }
 void Physics::UnregisterBody(Rigidbody* b) { std::erase(bodies_, b); }
 
@@ -134,9 +143,9 @@ bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
   // Compared bit for bit: -0 and 0 (or two NaNs) are not the same input here.
   // (memcpy rather than std::bit_cast, which the web's libc++ 14 lacks)
   auto bits = [](float v) {
-    uint32_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
   };
   auto same = [&](const Vec3& a, const Vec3& b) {
     return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
@@ -180,6 +189,11 @@ void Physics::Step() {
   static thread_local std::vector<size_t> movers;
   shapes.clear();
   movers.clear();
+  if (collidersGone_) {
+    collidersGone_ = false;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+  }
   for (auto* c : colliders_) {
     Shape s;
     s.c = c;

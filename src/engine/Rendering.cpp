@@ -15,9 +15,8 @@ Material& Renderer::material() {
   return *sharedMaterial;
 }
 
-Camera* Camera::Main() {
-  if (!World::HasCurrent()) return nullptr;
-  for (auto* go : World::Current().FindGameObjectsWithTag(Tags::MainCamera))
+Camera* Camera::Main(const World& world) {
+  for (auto* go : world.FindGameObjectsWithTag(Tags::MainCamera))
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) return cam;
   return nullptr;
 }

@@ -118,8 +118,8 @@ class Camera : public Component {
   float fieldOfView = 60;
   float nearClip = 0.3f;
   float farClip = 1000;
-  // The main camera: the first enabled camera whose object is tagged "MainCamera".
-  static Camera* Main();
+  // The world's main camera: the first enabled camera whose object is tagged "MainCamera".
+  static Camera* Main(const World& world);
 };
 
 class RenderSettings {

@@ -1,10 +1,12 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "core/MemorySettings.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
@@ -13,8 +15,11 @@
 namespace Engine {
 
 namespace {
-World* current = nullptr;
-}
+// PerWorld fields are numbered as they are made, at static initialisation, on any thread.
+std::atomic<size_t> slotCount{0};
+}  // namespace
+
+size_t World::NewSlot() { return slotCount.fetch_add(1); }
 
 struct World::RoutineEntry {
   RoutineId id = 0;
@@ -41,9 +46,8 @@ World::World(uint64_t seed)
       physics_(std::make_unique<Physics>()),
       input_(std::make_unique<Input>()),
       renderSettings_(std::make_unique<RenderSettings>()),
-      audio_(std::make_unique<AudioSystem>()) {
-  current = this;
-}
+      audio_(std::make_unique<AudioSystem>()),
+      ownSettings_(std::make_unique<MemorySettings>()) {}
 
 World::~World() {
   // Proper destruction, so that listeners on static events are taken away by their owners.
@@ -51,11 +55,7 @@ World::~World() {
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
-  if (current == this) current = nullptr;
 }
-
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
 
 // ---------------------------------------------------------------- objects
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Routine.h"
+#include "core/Settings.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 
@@ -57,9 +58,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world of this process (the one made last); components reach the engine through it.
-  static World& Current();
-  static bool HasCurrent();
+  // There is no current world: several may run in one process (a replay verified on another
+  // thread while the game plays). A component has its own (Component::world()); everything else
+  // is handed the world it works on (docs/engine-contract.md, "Worlds side by side").
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -157,6 +158,27 @@ class World {
   [[nodiscard]] Input& input() { return *input_; }
   [[nodiscard]] RenderSettings& renderSettings() { return *renderSettings_; }
   [[nodiscard]] AudioSystem& audio() { return *audio_; }
+  // The stored settings this world reads and writes: the one given (not owned, it outlives the
+  // world), else an in-memory store of the world's own.
+  [[nodiscard]] SettingsStore& settings() const { return settings_ ? *settings_ : *ownSettings_; }
+  void UseSettings(SettingsStore* store) { settings_ = store; }
+
+  // The value of a PerWorld field in this world (engine/PerWorld.h).
+  // A const world makes a value on first use too: it reads as the field's fresh value.
+  template <class T>
+  T& SlotValue(size_t slot) {
+    return const_cast<T&>(static_cast<const World*>(this)->SlotValue<T>(slot));
+  }
+  template <class T>
+  const T& SlotValue(size_t slot) const {
+    if (slot >= slots_.size()) slots_.resize(slot + 1);
+    auto& value = slots_[slot];
+    if (!value) value = std::make_shared<T>();
+    return *static_cast<const T*>(value.get());
+  }
+  static size_t NewSlot();
+  // Expires when the world goes: for what may outlive it (an ad network a test keeps).
+  [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
 
   // Hook run after each frame's own work (the frame loop of a backend draws here).
   std::function<void()> onFrameEnd;
@@ -200,6 +222,10 @@ class World {
   void Unregister(Component* c);
   void Compact();
 
+  // Declared first, so that the values outlive every object (listeners leave a PerWorld event
+  // as their owners are destroyed).
+  mutable std::vector<std::shared_ptr<void>> slots_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   TimeState time_;
   uint64_t stamp_ = 0;
   uint64_t componentsChangedAt_ = 0;
@@ -208,6 +234,8 @@ class World {
   std::unique_ptr<Input> input_;
   std::unique_ptr<RenderSettings> renderSettings_;
   std::unique_ptr<AudioSystem> audio_;
+  SettingsStore* settings_ = nullptr;
+  std::unique_ptr<SettingsStore> ownSettings_;
 
   std::vector<GameObject*> roots_;
   size_t objectCount_ = 0;

@@ -8,9 +8,9 @@
 
 namespace Korvanta {
 
-Engine::Weak<EconomyManager> EconomyManager::instance;
-int64_t EconomyManager::gemsEarned = 0;
-int64_t EconomyManager::gemsSpent = 0;
+Engine::PerWorld<Engine::Weak<EconomyManager>> EconomyManager::instance;
+Engine::PerWorld<int64_t> EconomyManager::gemsEarned;
+Engine::PerWorld<int64_t> EconomyManager::gemsSpent;
 
 namespace {
 // Every value here is a count: it stays within 0 (the level within 1) and the 32-bit limit. A
@@ -22,37 +22,37 @@ int Clamp(long long value, int least) {
 int Add(int a, int b) { return Clamp(static_cast<long long>(a) + b, 0); }
 }  // namespace
 
-int EconomyManager::ReadStored(const StoredKeys::Key& key) {
+int EconomyManager::ReadStored(const Engine::SettingsStore& store, const StoredKeys::Key& key) {
   // A damaged or edited save (a negative balance, level 0) reads as the nearest value the game
   // can itself reach, its fresh value (0, the level 1), so that nothing negative is shown or spent.
   const int least = key.IntFallback();
-  return Clamp(Engine::Settings::GetInt(key.name, least), least);
+  return Clamp(store.GetInt(key.name, least), least);
 }
 
 void EconomyManager::Awake() {
-  instance = this;
+  instance(world()) = this;
   ReadLasting();
   _scoreValue = 0;
   _gems = 0;
 }
 
 void EconomyManager::ReadLasting() {
-  _highScore = ReadStored(StoredKeys::kHighScore);
-  _totalGems = ReadStored(StoredKeys::kTotalGems);
-  _totalMiles = ReadStored(StoredKeys::kTotalMiles);
-  _level = ReadStored(StoredKeys::kLevel);
-  _currentLevelMiles = ReadStored(StoredKeys::kCurrentLevelMiles);
+  _highScore = ReadStored(world().settings(), StoredKeys::kHighScore);
+  _totalGems = ReadStored(world().settings(), StoredKeys::kTotalGems);
+  _totalMiles = ReadStored(world().settings(), StoredKeys::kTotalMiles);
+  _level = ReadStored(world().settings(), StoredKeys::kLevel);
+  _currentLevelMiles = ReadStored(world().settings(), StoredKeys::kCurrentLevelMiles);
 }
 
 void EconomyManager::Store(const StoredKeys::Key& key, int value) {
-  Engine::Settings::SetInt(key.name, value);
+  world().settings().SetInt(key.name, value);
   // The store merged it with what another copy of the game may have written meanwhile (and may
   // have taken that copy's level with a distance): show what it holds now.
   ReadLasting();
 }
 
 void EconomyManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  if (auto& live = instance(world()); live.get() == this) live = nullptr;
 }
 
 void EconomyManager::AddScore() {
@@ -72,13 +72,13 @@ void EconomyManager::SetBestScore() { Store(StoredKeys::kHighScore, _highScore);
 
 void EconomyManager::AddToTotalGems(int gems) {
   const int total = Add(_totalGems, gems);
-  gemsEarned += total - _totalGems;
+  gemsEarned(world()) += total - _totalGems;
   Store(StoredKeys::kTotalGems, total);
 }
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
   const int total = Clamp(static_cast<long long>(_totalGems) - gems, 0);
-  gemsSpent += _totalGems - total;
+  gemsSpent(world()) += _totalGems - total;
   Store(StoredKeys::kTotalGems, total);
 }
 
@@ -96,9 +96,9 @@ void EconomyManager::CompleteLevel() {
   {
     // The level and its distance, back to 0, in one write: another copy of the game never reads
     // the new level with the old level's distance.
-    Engine::Settings::Together together;
-    Engine::Settings::SetInt(StoredKeys::kLevel.name, Clamp(static_cast<long long>(_level) + 1, 1));
-    Engine::Settings::SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
+    Engine::Settings::Together together(world().settings());
+    world().settings().SetInt(StoredKeys::kLevel.name, Clamp(static_cast<long long>(_level) + 1, 1));
+    world().settings().SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
   }
   ReadLasting();
 }

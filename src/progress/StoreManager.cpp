@@ -1,16 +1,19 @@
 #include "progress/StoreManager.h"
 
 #include "core/Settings.h"
+#include "engine/World.h"
 
 namespace Korvanta {
+
+Engine::PerWorld<std::set<std::string, std::less<>>> StoreManager::boughtHere;
 
 void StoreManager::Awake() { ReadStored(); }
 
 void StoreManager::ReadStored() {
   for (auto& item : storeItems) {
-    item.isBought = Engine::Settings::GetBool(item.BoughtKey());
-    item.isInUse = Engine::Settings::GetBool(item.InUseKey());
-    item.isUnlocked = Engine::Settings::GetBool(item.UnlockedKey());
+    item.isBought = Engine::Settings::GetBool(world().settings(), item.BoughtKey());
+    item.isInUse = Engine::Settings::GetBool(world().settings(), item.InUseKey());
+    item.isUnlocked = Engine::Settings::GetBool(world().settings(), item.UnlockedKey());
   }
 }
 
@@ -22,41 +25,39 @@ StoreItem* StoreManager::GetByName(std::string_view name) {
 
 // A name missing from the catalogue is a fault of the scene data; the callers pass what
 // GetByName gave, so a null item is skipped rather than crashing the run.
-std::set<std::string, std::less<>> StoreManager::boughtHere;
-
 void StoreManager::ItemBought(StoreItem* item) {
   if (!item) return;
   item->isBought = true;
-  boughtHere.insert(item->name);
-  Engine::Settings::SetBool(item->BoughtKey(), true);
+  boughtHere(world()).insert(item->name);
+  Engine::Settings::SetBool(world().settings(), item->BoughtKey(), true);
   OnItemBought.Invoke(item);
 }
 
 void StoreManager::ItemInUse(StoreItem* item) {
   if (!item) return;
   item->isInUse = true;
-  Engine::Settings::SetBool(item->InUseKey(), true);
+  Engine::Settings::SetBool(world().settings(), item->InUseKey(), true);
   OnItemInUse.Invoke(item);
 }
 
 void StoreManager::ItemNotInUse(StoreItem* item) {
   if (!item) return;
   item->isInUse = false;
-  Engine::Settings::SetBool(item->InUseKey(), false);
+  Engine::Settings::SetBool(world().settings(), item->InUseKey(), false);
   OnItemNotInUse.Invoke(item);
 }
 
 void StoreManager::ItemUnlocked(StoreItem* item) {
   if (!item) return;
   item->isUnlocked = true;
-  Engine::Settings::SetBool(item->UnlockedKey(), true);
+  Engine::Settings::SetBool(world().settings(), item->UnlockedKey(), true);
   OnItemUnlocked.Invoke(item);
 }
 
 void StoreManager::ItemNotUnlocked(StoreItem* item) {
   if (!item) return;
   item->isUnlocked = false;
-  Engine::Settings::SetBool(item->UnlockedKey(), false);
+  Engine::Settings::SetBool(world().settings(), item->UnlockedKey(), false);
 }
 
 }  // namespace Korvanta

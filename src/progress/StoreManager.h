@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/PerWorld.h"
 #include "progress/StoreItem.h"
 #include "progress/StoreItemEvent.h"
 
@@ -18,7 +19,7 @@ class StoreManager : public Engine::Component {
  public:
   // The planes this process bought or was given, over every scene (another copy of the game on
   // the same save buys its own): what the autopilot's report lists.
-  static std::set<std::string, std::less<>> boughtHere;
+  static Engine::PerWorld<std::set<std::string, std::less<>>> boughtHere;
   // Filled before the component is created and not resized afterwards: the events and the
   // callers hold pointers into it.
   std::vector<StoreItem> storeItems;

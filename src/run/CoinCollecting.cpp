@@ -28,7 +28,7 @@ void CoinCollecting::OnTriggerEnter(Engine::Collider& other) {
 }
 
 void CoinCollecting::Take() {
-  if (auto* economy = EconomyManager::instance.get()) economy->AddGems();
+  if (auto* economy = EconomyManager::instance(world()).get()) economy->AddGems();
   if (audioSource) audioSource->PlayOneShot(coinAudio);
   if (takeEffect) takeEffect->Emit(kTakeParticles);
   if (gem) {

@@ -24,7 +24,7 @@
 
 namespace Korvanta {
 
-bool KRVGameController::isPaused = false;
+Engine::PerWorld<bool> KRVGameController::isPaused;
 
 namespace {
 // Fraction of the way to the drag target the rig turns every physics step.
@@ -63,16 +63,16 @@ void KRVGameController::Awake() {
 }
 
 // The drag event is static and outlives the scene, so only an enabled controller listens.
-void KRVGameController::OnEnable() { MoveController::Move.AddListener(this, &KRVGameController::Move); }
-void KRVGameController::OnDisable() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
-void KRVGameController::OnDestroy() { MoveController::Move.RemoveListener(this, &KRVGameController::Move); }
+void KRVGameController::OnEnable() { MoveController::Move(world()).AddListener(this, &KRVGameController::Move); }
+void KRVGameController::OnDisable() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
+void KRVGameController::OnDestroy() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
 
 void KRVGameController::Start() { StartUp(); }
 
 void KRVGameController::OnStart() {
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  Engine::Services::Analytics().AddProgressionEvent(
+  Engine::Services::Analytics(world()).AddProgressionEvent(
       Engine::ProgressionStatus::Start, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   if (touchZone) touchZone->SetActive(true);
   if (canvas && canvas->game) canvas->game->Render(RenderOptions{{"Score", "0"}});
@@ -81,14 +81,14 @@ void KRVGameController::OnStart() {
   if (canvasAnimator) canvasAnimator->SetTrigger("GameStart");
   if (playerObject) playerObject->SetActive(true);
   if (highSpeedEffect) highSpeedEffect->SetActive(true);
-  isPaused = false;
+  isPaused(world()) = false;
   world().time().timeScale = 1;
   if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
 }
 
 void KRVGameController::FixedUpdate() {
   float dt = world().deltaTime();
-  if (!isPaused) {
+  if (!isPaused(world())) {
     if (playerController) {
       Engine::Transform& rig = playerController->transform();
       if (target) TurnTowardsTarget(rig);
@@ -96,7 +96,7 @@ void KRVGameController::FixedUpdate() {
       rig.Translate(Engine::Vec3(0, 0, dt * moveSpeed), Engine::Space::Self);
     }
     if (!rotateCamera) {
-      if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(kCameraEuler);
+      if (auto* cam = Engine::Camera::Main(world())) cam->transform().SetEulerAngles(kCameraEuler);
     }
     if (sphere) sphere->transform().Rotate(Engine::Vec3(0, 0, 1), moveSpeed * dt, Engine::Space::Self);
     if (canvas && canvas->topPanel && economyManager) canvas->topPanel->SetGems(economyManager->GetGems());
@@ -159,7 +159,7 @@ void KRVGameController::AddScore() {
     if (canvas && canvas->topPanel) canvas->topPanel->SetHighScore(economyManager->GetHighScore());
   }
   if (soundSource) soundSource->PlayOneShot(soundPassWall, kPassWallVolume);
-  Engine::Services::Haptic().LightImpact();
+  Engine::Services::Haptic(world()).LightImpact();
   counter += 1;
   if (colorChangeRate != 0 && counter % colorChangeRate == 0 && colorManager) colorManager->NextColor();
   if (playerEffects) {
@@ -202,7 +202,7 @@ void KRVGameController::Restart() {
   endOfRun.Reload();
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
-  Engine::Services::Analytics().AddProgressionEvent(
+  Engine::Services::Analytics(world()).AddProgressionEvent(
       Engine::ProgressionStatus::Complete, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
   world().LoadScene(world().activeSceneName());
 }

@@ -21,6 +21,7 @@
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/PerWorld.h"
 #include "engine/World.h"
 #include "progress/StoreFlow.h"
 #include "run/EndOfRunFlow.h"
@@ -108,8 +109,9 @@ class KRVGameController : public Engine::Component {
   float _milesPerLevel = 0;
   int secondChanceCounter = 0;
   int interstitialCounter = 0;
-  // True while no run is in motion (the menu, the end of a run). Survives scene loads.
-  static bool isPaused;
+  // True while no run is in motion (the menu, the end of a run). Static in the game's design, so
+  // it survives scene loads; each world keeps its own (a replay beside the game): isPaused(world()).
+  static Engine::PerWorld<bool> isPaused;
 
   // Degrees of roll per unit of "Mouse X".
   static constexpr float kRollPerAxisUnit = 35;

@@ -43,22 +43,22 @@ const std::vector<int> kChestPrizes{20, 20, 20, 20, 20, 20, 20, 50, 250};
 // Tag of the controller's listeners that are not member operations (the picks, the failed video).
 const char kPickListener = 0;
 
-bool RewardedVideoAvailable() {
-  AdsManager* ads = AdsManager::adsManager.get();
+bool RewardedVideoAvailable(Engine::World& world) {
+  AdsManager* ads = AdsManager::adsManager(world).get();
   return ads && ads->IsRewardedVideoAvailable();
 }
 
 // Every rewarded offer: only the listener of the offer that shows the video hears its close.
 void ShowRewardedFor(KRVGameController* controller, void (KRVGameController::*result)()) {
-  AdsManager* ads = AdsManager::adsManager.get();
+  AdsManager* ads = AdsManager::adsManager(controller->world()).get();
   if (!ads) return;
   ads->OnRewardedClosed.RemoveAllListeners();
   ads->OnRewardedClosed.AddListener(controller, result);
   ads->ShowRewardedVideo(AdsManager::kDefaultRewardedPlacement);
 }
 
-bool WasRewarded() {
-  AdsManager* ads = AdsManager::adsManager.get();
+bool WasRewarded(Engine::World& world) {
+  AdsManager* ads = AdsManager::adsManager(world).get();
   return ads && ads->WasRewarded();
 }
 
@@ -74,13 +74,13 @@ using Step = EndOfRunFlow::Step;
 void KRVGameController::GameOver(float) {
   Canvases::Game* hud = canvas ? canvas->game : nullptr;
   // Once per run, and only with a video to show.
-  if (!endOfRun.Crash(hud && secondChanceCounter == 0 && RewardedVideoAvailable())) return;
+  if (!endOfRun.Crash(hud && secondChanceCounter == 0 && RewardedVideoAvailable(world()))) return;
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
   if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
-  Engine::Services::Haptic().HeavyImpact();  // the crash is felt, not only seen
-  isPaused = true;
+  Engine::Services::Haptic(world()).HeavyImpact();  // the crash is felt, not only seen
+  isPaused(world()) = true;
   if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
   if (highSpeedEffect) highSpeedEffect->SetActive(false);
 
@@ -157,7 +157,7 @@ void KRVGameController::OnReviveVideoClosed() {
   if (endOfRun.state() != EndOfRunFlow::State::ReviveVideo) return;
   // A video closed before it paid out is a revive declined: the run is summed up and banked
   // as after no thanks.
-  if (!WasRewarded()) return ShowGemsGameOver();
+  if (!WasRewarded(world())) return ShowGemsGameOver();
   endOfRun.Revive();
   Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
   if (economyManager) {
@@ -172,7 +172,7 @@ void KRVGameController::OnReviveVideoClosed() {
   }
   if (playerController) playerController->transform().SetRotation(Engine::Math::Identity());
   target = Engine::Math::Identity();
-  if (auto* cam = Engine::Camera::Main()) cam->transform().SetEulerAngles(Engine::Vec3(0, 0, 1));
+  if (auto* cam = Engine::Camera::Main(world())) cam->transform().SetEulerAngles(Engine::Vec3(0, 0, 1));
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("Revive");
   if (screen) {
     // The continue button alone, under what happened and the score the run goes on from.
@@ -198,7 +198,7 @@ void KRVGameController::Continue() {
     options.Set("Score", economyManager ? economyManager->GetScore() : 0);
     canvas->game->Render(options);
   }
-  isPaused = false;
+  isPaused(world()) = false;
   if (playerObject) playerObject->SendMessage("Live");
 }
 
@@ -238,15 +238,15 @@ void KRVGameController::ShowGemsGameOver() {
   if (levelComplete) {
     if (levelUp) economy.CompleteLevel();  // with its distance back to 0, in one write
     if (economy.GetLevel() == 5)
-      Engine::Services::Attribution().TrackEvent(level5Event.token);
+      Engine::Services::Attribution(world()).TrackEvent(level5Event.token);
     else if (economy.GetLevel() == 15)
-      Engine::Services::Attribution().TrackEvent(level15Event.token);
+      Engine::Services::Attribution(world()).TrackEvent(level15Event.token);
     if (challengeManager && storeManager) challengeManager->ApplyLevelChallenges(*storeManager, economy.GetLevel());
   }
 
   // Closing the screen reloads, or opens the chest room after a level won.
   Listen(screen->OnDeactivated, this, &KRVGameController::OnGameOverClosed);
-  if (!levelComplete && runGems > 0 && RewardedVideoAvailable()) {
+  if (!levelComplete && runGems > 0 && RewardedVideoAvailable(world())) {
     options.Set("CtaButtonTime", kOfferSeconds);
     Listen(screen->OnCtaButtonClicked, this, &KRVGameController::DoubleGems);
   }
@@ -265,7 +265,7 @@ void KRVGameController::DoubleGems() {
 
 void KRVGameController::OnDoubleVideoClosed() {
   if (!endOfRun.DoublingVideoClosed()) return;
-  if (!WasRewarded() || !economyManager) return;
+  if (!WasRewarded(world()) || !economyManager) return;
   economyManager->AddGems(economyManager->GetGems());
   if (canvas && canvas->gameOver) canvas->gameOver->SetGems(economyManager->GetGems());
 }
@@ -279,7 +279,7 @@ void KRVGameController::BankRunGems() {
 void KRVGameController::ShowChestRoom() {
   if (!endOfRun.OpenChestRoom()) return;
   if (!chestRoom) return Restart();
-  bool allowMorePicks = RewardedVideoAvailable();
+  bool allowMorePicks = RewardedVideoAvailable(world());
   std::vector<int> prizes = kChestPrizes;
   for (Canvases::Pick* pick : chestRoom->GetPicks()) {
     Engine::Weak<Canvases::Pick> weak(pick);
@@ -299,7 +299,7 @@ void KRVGameController::RequestMorePicks() {
   if (!endOfRun.TakeMorePicks()) return;
   // Pressing for more picks took the room's no-thanks away; a video that fails to show, or
   // never reports its end, would keep the player with no way out. Offer the way out again.
-  if (AdsManager* ads = AdsManager::adsManager.get()) {
+  if (AdsManager* ads = AdsManager::adsManager(world()).get()) {
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
     ads->OnRewardedFailed.AddListener(this, &kPickListener, [this] { OnMorePicksVideoClosed(); });
   }
@@ -313,7 +313,7 @@ Routine KRVGameController::AwaitMorePicksVideo() {
   const double until = world().time().unscaledTime + kMorePicksVideoPatience;
   while (world().time().unscaledTime < until) co_await Engine::WaitForNextFrame{};
   morePicksWait_ = 0;
-  if (AdsManager* ads = AdsManager::adsManager.get()) {
+  if (AdsManager* ads = AdsManager::adsManager(world()).get()) {
     ads->OnRewardedClosed.RemoveListener(this, &KRVGameController::OnMorePicksVideoClosed);
     ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
   }
@@ -323,11 +323,12 @@ Routine KRVGameController::AwaitMorePicksVideo() {
 
 void KRVGameController::OnMorePicksVideoClosed() {
   if (!endOfRun.MorePicksVideoClosed()) return;
-  if (AdsManager* ads = AdsManager::adsManager.get()) ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
+  if (AdsManager* ads = AdsManager::adsManager(world()).get())
+    ads->OnRewardedFailed.RemoveListener(this, &kPickListener);
   if (morePicksWait_) StopRoutine(morePicksWait_);
   morePicksWait_ = 0;
   if (!chestRoom) return;
-  if (WasRewarded())
+  if (WasRewarded(world()))
     chestRoom->GivePicks(kPicksPerVideo);
   else
     chestRoom->ShowDouble();  // nothing given; the offer, or the way out, as before the press

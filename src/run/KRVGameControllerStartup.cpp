@@ -30,7 +30,7 @@ constexpr float kMaxMilesPerLevel = 200;
 void KRVGameController::ReadInterstitialCounter() {
   auto& random = world().random();
   const char* key = StoredKeys::kInterstitialCounter.name;
-  interstitialCounter = Engine::Settings::HasKey(key) ? Engine::Settings::GetInt(key) : random.Range(2, 3);
+  interstitialCounter = world().settings().HasKey(key) ? world().settings().GetInt(key, 0) : random.Range(2, 3);
   // 0 follows a shown interstitial; a negative value can only come from a damaged save, and would
   // never count down to 0 again, nor would a huge one in any player's lifetime.
   if (interstitialCounter <= 0 || interstitialCounter > 3) interstitialCounter = random.Range(2, 3);
@@ -38,7 +38,7 @@ void KRVGameController::ReadInterstitialCounter() {
 
 void KRVGameController::StartUp() {
   if (gameOverCanvas) gameOverCanvas->SetActive(false);
-  isPaused = true;
+  isPaused(world()) = true;
   if (canvasObject) canvas = canvasObject->GetComponent<Canvases::Canvas>();
   if (storeObject) {
     store = storeObject->GetComponent<Canvases::Store>();
@@ -58,7 +58,7 @@ void KRVGameController::StartUp() {
   SetUpStore();  // and the plane in use put into the scene
   currentGap = sectionGap;
 
-  const Engine::ServiceConfig& config = Engine::Services::Config();
+  const Engine::ServiceConfig& config = Engine::Services::Config(world());
   level5Event = AttributionEvent{config.GetString("attribution.level5Token")};
   level15Event = AttributionEvent{config.GetString("attribution.level15Token")};
 
@@ -74,13 +74,13 @@ void KRVGameController::StartUp() {
   }
   // A flag: only 1 is on. Any other stored number (5, -1) would otherwise set the overall volume
   // to it while the menu shows the sound as off.
-  const bool audioOn = StoredKeys::IsOn(StoredKeys::kVolume);
+  const bool audioOn = StoredKeys::IsOn(world().settings(), StoredKeys::kVolume);
   world().audio().SetVolume(audioOn ? 1.0f : 0.0f);
   // The menu answers with AudioOn or AudioOff, which stores the value back: a first launch
   // stores 0.
   if (menu) menu->SetAudio(audioOn);
 
-  Engine::Services::Analytics().Initialize();
+  Engine::Services::Analytics(world()).Initialize();
 }
 
 void KRVGameController::ShowMainMenu() {
@@ -116,13 +116,13 @@ void KRVGameController::ShowTopPanel() {
 void KRVGameController::ShowInterstitial() {
   interstitialCounter -= 1;
   if (interstitialCounter == 0) {
-    AdsManager* ads = AdsManager::adsManager.get();
+    AdsManager* ads = AdsManager::adsManager(world()).get();
     if (ads && ads->IsInterstitialVideoAvailable())
       ads->ShowInterstitialVideo();
     else
       interstitialCounter = 1;  // try again at the next scene load
   }
-  Engine::Settings::SetInt(StoredKeys::kInterstitialCounter.name, interstitialCounter);
+  world().settings().SetInt(StoredKeys::kInterstitialCounter.name, interstitialCounter);
 }
 
 void KRVGameController::SetUpStore() {
@@ -141,19 +141,19 @@ void KRVGameController::RenderStore() { storeFlow.Render(); }
 
 Routine KRVGameController::LoadBanner() {
   co_await Engine::WaitForSeconds{kBannerDelay};
-  if (AdsManager* ads = AdsManager::adsManager.get()) {
+  if (AdsManager* ads = AdsManager::adsManager(world()).get()) {
     ads->LoadBanner();
     if (!ads->IsInterstitialVideoAvailable()) ads->LoadInterstitial();
   }
 }
 
 void KRVGameController::OnAudioOn() {
-  Engine::Settings::SetInt(StoredKeys::kVolume.name, 1);
+  world().settings().SetInt(StoredKeys::kVolume.name, 1);
   world().audio().SetVolume(1);
 }
 
 void KRVGameController::OnAudioOff() {
-  Engine::Settings::SetInt(StoredKeys::kVolume.name, 0);
+  world().settings().SetInt(StoredKeys::kVolume.name, 0);
   world().audio().SetVolume(0);
 }
 

@@ -2,10 +2,10 @@
 
 namespace Korvanta {
 
-Event MoveController::Move;
+Engine::PerWorld<Event> MoveController::Move;
 
-void MoveController::OnBeginDrag(Engine::Ui::PointerEventData&) { Move.Invoke(); }
-void MoveController::OnDrag(Engine::Ui::PointerEventData&) { Move.Invoke(); }
+void MoveController::OnBeginDrag(Engine::Ui::PointerEventData&) { Move(world()).Invoke(); }
+void MoveController::OnDrag(Engine::Ui::PointerEventData&) { Move(world()).Invoke(); }
 void MoveController::OnEndDrag(Engine::Ui::PointerEventData&) {}
 
 }  // namespace Korvanta

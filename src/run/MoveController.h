@@ -5,6 +5,7 @@
 
 #include "core/Event.h"
 #include "engine/Component.h"
+#include "engine/PerWorld.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace Korvanta {
@@ -14,8 +15,9 @@ class MoveController : public Engine::Component,
                        public Engine::Ui::IDragHandler,
                        public Engine::Ui::IEndDragHandler {
  public:
-  // Shared by all drag handlers and outliving scene loads; listeners must remove themselves.
-  static Event Move;
+  // Shared by all drag handlers of a world and outliving scene loads; listeners must remove
+  // themselves. Static in the game's design; each world has its own: Move(world()).
+  static Engine::PerWorld<Event> Move;
 
   void OnBeginDrag(Engine::Ui::PointerEventData& data) override;
   void OnDrag(Engine::Ui::PointerEventData& data) override;

@@ -15,19 +15,21 @@
 
 namespace Korvanta {
 
-bool RollHint::PlayerHasRolled() { return StoredKeys::IsOn(StoredKeys::kHasRolled); }
+bool RollHint::PlayerHasRolled(const Engine::World& world) {
+  return StoredKeys::IsOn(world.settings(), StoredKeys::kHasRolled);
+}
 
 void RollHint::OnEnable() {
-  if (PlayerHasRolled()) {
+  if (PlayerHasRolled(world())) {
     gameObject()->SetActive(false);
     return;
   }
   t_ = 0;
-  MoveController::Move.AddListener(this, &RollHint::Rolled);
+  MoveController::Move(world()).AddListener(this, &RollHint::Rolled);
 }
 
-void RollHint::OnDisable() { MoveController::Move.RemoveListener(this, &RollHint::Rolled); }
-void RollHint::OnDestroy() { MoveController::Move.RemoveListener(this, &RollHint::Rolled); }
+void RollHint::OnDisable() { MoveController::Move(world()).RemoveListener(this, &RollHint::Rolled); }
+void RollHint::OnDestroy() { MoveController::Move(world()).RemoveListener(this, &RollHint::Rolled); }
 
 void RollHint::Update() {
   // Out of sight from the crash on, so that the moment shows what was hit; back for a revived
@@ -44,7 +46,7 @@ void RollHint::Update() {
 void RollHint::Rolled() {
   // A drag straight up or down the screen rolls nothing: the hint stays until the plane rolls.
   if (world().input().GetAxis("Mouse X") == 0) return;
-  Engine::Settings::SetInt(StoredKeys::kHasRolled.name, 1);
+  world().settings().SetInt(StoredKeys::kHasRolled.name, 1);
   gameObject()->SetActive(false);
 }
 

@@ -18,7 +18,7 @@ class RollHint : public Engine::Component {
   float swing = 70;
   float period = 1.4f;  // seconds for one slide there and back
 
-  [[nodiscard]] static bool PlayerHasRolled();
+  [[nodiscard]] static bool PlayerHasRolled(const Engine::World& world);
 
   void OnEnable() override;
   void OnDisable() override;

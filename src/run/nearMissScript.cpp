@@ -46,7 +46,7 @@ void nearMissScript::FixedUpdate() {
 void nearMissScript::Count() {
   if (CanvasNearMiss) CanvasNearMiss->SetTrigger("NearMiss");
   if (anim) anim->SetTrigger("nearMiss");
-  if (auto* economy = EconomyManager::instance.get()) economy->AddGems();
+  if (auto* economy = EconomyManager::instance(world()).get()) economy->AddGems();
   if (audioSource) audioSource->PlayOneShot(audioClip);
 }
 

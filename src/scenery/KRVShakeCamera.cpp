@@ -33,7 +33,7 @@ void KRVShakeCamera::StartShake() {
 
 void KRVShakeCamera::Update() {
   if (!isShaking) return;
-  Engine::Camera* cam = Engine::Camera::Main();
+  Engine::Camera* cam = Engine::Camera::Main(world());
   if (!cam) return;
   Engine::Transform& t = cam->transform();
   if (shakeTime > 0) {

@@ -10,7 +10,7 @@ namespace Canvases {
 
 using Korvanta::RenderOptions;
 
-std::function<bool()> CanvasPicks::rewardedVideoAvailable;
+Engine::PerWorld<std::function<bool()>> CanvasPicks::rewardedVideoAvailable;
 
 namespace {
 const char kPickListener = 0;
@@ -62,7 +62,7 @@ void CanvasPicks::GivePicks(int count) {
 
 void CanvasPicks::ShowDouble() {
   SetShown(picksLeftButton, false);
-  if (rewardedVideoAvailable && rewardedVideoAvailable()) {
+  if (auto& available = rewardedVideoAvailable(world()); available && available()) {
     SetShown(doubleButton, true);
     SetShown(noThanksButton, true);
   } else {

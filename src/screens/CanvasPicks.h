@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Routine.h"
+#include "engine/PerWorld.h"
 #include "screens/Pick.h"
 #include "screens/ScreenBase.h"
 
@@ -18,8 +19,9 @@ class CanvasPicks : public ScreenBase {
   static constexpr int kAllPicks = 9;
 
   // Whether the ad service has a rewarded video to show. The ad service installs its answer
-  // (this screen never calls it directly); with nothing installed, none is available.
-  static std::function<bool()> rewardedVideoAvailable;
+  // (this screen never calls it directly); with nothing installed, none is available. One answer
+  // per world: rewardedVideoAvailable(world).
+  static Engine::PerWorld<std::function<bool()>> rewardedVideoAvailable;
 
   Korvanta::Event OnMorePicksRequested;
   Korvanta::Event OnContinueButtonClicked;

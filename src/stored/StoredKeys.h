@@ -95,6 +95,8 @@ const Key* Find(std::string_view key);
 Engine::MergeRule MergeRuleFor(std::string_view key);
 
 // A stored flag: on only when it is 1, whatever else a damaged or edited file holds.
-inline bool IsOn(const Key& flag) { return Engine::Settings::GetInt(flag.name, flag.IntFallback()) == 1; }
+inline bool IsOn(const Engine::SettingsStore& store, const Key& flag) {
+  return store.GetInt(flag.name, flag.IntFallback()) == 1;
+}
 
 }  // namespace Korvanta::StoredKeys

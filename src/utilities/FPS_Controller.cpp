@@ -4,22 +4,23 @@
 
 namespace Korvanta {
 
-Engine::Weak<FPS_Controller> FPS_Controller::Instance;
+Engine::PerWorld<Engine::Weak<FPS_Controller>> FPS_Controller::Instance;
 
 void FPS_Controller::Awake() {
-  if (Instance) {
+  auto& instance = Instance(world());
+  if (instance) {
     world().Destroy(gameObject());
     return;
   }
   auto& time = world().time();
   time.vSyncCount = 0;
   time.targetFrameRate = kTargetFrameRate;
-  Instance = this;
+  instance = this;
   world().DontDestroyOnLoad(gameObject());
 }
 
 void FPS_Controller::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
+  if (auto& instance = Instance(world()); instance.get() == this) instance = nullptr;
 }
 
 }  // namespace Korvanta

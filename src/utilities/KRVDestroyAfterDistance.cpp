@@ -15,7 +15,7 @@ void KRVDestroyAfterDistance::Start() {
 }
 
 void KRVDestroyAfterDistance::CheckDistance() {
-  Engine::Camera* cam = Engine::Camera::Main();
+  Engine::Camera* cam = Engine::Camera::Main(world());
   if (!cam) return;
   if (cam->transform().position().z > transform().position().z + destroyAfterDistance) world().Destroy(gameObject());
 }

@@ -6,7 +6,7 @@
 namespace Korvanta {
 
 void KRVSelectButton::OnEnable() {
-  auto* events = Engine::Ui::EventSystem::Current();
+  auto* events = Engine::Ui::EventSystem::Current(world());
   if (events && selectedButton) events->SetSelectedGameObject(selectedButton.get());
 }
 

@@ -36,11 +36,11 @@ void KRVStageSelector::Start() {
   if (auto* bar = starBar.get()) starBarSize = bar->sizeDelta;
   for (index = 0; index < static_cast<int32_t>(stages.size()); ++index) {
     Stage& stage = stages[static_cast<size_t>(index)];
-    stage.highscore = StoredHighScore(Engine::Settings::GetFloat(StoredKeys::kStageHighScore.For(stage.sceneName),
-                                                                 StoredKeys::kStageHighScore.FloatFallback()));
+    stage.highscore = StoredHighScore(world().settings().GetFloat(StoredKeys::kStageHighScore.For(stage.sceneName),
+                                                                  StoredKeys::kStageHighScore.FloatFallback()));
     totalStars += StarsFor(stage.highscore);
   }
-  currentStage = Engine::Settings::GetInt(stageSettingsKey, currentStage);
+  currentStage = world().settings().GetInt(stageSettingsKey, currentStage);
   ChangeStage(0);
 }
 
@@ -56,7 +56,7 @@ void KRVStageSelector::ChangeStage(int changeValue) {
   // A stored stage from a longer list, or a wild one, lands on a real stage.
   const long long next = static_cast<long long>(currentStage) + changeValue;
   currentStage = next > last ? 0 : (next < 0 ? last : static_cast<int32_t>(next));
-  Engine::Settings::SetInt(stageSettingsKey, currentStage);
+  world().settings().SetInt(stageSettingsKey, currentStage);
 
   const Stage& stage = stages[static_cast<size_t>(currentStage)];
   const int stars = StarsFor(stage.highscore);

@@ -19,7 +19,7 @@ void KRVToggleSound::Awake() {
   float fallback = currentState;
   if (Engine::GameObject* holder = soundObject.get())
     if (auto* source = holder->GetComponent<Engine::AudioSource>()) fallback = source->volume;
-  const float stored = Engine::Settings::GetFloat(playerPref, fallback);
+  const float stored = world().settings().GetFloat(playerPref, fallback);
   // A damaged save must not leave the sound at a volume that is not a volume.
   currentState = std::isfinite(stored) ? std::fmin(std::fmax(stored, 0.0f), 1.0f) : fallback;
   SetSound();
@@ -27,7 +27,7 @@ void KRVToggleSound::Awake() {
 
 void KRVToggleSound::SetSound() {
   FindSoundObject();
-  Engine::Settings::SetFloat(playerPref, currentState);
+  world().settings().SetFloat(playerPref, currentState);
   if (auto* image = GetComponent<Engine::Ui::Image>()) {
     const Engine::Color base = image->material ? image->material->color : Engine::Color::White();
     image->color = Engine::Color(base.r, base.g, base.b, currentState == 1 ? 1.0f : 0.5f);

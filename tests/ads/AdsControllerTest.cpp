@@ -20,14 +20,13 @@ namespace {
 class AdsControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Services::InstallAds(fake);
+    Engine::Services::InstallAds(world, fake);
     fake->rewardedAvailable = true;
     fake->interstitialReady = true;
     Content::RegisterAdsTestScene(world);
     world.LoadSceneNow(Content::kAdsTestScene);
     world.StepFrames(1);
   }
-  void TearDown() override { Engine::Services::Reset(); }
   Engine::Ui::Button* ButtonAt(const std::string& name) {
     return Engine::Ui::FindByPath(world, "AdsTest/Canvas/" + name)->GetComponent<Engine::Ui::Button>();
   }
@@ -84,10 +83,10 @@ TEST_F(AdsControllerTest, TheRewardedLogLineTellsTheRewardReportedBeforeTheClose
     const char* line;
   };
   for (const Case& c : {Case{true, "Was rewarded"}, Case{false, "Was not rewarded"}}) {
-    AdsManager::adsManager->OnRewardedClosed.AddUnownedListener([] {});  // the panel clears every listener first
+    AdsManager::adsManager(world)->OnRewardedClosed.AddUnownedListener([] {});  // the panel clears every listener first
     AdsController* panel = world.FindObjectOfType<AdsController>();
     panel->OnShowRewardedPressed();
-    EXPECT_EQ(AdsManager::adsManager->OnRewardedClosed.ListenerCount(), 1u);
+    EXPECT_EQ(AdsManager::adsManager(world)->OnRewardedClosed.ListenerCount(), 1u);
     log.logs.clear();
     if (c.rewardFirst) n.rewardedRewarded.Invoke({"DefaultRewardedVideo", "Reward", 1});
     n.rewardedClosed.Invoke();
@@ -98,5 +97,5 @@ TEST_F(AdsControllerTest, TheRewardedLogLineTellsTheRewardReportedBeforeTheClose
   world.RegisterScene("Empty", [](Engine::World&) {});
   world.LoadScene("Empty");
   world.StepFrames(1);
-  EXPECT_EQ(AdsManager::adsManager->OnRewardedClosed.ListenerCount(), 0u);
+  EXPECT_EQ(AdsManager::adsManager(world)->OnRewardedClosed.ListenerCount(), 0u);
 }

@@ -23,7 +23,7 @@ namespace {
 class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Services::InstallAds(fake);
+    Engine::Services::InstallAds(*world, fake);
     world->RegisterScene("S", [](Engine::World& w) {
       auto* ads = w.CreateObject("AdsManager")->AddComponent<AdsManager>();
       ads->andoirdAppKey = "android-key";
@@ -33,10 +33,7 @@ class AdsManagerTest : public ::testing::Test {
     world->LoadSceneNow("S");
     world->StepFrames(1);
   }
-  void TearDown() override {
-    world.reset();
-    Engine::Services::Reset();
-  }
+  void TearDown() override { world.reset(); }
   std::shared_ptr<FakeAdNetwork> fake = std::make_shared<FakeAdNetwork>();
   std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
   Engine::Debug::Capture log;
@@ -44,7 +41,7 @@ class AdsManagerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(AdsManagerTest, StartsTheNetworkOnceAndSurvivesSceneLoads) {
-  AdsManager* first = AdsManager::adsManager.get();
+  AdsManager* first = AdsManager::adsManager(*world).get();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"Init:android-key", "ValidateIntegration", "LoadInterstitial"}));
   EXPECT_EQ(fake->ListenerCount(), 19u);
@@ -53,7 +50,7 @@ TEST_F(AdsManagerTest, StartsTheNetworkOnceAndSurvivesSceneLoads) {
     world->LoadScene("S");
     world->StepFrames(2);
   }
-  EXPECT_EQ(AdsManager::adsManager.get(), first);
+  EXPECT_EQ(AdsManager::adsManager(*world).get(), first);
   EXPECT_EQ(world->FindObjectsOfType<AdsManager>().size(), 1u) << "each later copy destroyed itself";
   EXPECT_EQ(fake->calls.size(), 3u) << "only the first instance ever starts the network";
   EXPECT_EQ(fake->ListenerCount(), 19u);
@@ -64,12 +61,13 @@ TEST_F(AdsManagerTest, StartsTheNetworkOnceAndSurvivesSceneLoads) {
   EXPECT_EQ(fake->calls[fake->calls.size() - 2], "Pause:true");
 
   world.reset();
-  EXPECT_EQ(AdsManager::adsManager.get(), nullptr);
   EXPECT_EQ(fake->ListenerCount(), 0u);
+  Engine::World next;
+  EXPECT_EQ(AdsManager::adsManager(next).get(), nullptr) << "a new world starts with no instance";
 }
 
 TEST_F(AdsManagerTest, OperationsForwardToTheNetwork) {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(*world).get();
   fake->calls.clear();
   ads->LoadInterstitial();
   EXPECT_FALSE(ads->IsInterstitialVideoAvailable());
@@ -89,12 +87,12 @@ TEST_F(AdsManagerTest, OperationsForwardToTheNetwork) {
 
 TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   Engine::MemorySettings settings;
-  Engine::Settings::Install(&settings);
-  auto* ads = AdsManager::adsManager.get();
+  world->UseSettings(&settings);
+  auto* ads = AdsManager::adsManager(*world).get();
   fake->calls.clear();
-  EXPECT_FALSE(AdsManager::AdsSwitchedOff());
-  AdsManager::SwitchAdsOff();
-  EXPECT_TRUE(AdsManager::AdsSwitchedOff());
+  EXPECT_FALSE(AdsManager::AdsSwitchedOff(*world));
+  AdsManager::SwitchAdsOff(*world);
+  EXPECT_TRUE(AdsManager::AdsSwitchedOff(*world));
   EXPECT_EQ(settings.GetInt("noAds", 0), 1);
   // A purchase: a settings file read late keeps it.
   EXPECT_EQ(StoredKeys::MergeRuleFor("noAds").kind, Engine::MergeRule::Kind::Larger);
@@ -106,7 +104,7 @@ TEST_F(AdsManagerTest, SwitchedOffAdsKeepOnlyRewardedVideos) {
   ads->ShowBanner();
   ads->ShowRewardedVideo("DefaultRewardedVideo");
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"ShowRewardedVideo:DefaultRewardedVideo"}));
-  Engine::Settings::Install(nullptr);
+  world->UseSettings(nullptr);
 }
 
 TEST_F(AdsManagerTest, EveryNotificationWritesItsLines) {
@@ -150,7 +148,7 @@ TEST_F(AdsManagerTest, EveryNotificationWritesItsLines) {
 }
 
 TEST_F(AdsManagerTest, CloseAndFailureEventsAreRaisedBeforeTheirLogLine) {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(*world).get();
   size_t linesAtClose = 99, linesAtFailure = 99;
   ads->OnRewardedClosed.AddUnownedListener([&] { linesAtClose = log.logs.size(); });
   ads->OnRewardedFailed.AddUnownedListener([&] { linesAtFailure = log.logs.size(); });
@@ -162,7 +160,7 @@ TEST_F(AdsManagerTest, CloseAndFailureEventsAreRaisedBeforeTheirLogLine) {
 }
 
 TEST_F(AdsManagerTest, RewardedProtocolSeesOnlyARewardReportedBeforeTheClose) {
-  auto* ads = AdsManager::adsManager.get();
+  auto* ads = AdsManager::adsManager(*world).get();
   auto& n = fake->notifications;
   std::vector<bool> seen;
   auto offer = [&] {
@@ -197,10 +195,10 @@ TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
   settings.loadSeconds = 0.5f;
   settings.rewardedSeconds = 2;
   auto network = std::make_shared<Engine::LocalAdNetwork>(settings);
-  Engine::Services::InstallAds(network);
   Engine::Debug::Capture log;
   {
     Engine::World world;
+    Engine::Services::InstallAds(world, network);
     world.RegisterScene("S", [](Engine::World& w) {
       w.CreateObject("AdsManager")->AddComponent<AdsManager>()->andoirdAppKey = "test-app-key";
     });
@@ -208,7 +206,7 @@ TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
     world.StepSeconds(1);
     world.LoadScene("S");
     world.StepSeconds(1);
-    auto* ads = AdsManager::adsManager.get();
+    auto* ads = AdsManager::adsManager(world).get();
     ASSERT_TRUE(ads->IsRewardedVideoAvailable());
     EXPECT_TRUE(ads->IsInterstitialVideoAvailable()) << "one interstitial is asked for at start-up";
     bool rewarded = false;
@@ -228,5 +226,4 @@ TEST(AdsManagerWithTestNetwork, AWatchedVideoRewardsAcrossSceneLoads) {
   EXPECT_EQ(log.Count("RewardedVideoAdRewardedEvent"), 1);
   EXPECT_EQ(log.Count("RewardedVideoAdClosedEvent"), 1);
   EXPECT_EQ(log.Count("RewardedVideoAdOpenedEvent"), 1);
-  Engine::Services::Reset();
 }

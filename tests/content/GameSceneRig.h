@@ -45,12 +45,12 @@ struct GameSceneRig {
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(start));
     w->StepFrames(2, kFrame);
-    ASSERT_FALSE(Korvanta::KRVGameController::isPaused);
+    ASSERT_FALSE(Korvanta::KRVGameController::isPaused(*w));
   }
   // A finger from (x, y) moved by (dx, dy) points over `frames` frames, then lifted: one frame
   // after the press, one after each move and one after the lift.
   void Drag(float x, float y, float dx, float dy, int frames = 8) {
-    const float scale = Engine::Ui::Screen::scale();
+    const float scale = Engine::Ui::Screen::Of(*w).scale();
     w->input().PointerDown(x * scale, y * scale);
     w->Step(kFrame);
     for (int i = 1; i <= frames; ++i) {

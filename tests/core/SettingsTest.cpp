@@ -7,10 +7,9 @@ using namespace Engine;
 
 TEST(Settings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
   MemorySettings mem;
-  Settings::Install(&mem);
-  Settings::SetInt("_level", 3);
-  Settings::SetFloat("SoundVolume", 0.5f);
-  Settings::SetString("name", "Korvanta");
+  mem.SetInt("_level", 3);
+  mem.SetFloat("SoundVolume", 0.5f);
+  mem.SetString("name", "Korvanta");
   struct Case {
     const char* key;
     int asInt;
@@ -24,29 +23,26 @@ TEST(Settings, TypedReadsGiveTheDefaultForAbsentKeysOrAnotherType) {
       {"absent", -1, -1, "-", SettingsStore::Type::None},
   };
   for (auto& c : cases) {
-    EXPECT_EQ(Settings::GetInt(c.key, -1), c.asInt) << c.key;
-    EXPECT_EQ(Settings::GetFloat(c.key, -1), c.asFloat) << c.key;
-    EXPECT_EQ(Settings::GetString(c.key, "-"), c.asString) << c.key;
-    EXPECT_EQ(Settings::Current().TypeOf(c.key), c.type) << c.key;
+    EXPECT_EQ(mem.GetInt(c.key, -1), c.asInt) << c.key;
+    EXPECT_EQ(mem.GetFloat(c.key, -1), c.asFloat) << c.key;
+    EXPECT_EQ(mem.GetString(c.key, "-"), c.asString) << c.key;
+    EXPECT_EQ(mem.TypeOf(c.key), c.type) << c.key;
   }
-  Settings::SetFloat("_level", 2.0f);  // a write may change a key's type
-  EXPECT_EQ(Settings::GetInt("_level", -1), -1);
-  Settings::DeleteKey("_level");
-  EXPECT_FALSE(Settings::HasKey("_level"));
-  Settings::Install(nullptr);
+  mem.SetFloat("_level", 2.0f);  // a write may change a key's type
+  EXPECT_EQ(mem.GetInt("_level", -1), -1);
+  mem.DeleteKey("_level");
+  EXPECT_FALSE(mem.HasKey("_level"));
 }
 
 TEST(Settings, BooleansAreOneAndZeroAndOnlyOneReadsTrue) {
   MemorySettings mem;
-  Settings::Install(&mem);
-  Settings::SetBool("a-isBought", true);
-  EXPECT_EQ(Settings::GetInt("a-isBought"), 1);
-  Settings::SetBool("a-isBought", false);
-  EXPECT_EQ(Settings::GetInt("a-isBought", -1), 0);
+  Settings::SetBool(mem, "a-isBought", true);
+  EXPECT_EQ(mem.GetInt("a-isBought", 0), 1);
+  Settings::SetBool(mem, "a-isBought", false);
+  EXPECT_EQ(mem.GetInt("a-isBought", -1), 0);
   for (int stored : {2, -1, 0}) {
-    Settings::SetInt("b", stored);
-    EXPECT_FALSE(Settings::GetBool("b")) << stored;
+    mem.SetInt("b", stored);
+    EXPECT_FALSE(Settings::GetBool(mem, "b")) << stored;
   }
-  EXPECT_FALSE(Settings::GetBool("never-written"));
-  Settings::Install(nullptr);
+  EXPECT_FALSE(Settings::GetBool(mem, "never-written"));
 }

@@ -140,7 +140,8 @@ TEST(Physics, HiddenOrDestroyedObjectsDoNotCollide) {
   w.Destroy(destroyed.go);
   w.Step(0.02f);
   EXPECT_EQ(ball.probe->triggers, 0);
-  hidden.go->SetActive(true);  // shown again while overlapping: that is a contact start
+  EXPECT_EQ(w.physics().ColliderCount(), 3u);  // the destroyed one has left, the hidden ones stay
+  hidden.go->SetActive(true);                  // shown again while overlapping: that is a contact start
   w.Step(0.02f);
   EXPECT_EQ(ball.probe->triggers, 1);
   EXPECT_EQ(hidden.probe->triggers, 1);

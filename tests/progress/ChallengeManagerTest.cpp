@@ -15,7 +15,7 @@ namespace {
 class ChallengeManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Settings::Install(&settings);
+    world->UseSettings(&settings);
     Engine::World::BuildScope scope(*world);
     auto* go = world->CreateObject("Store");
     store = go->AddComponent<StoreManager>();
@@ -27,10 +27,7 @@ class ChallengeManagerTest : public ::testing::Test {
     store->OnItemUnlocked.AddUnownedListener([this](StoreItem* i) { raised.push_back("unlocked:" + i->name); });
     store->OnItemBought.AddUnownedListener([this](StoreItem* i) { raised.push_back("bought:" + i->name); });
   }
-  void TearDown() override {
-    world.reset();
-    Engine::Settings::Install(nullptr);
-  }
+  void TearDown() override { world.reset(); }
   Engine::MemorySettings settings;
   std::unique_ptr<Engine::World> world = std::make_unique<Engine::World>();
   StoreManager* store = nullptr;

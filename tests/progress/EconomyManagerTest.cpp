@@ -36,13 +36,12 @@ class CountingSettings : public Engine::MemorySettings {
 
 class EconomyManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::Settings::Install(&store); }
-  void TearDown() override {
-    world.reset();
-    Engine::Settings::Install(nullptr);
-  }
+  void TearDown() override { world.reset(); }
   EconomyManager* Create() {
-    if (!world) world = std::make_unique<Engine::World>();
+    if (!world) {
+      world = std::make_unique<Engine::World>();
+      world->UseSettings(&store);
+    }
     auto* go = world->CreateObject("Economy");
     return go->AddComponent<EconomyManager>();
   }
@@ -63,7 +62,7 @@ TEST_F(EconomyManagerTest, FirstLaunchStartsFromDefaults) {
   EXPECT_EQ(e->GetGems(), 0);
   EXPECT_FALSE(e->HasNewBest());
   EXPECT_TRUE(store.writes.empty());  // reading writes nothing
-  EXPECT_EQ(EconomyManager::instance.get(), e);
+  EXPECT_EQ(EconomyManager::instance(*world).get(), e);
 }
 
 TEST_F(EconomyManagerTest, HighScoreIsWrittenForEveryPointBeyondTheOldBest) {
@@ -78,7 +77,7 @@ TEST_F(EconomyManagerTest, HighScoreIsWrittenForEveryPointBeyondTheOldBest) {
   e->AddScore();
   EXPECT_EQ(store.WritesOf("_highScore"), (std::vector<int>{11, 12, 13}));
   EXPECT_EQ(e->GetHighScore(), 13);
-  EXPECT_EQ(Engine::Settings::GetInt("_highScore"), 13);
+  EXPECT_EQ(store.GetInt("_highScore", 0), 13);
 }
 
 TEST_F(EconomyManagerTest, LastingValuesAreStoredAtOnce) {
@@ -88,10 +87,10 @@ TEST_F(EconomyManagerTest, LastingValuesAreStoredAtOnce) {
   e->AddToTotalMiles(7);
   e->AddCurrentLevelMiles(5);
   e->AddLevel();
-  EXPECT_EQ(Engine::Settings::GetInt("_totalGems"), 0);
-  EXPECT_EQ(Engine::Settings::GetInt("_totalMiles"), 7);
-  EXPECT_EQ(Engine::Settings::GetInt("_currentLevelMiles"), 5);
-  EXPECT_EQ(Engine::Settings::GetInt("_level"), 2);
+  EXPECT_EQ(store.GetInt("_totalGems", 0), 0);
+  EXPECT_EQ(store.GetInt("_totalMiles", 0), 7);
+  EXPECT_EQ(store.GetInt("_currentLevelMiles", 0), 5);
+  EXPECT_EQ(store.GetInt("_level", 0), 2);
   e->ResetCurrentLevelMiles();
   e->ResetCurrentLevelMiles();  // written even when already 0
   EXPECT_EQ(store.WritesOf("_currentLevelMiles"), (std::vector<int>{5, 0, 0}));
@@ -123,8 +122,10 @@ TEST_F(EconomyManagerTest, ANewRecordAfterARestartKeepsOnlyLastingValues) {
   e->AddMiles(2);
   e->AddToTotalGems(3);
   e->AddLevel();
+  world->Destroy(e->gameObject());
+  world->StepFrames(1);
+  EXPECT_EQ(EconomyManager::instance(*world).get(), nullptr);
   world.reset();  // the scene goes away with its record
-  EXPECT_EQ(EconomyManager::instance.get(), nullptr);
   auto* next = Create();
   EXPECT_EQ(next->GetScore(), 0);
   EXPECT_EQ(next->GetGems(), 0);
@@ -133,7 +134,7 @@ TEST_F(EconomyManagerTest, ANewRecordAfterARestartKeepsOnlyLastingValues) {
   EXPECT_EQ(next->GetHighScore(), 2);
   EXPECT_EQ(next->GetTotalGems(), 3);
   EXPECT_EQ(next->GetLevel(), 2);
-  EXPECT_EQ(EconomyManager::instance.get(), next);
+  EXPECT_EQ(EconomyManager::instance(*world).get(), next);
 }
 
 TEST_F(EconomyManagerTest, ValuesOfAnotherTypeReadAsAbsent) {
@@ -170,7 +171,7 @@ TEST_F(EconomyManagerTest, DamagedStoredValuesReadAsTheNearestReachableOne) {
     EXPECT_EQ(read, c.read) << c.key << " stored as " << c.stored;
     const StoredKeys::Key* key = StoredKeys::Find(c.key);
     ASSERT_NE(key, nullptr) << c.key;
-    EXPECT_EQ(EconomyManager::ReadStored(*key), c.read) << c.key << " stored as " << c.stored;
+    EXPECT_EQ(EconomyManager::ReadStored(store, *key), c.read) << c.key << " stored as " << c.stored;
     EXPECT_TRUE(store.writes.empty()) << "reading " << c.key << " wrote";
     world.reset();
     store.Clear();
@@ -196,10 +197,10 @@ TEST_F(EconomyManagerTest, SumsStopAtTheLimitInsteadOfWrapping) {
   e->AddGems(e->GetGems());  // doubling
   e->AddMiles(kMax);
   e->AddMiles(1);
-  EXPECT_EQ(Engine::Settings::GetInt("_totalGems"), kMax);
-  EXPECT_EQ(Engine::Settings::GetInt("_totalMiles"), kMax);
-  EXPECT_EQ(Engine::Settings::GetInt("_currentLevelMiles"), kMax);
-  EXPECT_EQ(Engine::Settings::GetInt("_level"), kMax);
+  EXPECT_EQ(store.GetInt("_totalGems", 0), kMax);
+  EXPECT_EQ(store.GetInt("_totalMiles", 0), kMax);
+  EXPECT_EQ(store.GetInt("_currentLevelMiles", 0), kMax);
+  EXPECT_EQ(store.GetInt("_level", 0), kMax);
   EXPECT_EQ(e->GetScore(), kMax);
   EXPECT_EQ(store.WritesOf("_highScore"), (std::vector<int>{kMax}));
   EXPECT_EQ(e->GetGems(), kMax);

@@ -13,11 +13,8 @@ using namespace Korvanta;
 namespace {
 class StoreManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::Settings::Install(&settings); }
-  void TearDown() override {
-    world.reset();
-    Engine::Settings::Install(nullptr);
-  }
+  void SetUp() override { world->UseSettings(&settings); }
+  void TearDown() override { world.reset(); }
   StoreManager* Make(std::vector<StoreItem> items) {
     Engine::World::BuildScope scope(*world);
     auto* store = world->CreateObject("Store")->AddComponent<StoreManager>();

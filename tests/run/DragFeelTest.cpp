@@ -81,7 +81,7 @@ struct DragRig {
     }
     loop->PointerUp(x0 + dx, y);
     Frames(static_cast<int>(2.0 / frame));
-    EXPECT_FALSE(KRVGameController::isPaused) << "the run ended during the drag";
+    EXPECT_FALSE(KRVGameController::isPaused(*w)) << "the run ended during the drag";
     return unwrapped - before;
   }
 };

@@ -39,7 +39,7 @@ TEST_F(EndOfRun, FirstDeathOffersTheReviveOnlyWithAVideo) {
     EXPECT_EQ(TextAt("Canvas/GameOver/Title"), c.revive ? "Crashed!" : "Game Over");
     EXPECT_TRUE(Shown("Canvas/GameOver/FinalScores/Score"));
     EXPECT_EQ(TextAt("Canvas/GameOver/FinalScores/Score"), "4");
-    EXPECT_TRUE(KRVGameController::isPaused);
+    EXPECT_TRUE(KRVGameController::isPaused(*world));
     TearDown();
     config.pop_back();
   }
@@ -66,7 +66,7 @@ TEST_F(EndOfRun, ARewardedReviveGoesOnAndTheSecondDeathOffersNoMore) {
   int loadsBefore = loads();
   ASSERT_TRUE(Press("Canvas/GameOver/Continue/ButtonContinue"));
   Seconds(0.5f);
-  EXPECT_FALSE(KRVGameController::isPaused) << "the run goes on";
+  EXPECT_FALSE(KRVGameController::isPaused(*world)) << "the run goes on";
   EXPECT_FALSE(Shown("Canvas/GameOver"));
   EXPECT_TRUE(gc()->touchZone->activeSelf());
   EXPECT_EQ(TextAt("Canvas/Game/Score"), "5");

@@ -10,7 +10,7 @@ class StartUp : public MetaFixture {};
 
 TEST_F(StartUp, AFirstLaunchWithNoStoredSettings) {
   Launch();
-  EXPECT_TRUE(KRVGameController::isPaused);
+  EXPECT_TRUE(KRVGameController::isPaused(*world));
   EXPECT_TRUE(Shown("Canvas/MainMenu"));
   EXPECT_TRUE(Shown("Canvas/TopPanel"));
   EXPECT_FALSE(Shown("Store"));

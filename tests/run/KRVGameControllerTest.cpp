@@ -15,7 +15,7 @@ namespace {
 void Drag(TestRun& r, float axis) {
   r.world->input().SetSensitivity(1);
   r.world->input().AddPointerDelta(axis);
-  Korvanta::MoveController::Move.Invoke();
+  Korvanta::MoveController::Move(*r.world).Invoke();
   r.world->input().EndFrame();
 }
 }  // namespace
@@ -23,7 +23,7 @@ void Drag(TestRun& r, float axis) {
 TEST(KRVGameController, StartsInTheMenuAndOnStartBeginsARun) {
   TestRun r;
   r.Step();
-  EXPECT_TRUE(KRVGameController::isPaused);
+  EXPECT_TRUE(KRVGameController::isPaused(*r.world));
   EXPECT_FLOAT_EQ(r.gc->currentGap, r.gc->sectionGap);
   auto* planes = r.gc->playerObject->Find("Planes");
   EXPECT_EQ(r.gc->playerObject->parent()->name(), "StartPosition");
@@ -33,7 +33,7 @@ TEST(KRVGameController, StartsInTheMenuAndOnStartBeginsARun) {
 
   r.world->time().timeScale = 0.5f;
   r.gc->OnStart();
-  EXPECT_FALSE(KRVGameController::isPaused);
+  EXPECT_FALSE(KRVGameController::isPaused(*r.world));
   EXPECT_FLOAT_EQ(r.world->time().timeScale, 1);
   EXPECT_TRUE(r.touchZone->activeSelf());
   EXPECT_EQ(r.gc->PLAYER_Anim->TriggerCount("START"), 1);
@@ -129,10 +129,10 @@ TEST(KRVGameController, AFramesMovementCountsOnceThoughTheDragStartAndMovementBo
   r.gc->OnStart();
   r.world->input().SetSensitivity(1);
   r.world->input().AddPointerDelta(2);
-  Korvanta::MoveController::Move.Invoke();  // drag start
-  Korvanta::MoveController::Move.Invoke();  // its first movement, in the same frame
-  r.world->input().AddPointerDelta(1);      // a release a little further on
-  Korvanta::MoveController::Move.Invoke();
+  Korvanta::MoveController::Move(*r.world).Invoke();  // drag start
+  Korvanta::MoveController::Move(*r.world).Invoke();  // its first movement, in the same frame
+  r.world->input().AddPointerDelta(1);                // a release a little further on
+  Korvanta::MoveController::Move(*r.world).Invoke();
   r.world->input().EndFrame();
   EXPECT_FLOAT_EQ(r.gc->rollToGo(), 105);
   r.Step(400);
@@ -175,8 +175,9 @@ TEST(KRVGameController, DragsReachOnlyAnEnabledController) {
   r.gc->SetEnabled(true);
   Drag(r, 3);
   EXPECT_TRUE(r.gc->target.has_value());
-  r.world.reset();  // the scene goes away: nothing of it is left listening
-  EXPECT_EQ(Korvanta::MoveController::Move.ListenerCount(), 0u);
+  r.world->Destroy(r.gc->gameObject());  // the controller goes away: nothing of it is left listening
+  r.Step();
+  EXPECT_EQ(Korvanta::MoveController::Move(*r.world).ListenerCount(), 0u);
 }
 
 TEST(KRVGameController, SpawnsOneSectionAStepTwentyUnitsAhead) {
@@ -227,7 +228,7 @@ TEST(KRVGameController, ScoresWithSoundPulseAndThemeChange) {
 TEST(KRVGameController, ScoresEvenWhilePaused) {
   TestRun r;
   r.Step();
-  ASSERT_TRUE(KRVGameController::isPaused);
+  ASSERT_TRUE(KRVGameController::isPaused(*r.world));
   r.gc->AddScore();
   EXPECT_EQ(r.economy->GetScore(), 1);
 }

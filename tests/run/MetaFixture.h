@@ -87,25 +87,19 @@ class MetaFixture : public ::testing::Test {
       "ads.retrySeconds=0.5", "attribution.level5Token=lvl5ab", "attribution.level15Token=lvl15c"};
   float milesPerLevel = 10;
 
-  void TearDown() override {
-    world.reset();
-    Engine::Services::Reset();
-    Engine::Settings::Install(nullptr);
-    KRVGameController::isPaused = false;
-  }
+  void TearDown() override { world.reset(); }
 
   // Builds the services from `config` and loads the scene; call after setting stored values.
   void Launch(uint64_t seed = 1) {
-    Engine::Ui::Screen::SetSize(360, 640);
-    Engine::Settings::Install(&settings);
     Engine::ServiceConfig c;
     c.Set("ads.androidAppKey", "test-app-key");
     for (auto& line : config) EXPECT_TRUE(c.Assign(line, nullptr)) << line;
-    Engine::Services::Configure({c, "", seed});
-    network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr());
-    calls = {};
-    calls.Install();
     world = std::make_unique<Engine::World>(seed);
+    world->UseSettings(&settings);
+    Engine::Services::Configure(*world, {c, "", seed});
+    network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr(*world));
+    calls = {};
+    calls.Install(*world);
     world->RegisterScene("Game", [this](Engine::World& w) { Build(w); });
     world->LoadSceneNow("Game");
     world->StepFrames(1);
@@ -155,7 +149,7 @@ class MetaFixture : public ::testing::Test {
   Korvanta::EconomyManager* economy() const { return world->FindObjectOfType<Korvanta::EconomyManager>(); }
   Korvanta::StoreManager* catalogue() const { return world->FindObjectOfType<Korvanta::StoreManager>(); }
   Canvases::GameOver* gameOver() const { return gc()->canvas->gameOver; }
-  Korvanta::AdsManager* ads() const { return Korvanta::AdsManager::adsManager.get(); }
+  Korvanta::AdsManager* ads() const { return Korvanta::AdsManager::adsManager(*world).get(); }
   int loads() const { return world->sceneLoads(); }
 
   Engine::GameObject* At(const std::string& path) const { return Engine::Ui::FindByPath(*world, path); }

@@ -58,7 +58,7 @@ struct Scene {
   GameObject* player;
 
   explicit Scene(uint64_t seed = 1) : w(seed) {
-    Engine::Settings::Install(&settings);
+    w.UseSettings(&settings);
     w.audio().keepLog = true;
     World::BuildScope scope(w);
     auto* gc = w.CreateObject("GameController");
@@ -69,7 +69,6 @@ struct Scene {
     player = Body("Player", Korvanta::Tags::Player, Vec3(0, 0, -10));
     player->AddComponent<KRVPlayer>();
   }
-  ~Scene() { Engine::Settings::Install(nullptr); }
 
   GameObject* Body(const char* name, const char* tag, Vec3 at) {
     World::BuildScope scope(w);
@@ -385,7 +384,7 @@ TEST(RunFeeders, TiltFollowsADragOnTheTouchZone) {
       s.player->AddComponent<tiltAnim>()->Anim = tilt;
     }
     s.w.input().SetSensitivity(0.5f);
-    const float scale = Ui::Screen::pointerScale();
+    const float scale = Ui::Screen::Of(s.w).pointerScale();
     s.w.input().PointerDown(100 * scale, 300 * scale);
     s.w.Step(frame);
     s.w.input().PointerMove(120 * scale, 300 * scale);
@@ -435,8 +434,8 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   std::vector<float> axes;
   int tag = 0;
   Engine::ListenerOwner listener;
-  MoveController::Move.AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
-  float scale = Ui::Screen::scale();
+  MoveController::Move(s.w).AddListener(&listener, &tag, [&] { axes.push_back(s.w.input().GetAxis("Mouse X")); });
+  float scale = Ui::Screen::Of(s.w).scale();
   s.Step();
   s.w.input().PointerDown(100 * scale, 300 * scale);
   s.Step();
@@ -448,7 +447,7 @@ TEST(MoveController, DragsOnTheTouchZoneRaiseMoveWithTheFramesAxis) {
   s.Step();
   s.w.input().PointerUp(130 * scale, 300 * scale);  // the end raises nothing
   s.Step();
-  MoveController::Move.RemoveListener(&listener, &tag);
+  MoveController::Move(s.w).RemoveListener(&listener, &tag);
   ASSERT_EQ(axes.size(), 3u);  // begin and drag in one frame, then one drag
   // The 2 points moved within the threshold a frame earlier count when the drag starts.
   EXPECT_NEAR(axes[0], 10, 1e-3);

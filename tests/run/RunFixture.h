@@ -56,18 +56,14 @@ struct TestRun {
   ServiceCalls calls;
 
   explicit TestRun(uint64_t seed = 1) {
-    Engine::Settings::Install(&settings);
-    calls.Install();
     world = std::make_unique<Engine::World>(seed);
+    world->UseSettings(&settings);
+    calls.Install(*world);
     world->audio().keepLog = true;
     world->RegisterScene("Run", [this](Engine::World& w) { Build(w); });
     world->LoadSceneNow("Run");
   }
-  ~TestRun() {
-    world.reset();
-    Engine::Services::Reset();
-    Engine::Settings::Install(nullptr);
-  }
+  ~TestRun() { world.reset(); }
 
   void Build(Engine::World& w) {
     economy = w.CreateObject("Economy")->AddComponent<Korvanta::EconomyManager>();

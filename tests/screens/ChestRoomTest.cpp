@@ -22,7 +22,7 @@ class ChestRoomTest : public ScreensFixture {
     log.Watch(chestRoom->OnDeactivated, "Deactivated");
   }
   void Open(bool videoAvailable) {
-    Canvases::CanvasPicks::rewardedVideoAvailable = [videoAvailable] { return videoAvailable; };
+    Canvases::CanvasPicks::rewardedVideoAvailable(world) = [videoAvailable] { return videoAvailable; };
     std::vector<int> prizes{20, 20, 20, 20, 20, 20, 20, 50, 250};
     chestRoom->Render(prizes, 3, true);
     EXPECT_TRUE(prizes.empty());
@@ -105,7 +105,7 @@ TEST_F(ChestRoomTest, AVideoClosedWithoutRewardAndNoOtherLeavesOnlyContinue) {
   Tap(kButtons + "Double");
   EXPECT_EQ(State(), "Double");
   // The video closed without paying and none other has loaded: the controller asks again.
-  Canvases::CanvasPicks::rewardedVideoAvailable = [] { return false; };
+  Canvases::CanvasPicks::rewardedVideoAvailable(world) = [] { return false; };
   chestRoom->ShowDouble();
   EXPECT_EQ(State(), "Continue");
   Tap(kButtons + "Continue/Button");
@@ -126,7 +126,7 @@ TEST_F(ChestRoomTest, NoThanksClosesTheRoomAndGivePicksZeroShowsTheCount) {
 }
 
 TEST_F(ChestRoomTest, WithNoAdServiceThereIsNoVideo) {
-  Canvases::CanvasPicks::rewardedVideoAvailable = nullptr;
+  Canvases::CanvasPicks::rewardedVideoAvailable(world) = nullptr;
   std::vector<int> prizes(9, 10);
   chestRoom->Render(prizes, 1, true);
   Tap(PickPath(1) + "/Button");

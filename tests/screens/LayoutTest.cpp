@@ -222,15 +222,15 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
        }},
       {"chest offer",
        [&] {
-         Canvases::CanvasPicks::rewardedVideoAvailable = [] { return true; };
+         Canvases::CanvasPicks::rewardedVideoAvailable(world) = [] { return true; };
          canvas->topPanel->Render({});
          chestRoom->Render(std::vector<int>(9, 20), 0, true);
          chestRoom->ShowDouble();
        }},
   };
   for (auto [w, h] : {std::pair{360, 640}, std::pair{1440, 3200}, std::pair{1080, 2520}}) {
-    Engine::Ui::Screen::SetSize(w, h);
-    const float scale = Engine::Ui::Screen::scale();
+    Engine::Ui::Screen::Of(world).SetSize(w, h);
+    const float scale = Engine::Ui::Screen::Of(world).scale();
     const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
     for (auto& state : states) {
       SCOPED_TRACE(std::string(state.name) + " at " + std::to_string(w) + "x" + std::to_string(h));

@@ -54,8 +54,6 @@ class ScreensFixture : public ::testing::Test {
   EventLog log;
 
   void SetUp() override {
-    Engine::Ui::Screen::SetSize(360, 640);
-    Canvases::CanvasPicks::rewardedVideoAvailable = nullptr;
     {
       Engine::World::BuildScope scope(world);
       objects = Korvanta::Content::BuildScreens(world, Korvanta::Content::SampleStoreCards());
@@ -66,10 +64,6 @@ class ScreensFixture : public ::testing::Test {
     // As the controller's start-up does: both stand over the main canvas until rendered.
     objects.store->SetActive(false);
     objects.chestRoom->SetActive(false);
-  }
-  void TearDown() override {
-    Canvases::CanvasPicks::rewardedVideoAvailable = nullptr;
-    Engine::Ui::Screen::SetSize(360, 640);
   }
 
   void Frames(int n = 1) { world.StepFrames(n, kFrame); }

@@ -87,7 +87,6 @@ TEST(StoredKeys, EveryKeyASessionStoresIsInTheTableAsItsType) {
                           "0-isInUse", "interstitialCounter", "volume", "SoundVolume", "hasRolled", "CurrentStage",
                           "dragSensitivity", "reducedShake", "noAds"})
     EXPECT_TRUE(stored.count(key)) << key << " was never stored";
-  Engine::Services::Reset();
 }
 
 // A hand-edited save, or years of play, can put any 32-bit value under a key. Each stored integer
@@ -129,7 +128,7 @@ TEST(StoredKeys, EveryStoredIntegerAtItsLimitsPlaysARunToItsEnd) {
           EXPECT_EQ(report.totalGems, INT_MAX);
         }
       }
-      Engine::Services::Reset();
+      Engine::Services::Reset(world);
     }
   }
 }

@@ -151,16 +151,17 @@ TEST(FrameRateSetup, OneControllerSurvivesAnyNumberOfReloads) {
     world.Step(0.125f);
     EXPECT_EQ(world.time().targetFrameRate, 60);
     EXPECT_EQ(world.time().vSyncCount, 0);
-    FPS_Controller* first = FPS_Controller::Instance.get();
+    FPS_Controller* first = FPS_Controller::Instance(world).get();
     ASSERT_NE(first, nullptr);
     for (int reload = 0; reload < 4; ++reload) {
       world.LoadScene("Game");
       world.StepFrames(2, 0.125f);
       EXPECT_EQ(world.FindObjectsOfType<FPS_Controller>().size(), 1u);
-      EXPECT_EQ(FPS_Controller::Instance.get(), first);
+      EXPECT_EQ(FPS_Controller::Instance(world).get(), first);
     }
   }
-  EXPECT_EQ(FPS_Controller::Instance.get(), nullptr);  // nothing dangles once the world is gone
+  World next;
+  EXPECT_EQ(FPS_Controller::Instance(next).get(), nullptr);  // a new world starts with none
 }
 
 TEST(FrameRateSetup, FrameRateOnlySetsTheTarget) {

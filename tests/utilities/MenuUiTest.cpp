@@ -24,9 +24,8 @@ using namespace Korvanta;
 
 namespace {
 struct WithSettings : testing::Test {
+  // The store the test's worlds are given (World::UseSettings).
   Engine::MemorySettings settings;
-  void SetUp() override { Engine::Settings::Install(&settings); }
-  void TearDown() override { Engine::Settings::Install(nullptr); }
 };
 
 struct ToggleSound : WithSettings {
@@ -39,6 +38,7 @@ struct ToggleSound : WithSettings {
     toggle = nullptr;
     world.reset();
     world = std::make_unique<World>();
+    world->UseSettings(&settings);
     World::BuildScope scope(*world);
     GameObject* gc = world->CreateObject("GameController");
     gc->SetTag(Korvanta::Tags::GameController);
@@ -95,6 +95,7 @@ TEST_F(ToggleSound, DamagedStoredValuesAndAMissingSoundObjectAreSurvived) {
   EXPECT_FLOAT_EQ(toggle->currentState, 0.6f);
 
   World bare;
+  bare.UseSettings(&settings);
   auto* lonely = Ui::CreateElement(bare, "Sound", nullptr)->AddComponent<KRVToggleSound>();
   lonely->ToggleSound();  // no image, no sound object: still stores the state
   lonely->StartSound();
@@ -119,7 +120,7 @@ struct Selector : WithSettings {
   Ui::RectTransform* bar = nullptr;
 
   void SetUp() override {
-    WithSettings::SetUp();
+    world.UseSettings(&settings);
     for (const char* s : {"Level1", "Level2", "Level3"})
       world.RegisterScene(s, [](World& w) { w.CreateObject("Level"); });
   }
@@ -277,7 +278,7 @@ TEST(SelectButton, SelectsItsButtonWheneverEnabled) {
   GameObject* menu = Ui::CreateElement(world, "Menu", canvas);
   menu->SetActive(false);
   menu->AddComponent<KRVSelectButton>()->selectedButton = play;
-  auto* events = Ui::EventSystem::Current();
+  auto* events = Ui::EventSystem::Current(world);
   ASSERT_NE(events, nullptr);
   EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
   menu->SetActive(true);

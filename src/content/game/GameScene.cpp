@@ -147,7 +147,7 @@ GameObject* BuildRunUi(World& w, GameObject* canvasRoot) {
 }  // namespace
 
 void BuildGameScene(World& w) {
-  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::StoredDragStep()));
+  w.input().SetSensitivity(Tuning::DragSensitivityOfStep(Tuning::StoredDragStep(w.settings())));
   auto materials = GameMaterials::Make();
 
   CreateAdsManager(w);  // the first load's copy survives; later copies remove themselves
@@ -203,9 +203,9 @@ void BuildGameScene(World& w) {
 
   auto* idle = w.CreateObject("MenuIdle")->AddComponent<MenuIdle>();
   Engine::Weak<GameObject> menu(screens.canvas->Find("MainMenu"));
-  idle->idle = [menu] {
+  idle->idle = [menu, &w] {
     auto* m = menu.get();
-    return KRVGameController::isPaused && m && m->activeInHierarchy();
+    return KRVGameController::isPaused(w) && m && m->activeInHierarchy();
   };
   Engine::Weak<KRVGameController> controller(gc);
   idle->findPlane = [controller]() -> GameObject* {
@@ -220,7 +220,7 @@ void RegisterGameScene(World& world) {
   world.RegisterScene(GameScene, [](World& w) {
     // Another copy of the game on the same save may have played since the last scene: every
     // component below reads what is stored now.
-    Engine::Settings::Current().Reload();
+    w.settings().Reload();
     BuildGameScene(w);
   });
 }

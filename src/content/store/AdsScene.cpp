@@ -25,12 +25,12 @@ namespace Ui = Engine::Ui;
 GameObject* CreateAdsManager(World& world) {
   auto* go = world.CreateObject("AdsManager");
   auto* ads = go->AddComponent<AdsManager>();
-  const auto& config = Engine::Services::Config();
+  const auto& config = Engine::Services::Config(world);
   ads->andoirdAppKey = config.GetString("ads.androidAppKey");
   ads->iosAppKey = config.GetString("ads.iosAppKey");
   // The chest room asks the ad service, through this, whether more picks can be offered.
-  Canvases::CanvasPicks::rewardedVideoAvailable = [] {
-    AdsManager* service = AdsManager::adsManager.get();
+  Canvases::CanvasPicks::rewardedVideoAvailable(world) = [&world] {
+    AdsManager* service = AdsManager::adsManager(world).get();
     return service && service->IsRewardedVideoAvailable();
   };
   return go;

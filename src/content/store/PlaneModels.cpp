@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -181,7 +182,9 @@ std::shared_ptr<Engine::Material> PlaneMaterial() {
 
 std::shared_ptr<Engine::Mesh> PlaneMesh(int index) {
   static std::array<std::shared_ptr<Engine::Mesh>, kPlaneCount> meshes;
+  static std::mutex building;  // worlds on several threads share the meshes
   if (index < 0 || index >= kPlaneCount) index = 0;
+  std::lock_guard lock(building);
   if (!meshes[index]) meshes[index] = Build(index);
   return meshes[index];
 }

@@ -41,8 +41,8 @@ inline int DragStepOf(float stored) {
 
 // The step the stored drag sensitivity reads as, the default's where none is stored: what the
 // scene steers with and the settings screen shows.
-inline int StoredDragStep() {
-  return DragStepOf(Engine::Settings::GetFloat(StoredKeys::kDragSensitivity.name, kDragSensitivity));
+inline int StoredDragStep(const Engine::SettingsStore& store) {
+  return DragStepOf(store.GetFloat(StoredKeys::kDragSensitivity.name, kDragSensitivity));
 }
 
 }  // namespace Korvanta::Content::Tuning

@@ -1,6 +1,7 @@
 #include "content/ui/Icons.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/ui/Shapes.h"
 
@@ -10,7 +11,8 @@ using Engine::Ui::Shapes;
 using P = Engine::Ui::ShapePoint;
 using namespace Engine::Ui::Outline;
 
-void RegisterIcons() {
+namespace {
+void AddIcons() {
   Shapes::Register("gem", [](P p) {
     float body = Polygon(p, {{-0.62f, 0.62f}, {0.62f, 0.62f}, {1, 0.18f}, {0, -0.95f}, {-1, 0.18f}});
     float facets =
@@ -35,6 +37,15 @@ void RegisterIcons() {
     float chest = Cut(Cut(Union({body, lid}), gap), straps);
     return Union({chest, Cut(plate, keyhole)});
   });
+}
+
+}  // namespace
+
+void RegisterIcons() {
+  // Once per process: every world registers its scenes, on whichever thread it runs, and the
+  // table is then only read.
+  static std::once_flag once;
+  std::call_once(once, AddIcons);
 }
 
 }  // namespace Korvanta::Content

@@ -43,7 +43,7 @@ void Listen(Engine::GameObject* button, Engine::ListenerOwner* owner, Fn fn) {
 float StoredMusic(Engine::World& world) {
   if (auto* toggle = world.FindObjectOfType<KRVToggleSound>(true)) return toggle->currentState;
   const auto& key = StoredKeys::kSoundVolume;
-  return Engine::Settings::GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
+  return world.settings().GetFloat(key.name, key.FloatFallback()) > 0.5f ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ const std::vector<int>& SettingsGroup::DragSteps() {
 
 Engine::GameObject* SettingsGroup::Part(const char* path) const { return gameObject()->Find(path); }
 
-bool SettingsGroup::ReducedShake() { return StoredKeys::IsOn(StoredKeys::kReducedShake); }
+bool SettingsGroup::ReducedShake() const { return StoredKeys::IsOn(world().settings(), StoredKeys::kReducedShake); }
 
 void SettingsGroup::Awake() {
   // Before the shake's own start, which takes its strength as the strength of every shake.
@@ -75,7 +75,7 @@ void SettingsGroup::Awake() {
   Listen(Part("SettingsOpen/Shake"), this, [this] { OnShake(); });
   ShowDrag();
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
-  if (AdsManager::AdsSwitchedOff()) ShowAdsOff();
+  if (AdsManager::AdsSwitchedOff(world())) ShowAdsOff();
 }
 
 void SettingsGroup::Start() {
@@ -102,7 +102,7 @@ void SettingsGroup::OnMusicChanged() {
     toggle->currentState = volume;
     toggle->SetSound();
   } else {
-    Engine::Settings::SetFloat(StoredKeys::kSoundVolume.name, volume);
+    world().settings().SetFloat(StoredKeys::kSoundVolume.name, volume);
   }
   // Every music object: during a reload's first frame the newcomer has not given way yet. The
   // loop keeps playing at no volume, so switching it back on neither restarts nor clicks.
@@ -111,7 +111,7 @@ void SettingsGroup::OnMusicChanged() {
 }
 
 void SettingsGroup::OnNoAds() {
-  AdsManager::SwitchAdsOff();
+  AdsManager::SwitchAdsOff(world());
   ShowAdsOff();
 }
 
@@ -121,11 +121,11 @@ void SettingsGroup::ShowAdsOff() {
   if (auto* b = ButtonOf(button)) b->interactable = false;
 }
 
-int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(); }
+int SettingsGroup::DragStep() const { return Tuning::StoredDragStep(world().settings()); }
 
 void SettingsGroup::SetDragStep(int step) {
   const float value = Tuning::DragSensitivityOfStep(step);
-  Engine::Settings::SetFloat(StoredKeys::kDragSensitivity.name, value);
+  world().settings().SetFloat(StoredKeys::kDragSensitivity.name, value);
   world().input().SetSensitivity(value);
   ShowDrag();
 }
@@ -139,7 +139,7 @@ void SettingsGroup::ShowDrag() {
 }
 
 void SettingsGroup::OnShake() {
-  Engine::Settings::SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
+  world().settings().SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
   ApplyShake();
 }

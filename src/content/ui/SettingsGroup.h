@@ -37,7 +37,7 @@ class SettingsGroup : public Engine::Component {
 
   // The step nearest to the stored sensitivity, as an index into DragSteps().
   [[nodiscard]] int DragStep() const;
-  [[nodiscard]] static bool ReducedShake();
+  [[nodiscard]] bool ReducedShake() const;
 
  private:
   void OnMusicChanged();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/render/Assets.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace Engine::Gfx {
@@ -37,7 +38,7 @@ void FrameBuilder::Build(World& world, int width, int height) {
   ++frames_;
   list_.Clear();
   scene_.Collect(world, width, height, list_);
-  UiPainter painter(list_, font_, atlas_, shapes_, textures_, meshes_, frames_);
+  UiPainter painter(list_, font_, atlas_, shapes_, textures_, meshes_, frames_, Ui::Screen::Of(world).scale());
   painter.PaintCanvases(world);
   if (overlay) overlay(painter, width, height);
   buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -22,7 +22,7 @@ FrameLoop::~FrameLoop() {
 void FrameLoop::Resize(int w, int h) {
   width_ = std::max(0, w);
   height_ = std::max(0, h);
-  if (width_ > 0 && height_ > 0) Ui::Screen::SetSize(width_, height_);
+  if (width_ > 0 && height_ > 0) Ui::Screen::Of(world_).SetSize(width_, height_);
 }
 
 int FrameLoop::swapInterval() const { return std::max(0, world_.time().vSyncCount); }
@@ -117,7 +117,7 @@ void FrameLoop::KeyPressed(Key key) {
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const float s = Ui::Screen::scale();
+  const float s = Ui::Screen::Of(world_).scale();
   p.Fill({0, 0, fw, fh}, Color(0.02f, 0.03f, 0.08f, 0.62f));
   const float cy = fh * 0.42f;
   p.Image({fw * 0.5f - 36 * s, cy - 110 * s, 72 * s, 72 * s}, Color(1, 1, 1, 0.9f), "pause");

@@ -54,7 +54,7 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
   v.lightDirection = LightDirection();
   const RenderSettings& rs = world.renderSettings();
   v.ambient = rs.ambientLight;
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world);
   if (cam && width > 0 && height > 0) {
     v.hasCamera = true;
     v.clearColor = cam->backgroundColor;

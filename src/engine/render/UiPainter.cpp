@@ -37,12 +37,12 @@ constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
-float UiPainter::CornerRadius(const Ui::Rect& r) {
-  return std::min(std::min(r.width, r.height) * 0.5f, 14.0f * Ui::Screen::scale());
+float UiPainter::CornerRadius(const Ui::Rect& r, float scale) {
+  return std::min(std::min(r.width, r.height) * 0.5f, 14.0f * scale);
 }
 
 void UiPainter::PaintCanvases(const World& world) {
-  const float scale = Ui::Screen::scale();
+  const float scale = scale_;
   for (const Ui::ElementVisit& v : Ui::VisitShownElements(world)) {
     const Ui::Rect rect = v.rect.Scaled(scale);
     GameObject* go = v.object;
@@ -182,7 +182,7 @@ void UiPainter::Image(const Ui::Rect& r, const Color& c, std::string_view sprite
     return;
   }
   // Nine slices: corners keep their shape, the middle stretches.
-  const float radius = CornerRadius(r);
+  const float radius = CornerRadius(r, scale_);
   const float texel = radius / UiShapes::kCorner;
   const float pad = UiShapes::kPad * texel;
   const float xs[4] = {r.x - pad, r.x + radius, r.xMax() - radius, r.xMax() + pad};

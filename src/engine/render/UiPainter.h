@@ -22,8 +22,15 @@ namespace Engine::Gfx {
 class UiPainter {
  public:
   UiPainter(DrawList& out, Font& font, Atlas& atlas, UiShapes& shapes, TextureLibrary& textures, MeshCache& meshes,
-            int64_t frame)
-      : out_(out), font_(font), atlas_(atlas), shapes_(shapes), textures_(textures), meshes_(meshes), frame_(frame) {}
+            int64_t frame, float scale)
+      : out_(out),
+        font_(font),
+        atlas_(atlas),
+        shapes_(shapes),
+        textures_(textures),
+        meshes_(meshes),
+        frame_(frame),
+        scale_(scale) {}
 
   // Every shown element of every canvas, back to front.
   void PaintCanvases(const World& world);
@@ -34,8 +41,8 @@ class UiPainter {
              float amount = 1);
   void Text(const Ui::Rect& r, std::string_view text, float emPixels, const Color& c, bool bold = false,
             HAlign h = HAlign::Center, VAlign v = VAlign::Middle, const Color& outline = Color(0, 0, 0, 0));
-  // The corner radius a rounded rectangle of this size is drawn with.
-  [[nodiscard]] static float CornerRadius(const Ui::Rect& r);
+  // The corner radius a rounded rectangle of this size is drawn with, at `scale` pixels per point.
+  [[nodiscard]] static float CornerRadius(const Ui::Rect& r, float scale);
 
  private:
   // A rectangle of the screen mapped linearly onto a rectangle of texture space.
@@ -58,6 +65,7 @@ class UiPainter {
   TextureLibrary& textures_;
   MeshCache& meshes_;
   int64_t frame_;
+  float scale_;  // pixels per canvas point of the world drawn
   bool depthCleared_ = false;
   TextBlock block_;
 };

@@ -7,6 +7,8 @@ namespace Engine {
 void AdNetwork::Update(float) { DeliverReported(); }
 
 void AdNetwork::AttachTo(World& world) {
+  world_ = &world;
+  worldAlive_ = world.AliveToken();
   std::weak_ptr<AdNetwork> weak = weak_from_this();
   World* w = &world;
   world.preUpdate.push_back([weak, w] {
@@ -25,11 +27,12 @@ void AdNetwork::AttachTo(World& world) {
     network->lastFrame_ = w->time().frameCount;
     network->Update(w->time().unscaledDeltaTime);
   });
+  OnAttached(world);
 }
 
 void AdNetwork::SetFullScreen(bool shown) {
   fullScreen_ = shown;
-  if (World::HasCurrent()) World::Current().HoldTime(kTimeHold, shown);
+  if (world_ && !worldAlive_.expired()) world_->HoldTime(kTimeHold, shown);
 }
 
 void AdNetwork::Report(std::function<void()> raise) {

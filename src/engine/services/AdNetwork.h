@@ -71,8 +71,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
  public:
   virtual ~AdNetwork() = default;
 
-  // Starts the network with the app's key (every ad format) and attaches it to the current
-  // world, so that its notifications are delivered there every frame.
+  // Starts the network with the app's key (every ad format). The caller attaches it to its world
+  // first (AttachTo), so that its notifications are delivered there every frame.
   virtual void Init(const std::string& appKey) = 0;
   // Checks the set-up (key, formats) and says what is wrong, if anything.
   virtual void ValidateIntegration() = 0;
@@ -93,7 +93,7 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   // raises the notifications reported since the last call.
   virtual void Update(float realSeconds);
   // Registers the per-frame update on the world (at most once per frame, however often it is
-  // attached).
+  // attached); the world attached last is the one its advertisements hold still.
   void AttachTo(World& world);
 
   AdNotifications notifications;
@@ -115,11 +115,15 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   // Main thread: a full-screen advertisement or page opened or closed. Takes effect at once, so
   // not one more physics step runs behind an advertisement that has just opened.
   void SetFullScreen(bool shown);
+  // Puts the network's own screens into the world it was attached to.
+  virtual void OnAttached(World& /*world*/) {}
 
  private:
   bool fullScreen_ = false;
   std::mutex mutex_;
   std::vector<std::function<void()>> reported_;
+  World* world_ = nullptr;
+  std::weak_ptr<void> worldAlive_;
   const World* lastWorld_ = nullptr;
   int64_t lastFrame_ = -1;
 };

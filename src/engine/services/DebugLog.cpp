@@ -1,15 +1,20 @@
 #include "engine/services/DebugLog.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace Engine::Debug {
 namespace {
+// The log is the process's standard error, shared by every world; worlds on other threads (a
+// replay verified beside the game) write to it too, one whole line at a time.
+std::recursive_mutex writing;
 Sink& CurrentSink() {
   static Sink sink;
   return sink;
 }
 bool verbose = false;
 void Write(Level level, std::string_view line) {
+  std::lock_guard lock(writing);
   if (auto& sink = CurrentSink()) {
     sink(level, line);
     return;
@@ -25,14 +30,22 @@ bool Verbose() { return verbose; }
 
 void Log(std::string_view line) { Write(Level::Log, line); }
 void Warning(std::string_view line) { Write(Level::Warning, line); }
-void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void SetSink(Sink sink) {
+  std::lock_guard lock(writing);
+  CurrentSink() = std::move(sink);
+}
 
-Capture::Capture() : previous_(CurrentSink()) {
+Capture::Capture() {
+  std::lock_guard lock(writing);
+  previous_ = CurrentSink();
   CurrentSink() = [this](Level level, std::string_view line) {
     (level == Level::Warning ? warnings : logs).emplace_back(line);
   };
 }
-Capture::~Capture() { CurrentSink() = std::move(previous_); }
+Capture::~Capture() {
+  std::lock_guard lock(writing);
+  CurrentSink() = std::move(previous_);
+}
 
 int Capture::Count(std::string_view line) const {
   int n = 0;

@@ -22,7 +22,8 @@ void SetSink(Sink sink);
 void SetVerbose(bool verbose);
 [[nodiscard]] bool Verbose();
 
-// Keeps every line written while it lives and puts the previous sink back afterwards.
+// Keeps every line written while it lives and puts the previous sink back afterwards. The log
+// is the process's, not a world's: a capture hears the lines of every world in the process.
 class Capture {
  public:
   Capture();

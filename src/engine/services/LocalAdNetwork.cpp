@@ -82,10 +82,6 @@ LocalAdSettings LocalAdSettings::FromConfig(const ServiceConfig& config, std::ve
 LocalAdNetwork::LocalAdNetwork(LocalAdSettings s, uint64_t seed) : settings(s), random_(seed) {}
 
 void LocalAdNetwork::Init(const std::string& appKey) {
-  if (World::HasCurrent()) {
-    AttachTo(World::Current());
-    if (presenter) presenter(World::Current(), *this);
-  }
   if (initialized_) return;
   initialized_ = true;
   keyValid_ = IsAppKey(appKey);

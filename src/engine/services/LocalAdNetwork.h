@@ -75,8 +75,8 @@ class LocalAdNetwork : public AdNetwork {
   void PressAd();  // the advertisement itself (an interstitial reports a click)
   void PressBanner();
 
-  // Puts the network's screens (the test advertisement, the banner) into a world; called by
-  // Init. Empty in tests of the network's logic.
+  // Puts the network's screens (the test advertisement, the banner) into a world; called each
+  // time the network is attached to one. Empty in tests of the network's logic.
   std::function<void(World&, LocalAdNetwork&)> presenter;
 
   LocalAdSettings settings;  // may be changed at any time; loads in flight keep their draw
@@ -92,6 +92,11 @@ class LocalAdNetwork : public AdNetwork {
     int showFailures = 0, loadFailures = 0;
   };
   [[nodiscard]] const Counters& counters() const { return counters_; }
+
+ protected:
+  void OnAttached(World& world) override {
+    if (presenter) presenter(world, *this);
+  }
 
  private:
   enum class LoadState { Empty, Loading, Waiting, Ready };

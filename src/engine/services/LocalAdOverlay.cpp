@@ -98,12 +98,12 @@ void LocalAdOverlay::Build() {
   canvas_->SetActive(false);
 }
 
-float LocalAdOverlay::BannerHeight() {
+float LocalAdOverlay::BannerHeight() const {
   // The banner size the network names "SMART": 50 points on a phone, 90 on a wide screen.
-  return Ui::Screen::widthPointsWithoutBand() >= 728 ? 90.0f : 50.0f;
+  return Ui::Screen::Of(world()).widthPointsWithoutBand() >= 728 ? 90.0f : 50.0f;
 }
 
-void LocalAdOverlay::OnDestroy() { Ui::Screen::SetBottomBand(0); }
+void LocalAdOverlay::OnDestroy() { Ui::Screen::Of(world()).SetBottomBand(0); }
 
 void LocalAdOverlay::Update() {
   auto network = network_.lock();
@@ -115,17 +115,21 @@ void LocalAdOverlay::Update() {
   // longer) there, so that the screens do not move under it. Set here, in the frame the banner
   // appears, so the frame is drawn with both.
   const bool keepBand = bannerLoaded || (network && network->reserveBannerBand && network->servesAds());
-  Ui::Screen::SetBottomBand(keepBand ? BannerHeight() : 0);
+  Ui::Screen::Of(world()).SetBottomBand(keepBand ? BannerHeight() : 0);
   bool anything = screen != S::None || bannerOn;
   if (canvas_->activeSelf() != anything) canvas_->SetActive(anything);
   if (!anything) return;
   // The overlay survives scene loads; the event system belongs to the scene.
-  if (!Ui::EventSystem::Current()) Ui::EnsureEventSystem(world());
+  if (!Ui::EventSystem::Current(world())) Ui::EnsureEventSystem(world());
 
   advert_->SetActive(screen != S::None);
   banner_->SetActive(bannerOn);
   if (bannerOn)
-    Ui::Rt(banner_)->Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Position({0, 0}).Size({0, Ui::Screen::bottomBand()});
+    Ui::Rt(banner_)
+        ->Anchors({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Position({0, 0})
+        .Size({0, Ui::Screen::Of(world()).bottomBand()});
   if (screen == S::None) return;
 
   float left = network->secondsLeft();

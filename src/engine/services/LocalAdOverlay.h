@@ -42,7 +42,7 @@ class LocalAdOverlay : public Component {
   void OnDestroy() override;
 
   // The banner's height in points on the screen as it is now.
-  [[nodiscard]] static float BannerHeight();
+  [[nodiscard]] float BannerHeight() const;
 
  private:
   void Build();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/PerWorld.h"
 #include "engine/services/DebugLog.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAdOverlay.h"
@@ -21,21 +22,19 @@ struct State {
   std::unique_ptr<AttributionClient> attribution = std::make_unique<AttributionClient>(log);
   std::unique_ptr<Haptics> haptics = std::make_unique<Haptics>();
 };
-State& S() {
-  static State state;
-  return state;
-}
+const PerWorld<State> states;
+State& S(World& world) { return states(world); }
 // Keys under these prefixes belong to the services here, so an unknown one is a typo.
 constexpr const char* kOwnedPrefixes[] = {"ads.", "attribution.", "haptics."};
 }  // namespace
 
-AdNetwork& Ads() { return *S().ads; }
-std::shared_ptr<AdNetwork> AdsPtr() { return S().ads; }
-AnalyticsClient& Analytics() { return *S().analytics; }
-AttributionClient& Attribution() { return *S().attribution; }
-Haptics& Haptic() { return *S().haptics; }
-const ServiceConfig& Config() { return S().config; }
-EventLog& Log() { return *S().log; }
+AdNetwork& Ads(World& world) { return *S(world).ads; }
+std::shared_ptr<AdNetwork> AdsPtr(World& world) { return S(world).ads; }
+AnalyticsClient& Analytics(World& world) { return *S(world).analytics; }
+AttributionClient& Attribution(World& world) { return *S(world).attribution; }
+Haptics& Haptic(World& world) { return *S(world).haptics; }
+const ServiceConfig& Config(World& world) { return S(world).config; }
+EventLog& Log(World& world) { return *S(world).log; }
 
 const std::vector<std::string>& KnownKeys() {
   static const std::vector<std::string> keys{"ads.androidAppKey",        "ads.iosAppKey",
@@ -48,9 +47,9 @@ const std::vector<std::string>& KnownKeys() {
   return keys;
 }
 
-std::vector<std::string> Configure(Setup setup) {
+std::vector<std::string> Configure(World& world, Setup setup) {
   std::vector<std::string> problems;
-  auto& s = S();
+  auto& s = S(world);
   s.config = std::move(setup.config);
   for (const auto& entry : s.config.values()) {
     const std::string& key = entry.first;
@@ -84,16 +83,18 @@ std::vector<std::string> Configure(Setup setup) {
   return problems;
 }
 
-void Reset() { S() = State{}; }
+void Reset(World& world) { S(world) = State{}; }
 
-void InstallAds(std::shared_ptr<AdNetwork> network) { S().ads = std::move(network); }
+void InstallAds(World& world, std::shared_ptr<AdNetwork> network) { S(world).ads = std::move(network); }
 
-void InstallAnalytics(std::unique_ptr<AnalyticsClient> client) { S().analytics = std::move(client); }
-void InstallAttribution(std::unique_ptr<AttributionClient> client) { S().attribution = std::move(client); }
-void InstallHaptics(std::unique_ptr<Haptics> haptics) { S().haptics = std::move(haptics); }
+void InstallAnalytics(World& world, std::unique_ptr<AnalyticsClient> client) { S(world).analytics = std::move(client); }
+void InstallAttribution(World& world, std::unique_ptr<AttributionClient> client) {
+  S(world).attribution = std::move(client);
+}
+void InstallHaptics(World& world, std::unique_ptr<Haptics> haptics) { S(world).haptics = std::move(haptics); }
 
-void InstallLog(std::shared_ptr<EventLog> log) {
-  auto& s = S();
+void InstallLog(World& world, std::shared_ptr<EventLog> log) {
+  auto& s = S(world);
   s.log = std::move(log);
   s.analytics = std::make_unique<AnalyticsClient>(s.log);
   s.attribution = std::make_unique<AttributionClient>(s.log);

@@ -1,8 +1,10 @@
 #pragma once
-// The outside services of the game, reached from anywhere on the main thread: the ad network,
-// the analytics and attribution clients, haptics and their deployment configuration. Until
-// Configure (or an Install) runs, defaults serve: the local ad network without an app key (so it
-// serves nothing), clients that log in memory, and an empty configuration.
+// The outside services of a world: the ad network, the analytics and attribution clients,
+// haptics and their deployment configuration. Each world has its own, so that a replay verified
+// beside the game (another world, perhaps on another thread) neither shows the game's ads nor
+// writes to its logs. Until Configure (or an Install) runs, defaults serve: the local ad network
+// without an app key (so it serves nothing), clients that log in memory, and an empty
+// configuration.
 
 #include <cstdint>
 #include <memory>
@@ -18,13 +20,13 @@
 
 namespace Engine::Services {
 
-AdNetwork& Ads();
-std::shared_ptr<AdNetwork> AdsPtr();
-AnalyticsClient& Analytics();
-AttributionClient& Attribution();
-Haptics& Haptic();
-const ServiceConfig& Config();
-EventLog& Log();
+AdNetwork& Ads(World& world);
+std::shared_ptr<AdNetwork> AdsPtr(World& world);
+AnalyticsClient& Analytics(World& world);
+AttributionClient& Attribution(World& world);
+Haptics& Haptic(World& world);
+const ServiceConfig& Config(World& world);
+EventLog& Log(World& world);
 
 struct Setup {
   ServiceConfig config;
@@ -35,16 +37,17 @@ struct Setup {
 };
 // Builds every service from the configuration. Returns the problems found (unknown keys,
 // malformed values or tokens), already written as warnings.
-std::vector<std::string> Configure(Setup setup);
+std::vector<std::string> Configure(World& world, Setup setup);
 // Back to the defaults (tests).
-void Reset();
+void Reset(World& world);
 
 // Replace one service (tests). Configure, Reset and InstallLog replace them again.
-void InstallAds(std::shared_ptr<AdNetwork> network);
-void InstallAnalytics(std::unique_ptr<AnalyticsClient> client);
-void InstallAttribution(std::unique_ptr<AttributionClient> client);
-void InstallHaptics(std::unique_ptr<Haptics> haptics);
-void InstallLog(std::shared_ptr<EventLog> log);  // new analytics and attribution clients on it
+void InstallAds(World& world, std::shared_ptr<AdNetwork> network);
+void InstallAnalytics(World& world, std::unique_ptr<AnalyticsClient> client);
+void InstallAttribution(World& world, std::unique_ptr<AttributionClient> client);
+void InstallHaptics(World& world, std::unique_ptr<Haptics> haptics);
+// New analytics and attribution clients on this log.
+void InstallLog(World& world, std::shared_ptr<EventLog> log);
 
 // The configuration keys every service reads, for checking a file against typos.
 [[nodiscard]] const std::vector<std::string>& KnownKeys();

@@ -20,8 +20,9 @@ void Collect(GameObject* go, std::vector<Canvas*>& out) {
 }  // namespace
 
 Rect Canvas::area() const {
-  const float band = coversBottomBand ? 0.0f : Screen::bottomBand();
-  return {0, 0, Screen::widthPoints(), Screen::heightPoints() - band};
+  const Screen& screen = Screen::Of(world());
+  const float band = coversBottomBand ? 0.0f : screen.bottomBand();
+  return {0, 0, screen.widthPoints(), screen.heightPoints() - band};
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {

@@ -31,10 +31,7 @@ GameObject* HandlerObject(GameObject* go) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
-  if (!World::HasCurrent()) return nullptr;
-  return dynamic_cast<EventSystem*>(World::Current().input().pointerReceiver());
-}
+EventSystem* EventSystem::Current(World& world) { return dynamic_cast<EventSystem*>(world.input().pointerReceiver()); }
 
 bool EventSystem::PressCenterOf(GameObject* element) {
   if (!IsShownElement(element)) return false;
@@ -107,7 +104,7 @@ void EventSystem::Down(Vec2 p) {
 void EventSystem::Move(Vec2 p) {
   // Movement in device-independent points, not canvas points: the canvases shrink when a banner
   // is up, and the same finger movement must steer the same.
-  const float scale = Screen::pointerScale();
+  const float scale = Screen::Of(world()).pointerScale();
   Vec2 deltaPoints = (p - last_) / scale;
   last_ = p;
   data_.position = p;

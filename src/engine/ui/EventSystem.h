@@ -23,8 +23,8 @@ namespace Engine::Ui {
 
 class EventSystem : public Component, public PointerReceiver {
  public:
-  // The current world's event system (the first one made in its scene), or null.
-  [[nodiscard]] static EventSystem* Current();
+  // The world's event system (the first one made in its scene), or null.
+  [[nodiscard]] static EventSystem* Current(World& world);
 
   float dragThreshold = 3;  // points
 

@@ -28,7 +28,8 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-  const Rect screen{0, 0, Screen::widthPoints(), Screen::heightPoints()};
+  const Screen& device = Screen::Of(world());
+  const Rect screen{0, 0, device.widthPoints(), device.heightPoints()};
   const GameObject* go = gameObject();
   if (auto* c = go->GetComponent<Canvas>()) return c->area();
   for (GameObject* p = go->parent(); p; p = p->parent())
@@ -36,7 +37,7 @@ Rect RectTransform::rect() const {
   return RectIn(screen);
 }
 
-Rect RectTransform::pixelRect() const { return rect().Scaled(Screen::scale()); }
+Rect RectTransform::pixelRect() const { return rect().Scaled(Screen::Of(world()).scale()); }
 
 Canvas* RectTransform::canvas() const {
   for (GameObject* p = gameObject(); p; p = p->parent())

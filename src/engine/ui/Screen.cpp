@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/PerWorld.h"
+
 namespace Engine::Ui {
 
-int Screen::width_ = 360;
-int Screen::height_ = 640;
-float Screen::band_ = 0;
+namespace {
+const PerWorld<Screen> screens;
+}  // namespace
+
+Screen& Screen::Of(World& world) { return screens(world); }
+const Screen& Screen::Of(const World& world) { return screens(world); }
 
 void Screen::SetSize(int widthPixels, int heightPixels) {
   // A minimised window reports 0; keep a usable layout rather than dividing by zero.
@@ -14,16 +19,16 @@ void Screen::SetSize(int widthPixels, int heightPixels) {
   height_ = std::max(1, heightPixels);
 }
 
-float Screen::scale() {
+float Screen::scale() const {
   return std::min(static_cast<float>(width_) / kReferenceWidth,
                   static_cast<float>(height_) / (kReferenceHeight + band_));
 }
 
-float Screen::pointerScale() {
+float Screen::pointerScale() const {
   return std::min(static_cast<float>(width_) / kReferenceWidth, static_cast<float>(height_) / kReferenceHeight);
 }
 
-float Screen::widthPointsWithoutBand() { return static_cast<float>(width_) / pointerScale(); }
+float Screen::widthPointsWithoutBand() const { return static_cast<float>(width_) / pointerScale(); }
 
 void Screen::SetBottomBand(float points) {
   // NaN and negative sizes keep nothing clear.

@@ -80,7 +80,7 @@ std::vector<ElementVisit> VisitShownElements(const World& world) {
 }
 
 GameObject* RaycastAt(const World& world, float px, float py) {
-  const float s = Screen::scale();
+  const float s = Screen::Of(world).scale();
   GameObject* hit = nullptr;
   for (auto& v : VisitShownElements(world))
     if (v.groupBlocksRaycasts && CatchesPointers(v.object) && v.rect.Scaled(s).Contains(px, py)) hit = v.object;
@@ -105,7 +105,7 @@ Color DrawColorOf(const ElementVisit& v, const Image& img) {
 
 std::vector<DrawItem> CollectDrawList(const World& world) {
   std::vector<DrawItem> out;
-  const float s = Screen::scale();
+  const float s = Screen::Of(world).scale();
   for (auto& v : VisitShownElements(world)) {
     if (auto* img = v.object->GetComponent<Image>(); img && img->enabled()) {
       out.push_back(
@@ -123,7 +123,7 @@ std::vector<DrawItem> CollectDrawList(const World& world) {
 
 std::vector<ElementInfo> ShownElements(const World& world) {
   std::vector<ElementInfo> out;
-  const float s = Screen::scale();
+  const float s = Screen::Of(world).scale();
   for (auto& v : VisitShownElements(world)) {
     ElementInfo info;
     info.path = v.object->Path();

@@ -46,7 +46,7 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   auto* gc = s.gc();
   ASSERT_NE(gc, nullptr);
   EXPECT_TRUE(gc->gameObject()->CompareTag(Korvanta::Tags::GameController));
-  EXPECT_TRUE(KRVGameController::isPaused);
+  EXPECT_TRUE(KRVGameController::isPaused(*s.w));
   ASSERT_NE(gc->playerObject, nullptr);
   EXPECT_TRUE(gc->playerObject->CompareTag(Korvanta::Tags::Player));
   EXPECT_EQ(gc->playerObject->parent(), gc->playerController->Find("StartPosition"));
@@ -56,7 +56,7 @@ TEST(GameScene, IsWiredAsTheControllerExpects) {
   ASSERT_NE(gc->storeFlow.currentPlane, nullptr);
   EXPECT_EQ(gc->storeFlow.currentPlane->parent(), gc->planePrefab);
   EXPECT_NE(gc->canvas, nullptr);
-  EXPECT_NE(Engine::Camera::Main(), nullptr);
+  EXPECT_NE(Engine::Camera::Main(*s.w), nullptr);
   EXPECT_FALSE(gc->touchZone->activeInHierarchy());  // only during a run
   for (const char* clip : {"GameStart", "GameOver", "ScorePop"}) EXPECT_TRUE(gc->canvasAnimator->clips.count(clip));
   for (const char* clip : {"START", "EXPLODE", "Revive"}) EXPECT_TRUE(gc->PLAYER_Anim->clips.count(clip));
@@ -131,7 +131,7 @@ TEST(GameScene, TheRollHintShowsUntilTheFirstDragAndNeverAgain) {
 
   s.Drag(150, 400, 30, 0, 6);
   EXPECT_FALSE(shown());
-  EXPECT_EQ(Engine::Settings::Current().GetInt("hasRolled", 0), 1);
+  EXPECT_EQ(s.w->settings().GetInt("hasRolled", 0), 1);
 
   s.gc()->Restart();  // the next run, in a freshly loaded scene
   s.w->StepFrames(5, kFrame);
@@ -147,7 +147,7 @@ TEST(GameScene, TheRollHintWaitsForARealRoll) {
   GameScene s({"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1", "ads.rewardedSeconds=1"});
   auto shown = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Revive")); };
   auto hint = [&] { return Engine::Ui::IsShownElement(Engine::Ui::FindByPath(*s.w, "Canvas/Game/RollHint")); };
-  auto rolled = [] { return Korvanta::RollHint::PlayerHasRolled(); };
+  auto rolled = [&] { return Korvanta::RollHint::PlayerHasRolled(*s.w); };
   s.Drag(80, 420, 200, 0);  // over the menu
   EXPECT_FALSE(rolled()) << "a drag over the menu";
   s.w->StepSeconds(1.0f, kFrame);  // a rewarded video loads
@@ -170,7 +170,7 @@ TEST(GameScene, TheRollHintWaitsForARealRoll) {
   ASSERT_TRUE(
       Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue/ButtonContinue")));
   s.w->StepFrames(3, kFrame);
-  ASSERT_FALSE(KRVGameController::isPaused) << "revived";
+  ASSERT_FALSE(KRVGameController::isPaused(*s.w)) << "revived";
   EXPECT_TRUE(hint()) << "still to be learned in the revived run";
   s.Drag(120, 420, 60, 0);
   EXPECT_FALSE(hint());
@@ -294,7 +294,7 @@ TEST(GameScene, TheCrashShowsWhatWasHitAndARevivedRunStartsClear) {
   ASSERT_TRUE(
       Engine::Ui::EventSystem::PressCenterOf(Engine::Ui::FindByPath(*s.w, "Canvas/GameOver/Continue/ButtonContinue")));
   s.w->StepFrames(3, kFrame);
-  ASSERT_FALSE(KRVGameController::isPaused) << "revived";
+  ASSERT_FALSE(KRVGameController::isPaused(*s.w)) << "revived";
   EXPECT_EQ(crash->moment(), nullptr);
   EXPECT_EQ(s.w->Find("CrashMoment"), nullptr);
   EXPECT_EQ(hintAlpha(), 1.0f);

@@ -40,7 +40,7 @@ TEST(GameSounds, WithSoundOnTheMusicPlaysAndEveryEventIsHeardOverIt) {
   s.Frames(60);
   EXPECT_GT(Dbfs(Measure(s.Since(musicOn), kRate).rms), -40) << "the music did not come back";
 
-  Engine::Settings::SetInt("_totalGems", 100000);
+  s.w->settings().SetInt("_totalGems", 100000);
   s.w->LoadScene("Game");
   s.Frames(5);
   const auto heard = s.PlayUntilEverythingIsHeard(1200);

@@ -27,9 +27,8 @@ using namespace Korvanta::Content;
 
 namespace {
 struct WithSettings : testing::Test {
+  // The store the test's worlds are given (World::UseSettings).
   Engine::MemorySettings settings;
-  void SetUp() override { Engine::Settings::Install(&settings); }
-  void TearDown() override { Engine::Settings::Install(nullptr); }
 };
 
 // A flight scene as the Game scene builds it: a rig with a child "Main Camera".
@@ -60,6 +59,7 @@ TEST(SceneryClips, AreSynthesisedOnceAndTheMusicLoopsCleanly) {
 
 TEST_F(WithSettings, FlightSceneryStreamsShakesAndKeepsOneMusicObjectAcrossReloads) {
   World world;
+  world.UseSettings(&settings);
   world.RegisterScene("Flight", FlightScene);
   world.LoadSceneNow("Flight");
   world.Step(1.0f / 60);
@@ -99,6 +99,7 @@ TEST_F(WithSettings, FlightSceneryStreamsShakesAndKeepsOneMusicObjectAcrossReloa
 
 TEST_F(WithSettings, SceneryWithoutRefsAddsOnlyTheMusic) {
   World world;
+  world.UseSettings(&settings);
   SceneryObjects got;
   {
     World::BuildScope scope(world);
@@ -114,6 +115,7 @@ TEST_F(WithSettings, SceneryWithoutRefsAddsOnlyTheMusic) {
 
 TEST_F(WithSettings, ACameraThatHasAShakeAndStarsKeepsThem) {
   World world;
+  world.UseSettings(&settings);
   World::BuildScope scope(world);
   GameObject* camera = world.CreateObject("Main Camera");
   auto* own = camera->AddComponent<KRVShakeCamera>();
@@ -131,8 +133,7 @@ namespace {
 struct StageSelect : WithSettings {
   World world;
   void SetUp() override {
-    WithSettings::SetUp();
-    Ui::Screen::SetSize(360, 640);
+    world.UseSettings(&settings);
     for (const char* s : {"Game", "Demo", "AdsTest"}) world.RegisterScene(s, [](World& w) { w.CreateObject(""); });
     RegisterStageSelectScene(world);
     ASSERT_TRUE(world.LoadSceneNow(StageSelectScene));

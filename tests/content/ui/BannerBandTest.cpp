@@ -20,7 +20,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/ScreenSize.h"
 #include "engine/ui/UiTree.h"
 
 namespace {
@@ -40,14 +39,6 @@ bool CatchesPointers(const Engine::GameObject* go) {
     if (g->enabled() && g->raycastTarget) return true;
   return false;
 }
-
-// Takes out whatever services the booted game put in place, however the test ends.
-struct ServicesReset {
-  ServicesReset() = default;
-  ServicesReset(const ServicesReset&) = delete;
-  ServicesReset& operator=(const ServicesReset&) = delete;
-  ~ServicesReset() { Engine::Services::Reset(); }
-};
 
 // Shows `root` and everything under it, whatever state the screen is in, so that every button
 // it can ever show is laid out; puts the old states back when it ends.
@@ -88,19 +79,16 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
                            "TouchCanvas"};
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    // Gone in the reverse order at the end of each size: the game, its services, the size.
-    const ScreenSize screen(size.width, size.height);
-    const ServicesReset services;
     Korvanta::App::Options options;
     options.headless = true;
     options.settingsPath = ":memory:";
     options.sets = {"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1"};
-    auto game = Korvanta::App::Boot(options);
+    auto game = Korvanta::App::Boot(options, std::pair{size.width, size.height});
     ASSERT_TRUE(game);
     Engine::World& w = *game->world;
     w.StepFrames(2, kFrame);
-    ASSERT_TRUE(Korvanta::AdsManager::adsManager);
-    Korvanta::AdsManager::adsManager->LoadBanner();
+    ASSERT_TRUE(Korvanta::AdsManager::adsManager(w));
+    Korvanta::AdsManager::adsManager(w)->LoadBanner();
     w.StepFrames(20, kFrame);
     auto* banner = Engine::Ui::FindByPath(w, "TestAds/Canvas/Banner");
     ASSERT_TRUE(Engine::Ui::IsShownElement(banner));
@@ -108,7 +96,7 @@ TEST(BannerBand, NoPressableElementOfAnyScreenLiesUnderTheBanner) {
     for (auto& v : Engine::Ui::VisitShownElements(w))
       if (v.object == banner) band = v.rect;
     EXPECT_FLOAT_EQ(band.height, size.bannerPoints);
-    EXPECT_FLOAT_EQ(band.yMax(), Engine::Ui::Screen::heightPoints());
+    EXPECT_FLOAT_EQ(band.yMax(), Engine::Ui::Screen::Of(w).heightPoints());
     EXPECT_GE(band.y, Engine::Ui::Screen::kReferenceHeight) << "the layouts' reference height is left above it";
 
     for (const char* path : screens) {
@@ -136,7 +124,7 @@ namespace {
 // Where every shown element of the game's own canvases is on the screen, in pixels.
 std::map<std::string, Engine::Ui::Rect> PixelRects(Engine::World& w) {
   std::map<std::string, Engine::Ui::Rect> rects;
-  const float scale = Engine::Ui::Screen::scale();
+  const float scale = Engine::Ui::Screen::Of(w).scale();
   auto* ads = Engine::Ui::FindByPath(w, "TestAds");
   for (auto& v : Engine::Ui::VisitShownElements(w)) {
     if (ads && IsUnder(v.object, ads)) continue;
@@ -166,19 +154,17 @@ void ExpectNothingMoved(const std::map<std::string, Engine::Ui::Rect>& before,
 TEST(BannerBand, NothingMovesWhenTheBannerLoadsOrWhenAdsAreSwitchedOff) {
   for (auto [width, height] : {std::pair{360, 640}, std::pair{390, 844}, std::pair{1440, 3200}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    const ScreenSize screen(width, height);
-    const ServicesReset services;
     Korvanta::App::Options options;
     options.headless = true;
     options.settingsPath = ":memory:";
     options.sets = {"ads.androidAppKey=test-app-key", "ads.loadSeconds=0.1"};
-    auto game = Korvanta::App::Boot(options);
+    auto game = Korvanta::App::Boot(options, std::pair{width, height});
     ASSERT_TRUE(game);
     Engine::World& w = *game->world;
     w.StepFrames(1, kFrame);
     auto first = PixelRects(w);  // the first frame, long before the banner loads
-    ASSERT_TRUE(Korvanta::AdsManager::adsManager);
-    Korvanta::AdsManager::adsManager->LoadBanner();
+    ASSERT_TRUE(Korvanta::AdsManager::adsManager(w));
+    Korvanta::AdsManager::adsManager(w)->LoadBanner();
     w.StepFrames(20, kFrame);
     ASSERT_TRUE(Engine::Ui::IsShownElement(Engine::Ui::FindByPath(w, "TestAds/Canvas/Banner")));
     ExpectNothingMoved(first, PixelRects(w));

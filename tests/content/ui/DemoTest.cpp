@@ -10,15 +10,12 @@ class DemoTest : public ::testing::Test {
   Engine::World world{3};
   Canvases::GameManager* driver = nullptr;
   void SetUp() override {
-    Engine::Ui::Screen::SetSize(360, 640);
-    Canvases::CanvasPicks::rewardedVideoAvailable = nullptr;
     Korvanta::Content::RegisterUiScenes(world);
     ASSERT_TRUE(world.LoadSceneNow(Korvanta::Content::DemoScene));
     world.StepFrames(2, kFrame);
     driver = world.FindObjectOfType<Canvases::GameManager>();
     ASSERT_NE(driver, nullptr);
   }
-  void TearDown() override { Canvases::CanvasPicks::rewardedVideoAvailable = nullptr; }
   Engine::GameObject* At(const std::string& p) const { return Engine::Ui::FindByPath(world, p); }
   bool Shown(const std::string& p) const { return Engine::Ui::IsShownElement(At(p)); }
   std::string TextOf(const std::string& p) const {
@@ -102,7 +99,7 @@ TEST_F(DemoTest, ABuyRequestMarksTheCardBoughtWhateverTheGems) {
 }
 
 TEST_F(DemoTest, MorePicksAreGivenWithoutAnAdvertisement) {
-  Canvases::CanvasPicks::rewardedVideoAvailable = [] { return true; };
+  Canvases::CanvasPicks::rewardedVideoAvailable(world) = [] { return true; };
   Tap("DemoButtons/ChestRoom");
   for (int i = 1; i <= 3; ++i) Tap("ChestRoom/Panel/Picks/Pick" + std::to_string(i) + "/Button");
   ASSERT_TRUE(Shown("ChestRoom/Panel/Buttons/Double"));

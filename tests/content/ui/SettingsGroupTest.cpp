@@ -85,7 +85,7 @@ TEST(SettingsGroup, MusicButtonSilencesTheMusicAndTheChoiceHoldsOverReloads) {
   EXPECT_EQ(s.Caption("Music"), "MUSIC OFF");
   EXPECT_EQ(source->volume, 0);
   EXPECT_TRUE(source->isPlaying()) << "the loop goes on silently, so switching back does not restart it";
-  EXPECT_EQ(Engine::Settings::GetFloat("SoundVolume", -1), 0);
+  EXPECT_EQ(s.w->settings().GetFloat("SoundVolume", -1), 0);
 
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE(load);
@@ -101,7 +101,7 @@ TEST(SettingsGroup, MusicButtonSilencesTheMusicAndTheChoiceHoldsOverReloads) {
   EXPECT_TRUE(s.menu()->musicStatus);
   EXPECT_EQ(s.Caption("Music"), "MUSIC ON");
   EXPECT_EQ(source->volume, 1);
-  EXPECT_EQ(Engine::Settings::GetFloat("SoundVolume", -1), 1);
+  EXPECT_EQ(s.w->settings().GetFloat("SoundVolume", -1), 1);
   s.Reload();
   EXPECT_TRUE(s.menu()->musicStatus);
   EXPECT_EQ(source->volume, 1);
@@ -109,19 +109,19 @@ TEST(SettingsGroup, MusicButtonSilencesTheMusicAndTheChoiceHoldsOverReloads) {
 
 TEST(SettingsGroup, NoAdsSwitchesInterstitialsAndTheBannerOffForGoodButKeepsRewardedVideos) {
   MenuScene s({"ads.androidAppKey=test-key", "ads.loadSeconds=0"});
-  auto* ads = Korvanta::AdsManager::adsManager.get();
+  auto* ads = Korvanta::AdsManager::adsManager(*s.w).get();
   ASSERT_NE(ads, nullptr);
   auto* network = dynamic_cast<Engine::LocalAdNetwork*>(ads->network());
   ASSERT_NE(network, nullptr);
   EXPECT_EQ(s.Caption("NoAds"), "NO ADS");
-  EXPECT_EQ(Engine::Settings::GetInt("noAds", 0), 0) << "ads are on by default";
+  EXPECT_EQ(s.w->settings().GetInt("noAds", 0), 0) << "ads are on by default";
   s.w->StepSeconds(11, kFrame);
   ASSERT_TRUE(network->bannerShown()) << "the banner comes a moment after the menu";
   ASSERT_TRUE(ads->IsInterstitialVideoAvailable());
 
   s.Press("NoAds");
   EXPECT_FALSE(network->bannerShown()) << "the banner on screen goes at once";
-  EXPECT_EQ(Engine::Settings::GetInt("noAds", 0), 1);
+  EXPECT_EQ(s.w->settings().GetInt("noAds", 0), 1);
   EXPECT_EQ(s.Caption("NoAds"), "ADS OFF");
   EXPECT_FALSE(s.Interactable("NoAds")) << "a choice for good: nothing turns the ads back on";
 
@@ -172,7 +172,7 @@ TEST(SettingsGroup, DragSensitivityStepsAreStoredAppliedAtOnceAndOnTheNextLoad) 
     const float expected = Tuning::kDragSensitivity * static_cast<float>(c.percent) / 100;
     EXPECT_EQ(s.Caption("Drag/Value"), c.shown);
     EXPECT_FLOAT_EQ(s.w->input().sensitivity(), expected);
-    EXPECT_FLOAT_EQ(Engine::Settings::GetFloat("dragSensitivity", 0), expected);
+    EXPECT_FLOAT_EQ(s.w->settings().GetFloat("dragSensitivity", 0), expected);
     EXPECT_EQ(s.Interactable("Drag/Less"), c.lessOn);
     EXPECT_EQ(s.Interactable("Drag/More"), c.moreOn);
   }
@@ -182,7 +182,7 @@ TEST(SettingsGroup, DragSensitivityStepsAreStoredAppliedAtOnceAndOnTheNextLoad) 
   EXPECT_FLOAT_EQ(s.w->input().sensitivity(), Tuning::kDragSensitivity * 0.5f);
 
   // A value stored by hand between steps shows as the nearest step; a step moves from there.
-  Engine::Settings::SetFloat("dragSensitivity", Tuning::kDragSensitivity * 1.03f);
+  s.w->settings().SetFloat("dragSensitivity", Tuning::kDragSensitivity * 1.03f);
   s.Reload();
   EXPECT_EQ(s.Caption("Drag/Value"), "100%");
   s.Press("Drag/More");
@@ -197,7 +197,7 @@ TEST(SettingsGroup, ReducedShakeWeakensEveryShakeAndHoldsOverReloads) {
 
   s.Press("Shake");
   EXPECT_EQ(s.Caption("Shake"), "SHAKE: LOW");
-  EXPECT_EQ(Engine::Settings::GetInt("reducedShake", 0), 1);
+  EXPECT_EQ(s.w->settings().GetInt("reducedShake", 0), 1);
   const float low = full.x * 0.3f;
   EXPECT_FLOAT_EQ(s.shake()->strengthDefault.x, low);
   s.shake()->StartShake();
@@ -212,7 +212,7 @@ TEST(SettingsGroup, ReducedShakeWeakensEveryShakeAndHoldsOverReloads) {
 
   s.Press("Shake");
   EXPECT_EQ(s.Caption("Shake"), "SHAKE: FULL");
-  EXPECT_EQ(Engine::Settings::GetInt("reducedShake", 1), 0);
+  EXPECT_EQ(s.w->settings().GetInt("reducedShake", 1), 0);
   EXPECT_FLOAT_EQ(s.shake()->strengthDefault.x, full.x);
   s.shake()->StartShake();
   EXPECT_FLOAT_EQ(s.shake()->strength.x, full.x);
@@ -236,7 +236,7 @@ TEST(SettingsGroup, ADamagedDragSensitivityReadsAsTheNearestStepAndThePlaneStays
     SCOPED_TRACE(std::to_string(c.stored));
     EXPECT_EQ(Tuning::kDragSteps[static_cast<size_t>(Tuning::DragStepOf(c.stored))], c.percent);
     MenuScene s;
-    Engine::Settings::SetFloat("dragSensitivity", c.stored);
+    s.w->settings().SetFloat("dragSensitivity", c.stored);
     s.Reload();
     const float inUse = Tuning::kDragSensitivity * static_cast<float>(c.percent) / 100;
     EXPECT_EQ(s.Caption("Drag/Value"), c.shown);  // the value in use, not the stored one

@@ -69,7 +69,6 @@ TEST_F(FrameLoopTest, APressWhilePausedOnlyResumes) {
 
 // The one key policy every backend hands its keys to.
 TEST_F(FrameLoopTest, KeysPauseResumeOrPressTheMainButton) {
-  Ui::Screen::SetSize(360, 640);
   {
     World::BuildScope scope(world);
     Ui::EnsureEventSystem(world);

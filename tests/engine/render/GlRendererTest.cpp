@@ -68,11 +68,11 @@ class GlRendererTest : public ::testing::Test {
     ASSERT_NE(context_, nullptr) << "no offscreen OpenGL ES 3.0 context: " << error;
     ASSERT_TRUE(drawer_.Init()) << drawer_.error();
     ASSERT_TRUE(drawer_.builder().font().loaded()) << "the bundled font was not found";
-    Ui::Screen::SetSize(kW, kH);
   }
   // With KRV_TEST_PICTURES set to a folder, every picture is also written there to look at.
   Picture Draw(World& world) {
     context_->Bind();
+    Ui::Screen::Of(world).SetSize(kW, kH);
     drawer_.Draw(world, kW, kH);
     Picture pic{context_->ReadPixels()};
     if (const char* dir = std::getenv("KRV_TEST_PICTURES")) {
@@ -166,7 +166,7 @@ TEST_F(GlRendererTest, ImagesFillRadiallyClockwiseFromTheTopAndHorizontallyFromT
     fill->color = {0, 1, 1, 1};
   }
   Picture pic = Draw(world);  // no camera: the background is black
-  const float s = Ui::Screen::scale();
+  const float s = Ui::Screen::Of(world).scale();
   int cx = kW / 2, cy = static_cast<int>(kH * 0.3f), q = static_cast<int>(100 * s * 0.5f);
   auto yellow = [](const Color& c) { return c.r > 0.9f && c.g > 0.9f && c.b < 0.1f; };
   EXPECT_TRUE(yellow(pic.At(cx + q, cy - q)));   // top right
@@ -196,7 +196,7 @@ TEST_F(GlRendererTest, AModelUnderAUiElementIsDrawnInItsRectangleNotInTheWorld) 
   }
   Picture pic = Draw(world);
   auto yellowish = [](const Color& c) { return c.r > 0.35f && c.g > 0.35f && c.b < 0.15f; };
-  const int cx = kW / 4, cy = kH * 3 / 4, half = static_cast<int>(50 * Ui::Screen::scale());
+  const int cx = kW / 4, cy = kH * 3 / 4, half = static_cast<int>(50 * Ui::Screen::Of(world).scale());
   EXPECT_GT(pic.CountInBox(cx - half, cy - half, cx + half, cy + half, yellowish), half * half);
   EXPECT_EQ(pic.CountInBox(0, 0, kW, cy - half - 2, yellowish), 0);  // and nowhere in the scene
 }

@@ -207,8 +207,9 @@ TEST(LocalAdNetwork, PauseStopsTheClocks) {
 TEST(LocalAdNetwork, DeliversOnTheWorldsFramesInReportedOrder) {
   World world;
   auto net = std::make_shared<LocalAdNetwork>(Quick());
-  net->Init("test-app-key");  // attaches to the current world
-  net->Init("test-app-key");  // twice: still one update per frame
+  net->AttachTo(world);
+  net->AttachTo(world);  // twice: still one update per frame
+  net->Init("test-app-key");
   std::vector<std::string> order;
   net->notifications.rewardedAvailabilityChanged.AddUnownedListener([&](bool available) {
     order.push_back(available ? "available" : "unavailable");

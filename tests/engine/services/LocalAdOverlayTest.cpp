@@ -20,7 +20,7 @@ namespace {
 class LocalAdOverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Ui::Screen::SetSize(1080, 1920);
+    Ui::Screen::Of(world).SetSize(1080, 1920);
     world.RegisterScene("S", [](World& w) {
       w.CreateObject("Level");
       Ui::EnsureEventSystem(w);
@@ -33,6 +33,7 @@ class LocalAdOverlayTest : public ::testing::Test {
     network = std::make_shared<LocalAdNetwork>(s);
     network->presenter = &LocalAdOverlay::Attach;
     recorder = std::make_unique<AdRecorder>(network->notifications);
+    network->AttachTo(world);
     network->Init("test-app-key");
     world.StepSeconds(1);
   }
@@ -95,7 +96,7 @@ TEST_F(LocalAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
   EXPECT_FLOAT_EQ(r.width, 1080.0f);
   // 50 points; the screen keeps the reference height above it, so a point is 1920 / 690 pixels.
   EXPECT_FLOAT_EQ(r.height, 50 * 1920.0f / 690);
-  EXPECT_FLOAT_EQ(Ui::Screen::bottomBand(), 50.0f);
+  EXPECT_FLOAT_EQ(Ui::Screen::Of(world).bottomBand(), 50.0f);
   Press("TestAds/Canvas/Banner");
   EXPECT_TRUE(Shown("TestAds/Canvas/Advert"));
   EXPECT_FALSE(Shown("TestAds/Canvas/Banner"));
@@ -107,25 +108,25 @@ TEST_F(LocalAdOverlayTest, BannerSitsAtTheBottomAndOpensItsPage) {
 TEST_F(LocalAdOverlayTest, TheBannerKeepsItsBandClearOfTheOtherCanvasesWhileItIsShown) {
   auto* game = Ui::CreateCanvas(world, "Game", 0);
   auto area = [&] { return game->GetComponent<Ui::Canvas>()->area(); };
-  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f);
+  EXPECT_EQ(Ui::Screen::Of(world).bottomBand(), 0.0f);
   EXPECT_FLOAT_EQ(area().yMax(), 640.0f) << "no banner: the whole screen";
 
   network->LoadBanner(BannerSize::Smart, BannerPosition::Bottom);
   world.StepSeconds(1);
-  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f);
-  EXPECT_FLOAT_EQ(area().yMax(), Ui::Screen::heightPoints() - 50);
+  EXPECT_EQ(Ui::Screen::Of(world).bottomBand(), 50.0f);
+  EXPECT_FLOAT_EQ(area().yMax(), Ui::Screen::Of(world).heightPoints() - 50);
   EXPECT_GE(area().height, Ui::Screen::kReferenceHeight) << "the reference height is left above the banner";
   Press("TestAds/Canvas/Banner");
-  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f) << "behind the banner's page nothing moves";
+  EXPECT_EQ(Ui::Screen::Of(world).bottomBand(), 50.0f) << "behind the banner's page nothing moves";
   Press("TestAds/Canvas/Advert/Close");
 
   network->HideBanner();
   world.StepFrames(1);
-  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f);
+  EXPECT_EQ(Ui::Screen::Of(world).bottomBand(), 0.0f);
   network->DisplayBanner();
   world.StepFrames(1);
-  EXPECT_EQ(Ui::Screen::bottomBand(), 50.0f);
+  EXPECT_EQ(Ui::Screen::Of(world).bottomBand(), 50.0f);
   world.Destroy(world.Find("TestAds"));
   world.StepFrames(1);
-  EXPECT_EQ(Ui::Screen::bottomBand(), 0.0f) << "a band with no banner in it is not kept";
+  EXPECT_EQ(Ui::Screen::Of(world).bottomBand(), 0.0f) << "a band with no banner in it is not kept";
 }

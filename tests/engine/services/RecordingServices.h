@@ -1,7 +1,7 @@
 #pragma once
 // Analytics, attribution and haptics that record what the game asks of them, put in place of the
-// real ones through Engine::Services. Services::Reset (or Configure) takes them out again; do that
-// before the record goes away.
+// real ones of a world through Engine::Services. The world (or Services::Reset, or Configure)
+// takes them out again; do that before the record goes away.
 
 #include <memory>
 #include <string>
@@ -17,10 +17,10 @@ struct ServiceCalls {
   int lightImpacts = 0;
   int heavyImpacts = 0;
 
-  void Install() {
-    Engine::Services::InstallAnalytics(std::make_unique<Analytics>(*this));
-    Engine::Services::InstallAttribution(std::make_unique<Attribution>(*this));
-    Engine::Services::InstallHaptics(std::make_unique<Haptics>(*this));
+  void Install(Engine::World& world) {
+    Engine::Services::InstallAnalytics(world, std::make_unique<Analytics>(*this));
+    Engine::Services::InstallAttribution(world, std::make_unique<Attribution>(*this));
+    Engine::Services::InstallHaptics(world, std::make_unique<Haptics>(*this));
   }
 
  private:

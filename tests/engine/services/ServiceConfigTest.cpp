@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "engine/World.h"
 #include "engine/services/DebugLog.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/LocalAdNetwork.h"
@@ -89,12 +90,12 @@ TEST(Services, ConfigureChecksTheDeploymentValues) {
   c.Set("attribution.level15Token", "TOOLONG1");
   c.Set("input.sensitivity", "2");  // another part's key: not ours to judge
   Debug::Capture capture;
-  auto problems = Services::Configure({c, "", 1});
+  World world;
+  auto problems = Services::Configure(world, {c, "", 1});
   EXPECT_EQ(problems.size(), 2u);
   EXPECT_EQ(capture.warnings.size(), 2u);
   for (auto& w : capture.warnings) EXPECT_EQ(w.find("abcd1234"), std::string::npos);
-  EXPECT_EQ(Services::Config().GetString("input.sensitivity"), "2");
-  Services::Reset();
+  EXPECT_EQ(Services::Config(world).GetString("input.sensitivity"), "2");
 }
 
 TEST(Services, EventLogPathSitsBesideTheSettings) {
@@ -108,17 +109,17 @@ TEST(EventLog, AnalyticsAndAttributionWriteJsonLines) {
   std::string path = ::testing::TempDir() + "korvanta-eventlog-test.jsonl";
   std::remove(path.c_str());
   {
-    Services::InstallLog(EventLog::ToFile(path));
-    Services::Analytics().Initialize();
-    Services::Analytics().AddProgressionEvent(ProgressionStatus::Start, "0.1.0", "3", 42);
+    World world;
+    Services::InstallLog(world, EventLog::ToFile(path));
+    Services::Analytics(world).Initialize();
+    Services::Analytics(world).AddProgressionEvent(ProgressionStatus::Start, "0.1.0", "3", 42);
     Debug::Capture capture;
-    EXPECT_TRUE(Services::Attribution().TrackEvent("ab12cd"));
-    EXPECT_FALSE(Services::Attribution().TrackEvent("nope"));
-    EXPECT_FALSE(Services::Attribution().TrackEvent("Nope22"));
+    EXPECT_TRUE(Services::Attribution(world).TrackEvent("ab12cd"));
+    EXPECT_FALSE(Services::Attribution(world).TrackEvent("nope"));
+    EXPECT_FALSE(Services::Attribution(world).TrackEvent("Nope22"));
     EXPECT_EQ(capture.warnings.size(), 1u) << "said once";
-    Services::Haptic().LightImpact();
-    EXPECT_EQ(Services::Haptic().pulses(), 1);
-    Services::Reset();
+    Services::Haptic(world).LightImpact();
+    EXPECT_EQ(Services::Haptic(world).pulses(), 1);
   }
   std::ifstream in(path);
   std::vector<std::string> lines;

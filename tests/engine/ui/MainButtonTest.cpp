@@ -18,7 +18,6 @@ namespace {
 class MainButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Ui::Screen::SetSize(360, 640);
     World::BuildScope scope(world);
     Ui::EnsureEventSystem(world);
     canvas = Ui::CreateCanvas(world, "Canvas");

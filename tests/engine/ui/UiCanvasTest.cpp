@@ -28,12 +28,10 @@ struct UiFixture : ::testing::Test {
   World world;
   GameObject* canvas = nullptr;
   void SetUp() override {
-    Screen::SetSize(360, 640);
     World::BuildScope scope(world);
     EnsureEventSystem(world);
     canvas = CreateCanvas(world, "Canvas");
   }
-  void TearDown() override { Screen::SetSize(360, 640); }
   GameObject* Box(const std::string& name, GameObject* parent, Rect r) {
     auto* go = CreateElement(world, name, parent);
     Rt(go)->Anchor({0, 0}).Pivot({0, 0}).Position({r.x, r.y}).Size({r.width, r.height});
@@ -63,6 +61,7 @@ void ExpectRect(const Rect& got, const Rect& want) {
 }  // namespace
 
 TEST(UiScreen, CanvasGrowsAlongTheLongerSideOfTheReference) {
+  World world;
   struct Case {
     int w, h;
     float scale, widthPoints, heightPoints;
@@ -75,15 +74,15 @@ TEST(UiScreen, CanvasGrowsAlongTheLongerSideOfTheReference) {
       {0, 0, 1.0f / 640, 360, 640},         // a minimised window never divides by zero
   };
   for (const auto& c : cases) {
-    ScreenSize size(c.w, c.h);
+    ScreenSize size(world, c.w, c.h);
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     if (c.w > 0) {
-      EXPECT_NEAR(Screen::scale(), c.scale, 1e-3);
-      EXPECT_NEAR(Screen::widthPoints(), c.widthPoints, 1e-2);
-      EXPECT_NEAR(Screen::heightPoints(), c.heightPoints, 1e-2);
+      EXPECT_NEAR(Screen::Of(world).scale(), c.scale, 1e-3);
+      EXPECT_NEAR(Screen::Of(world).widthPoints(), c.widthPoints, 1e-2);
+      EXPECT_NEAR(Screen::Of(world).heightPoints(), c.heightPoints, 1e-2);
     } else {
-      EXPECT_GT(Screen::scale(), 0);
-      EXPECT_TRUE(std::isfinite(Screen::widthPoints()));
+      EXPECT_GT(Screen::Of(world).scale(), 0);
+      EXPECT_TRUE(std::isfinite(Screen::Of(world).widthPoints()));
     }
   }
 }
@@ -115,15 +114,15 @@ TEST_F(UiFixture, AnchorsPlaceElementsOnPhoneScreensOfEveryShape) {
        {80, 387.5f, 200, 25}},
   };
   for (const auto& c : cases) {
-    ScreenSize size(c.w, c.h);
+    ScreenSize size(world, c.w, c.h);
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    ExpectRect(Rt(canvas)->rect(), {0, 0, Screen::widthPoints(), Screen::heightPoints()});
+    ExpectRect(Rt(canvas)->rect(), {0, 0, Screen::Of(world).widthPoints(), Screen::Of(world).heightPoints()});
     ExpectRect(Rt(panel)->rect(), c.panel);
     ExpectRect(Rt(topRight)->rect(), c.topRight);
     ExpectRect(Rt(bottomBar)->rect(), c.bottomBar);
     ExpectRect(Rt(centred)->rect(), c.centred);
     ExpectRect(Rt(scaled)->rect(), c.scaled);
-    ExpectRect(Rt(topRight)->pixelRect(), c.topRight.Scaled(Screen::scale()));
+    ExpectRect(Rt(topRight)->pixelRect(), c.topRight.Scaled(Screen::Of(world).scale()));
   }
 }
 
@@ -235,7 +234,7 @@ TEST_F(UiFixture, GroupAlphasMultiplyIntoWhatIsDrawn) {
   auto* text = label->AddComponent<Text>();
   text->fontSize = 20;
 
-  ScreenSize size(1080, 1920);
+  ScreenSize size(world, 1080, 1920);
   auto items = CollectDrawList(world);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].kind, DrawItem::Kind::Image);
@@ -274,7 +273,7 @@ struct DragProbe : Component, IBeginDragHandler, IDragHandler, IEndDragHandler, 
 }  // namespace
 
 TEST_F(UiFixture, DragsRunBeginDragEndAndFeedTheFramesMovementToMouseX) {
-  ScreenSize size(720, 1280);  // 2 pixels per point
+  ScreenSize size(world, 720, 1280);  // 2 pixels per point
   world.input().SetSensitivity(0.1f);
   auto* zone = Box("TouchZone", canvas, {0, 0, 360, 640});
   auto* probe = zone->AddComponent<DragProbe>();
@@ -312,12 +311,12 @@ TEST_F(UiFixture, TheSameDragInPixelsGivesTheSameAxisWithOrWithoutABanner) {
     std::vector<float> axes;
     void OnDrag(PointerEventData&) override { axes.push_back(world().input().GetAxis("Mouse X")); }
   };
-  ScreenSize size(360, 640);
+  ScreenSize size(world, 360, 640);
   world.input().SetSensitivity(1);
   auto* probe = Box("TouchZone", canvas, {0, 0, 360, 640})->AddComponent<AxisProbe>();
   std::vector<std::vector<float>> seen;
   for (float band : {0.0f, 50.0f, 90.0f}) {
-    Screen::SetBottomBand(band);
+    Screen::Of(world).SetBottomBand(band);
     probe->axes.clear();
     world.input().PointerDown(100, 200);
     world.Step(1.0f / 60);
@@ -329,14 +328,14 @@ TEST_F(UiFixture, TheSameDragInPixelsGivesTheSameAxisWithOrWithoutABanner) {
     world.Step(1.0f / 60);
     seen.push_back(probe->axes);
   }
-  Screen::SetBottomBand(0);
+  Screen::Of(world).SetBottomBand(0);
   EXPECT_EQ(seen[0], (std::vector<float>{10, 40, -20}));  // points at 360 x 640 are pixels
   EXPECT_EQ(seen[1], seen[0]);
   EXPECT_EQ(seen[2], seen[0]);
 }
 
 TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
-  ScreenSize size(720, 1280);
+  ScreenSize size(world, 720, 1280);
   world.input().SetSensitivity(0.1f);
   auto* zone = Box("TouchZone", canvas, {0, 0, 360, 640});
   auto* probe = zone->AddComponent<DragProbe>();
@@ -366,7 +365,7 @@ TEST_F(UiFixture, ACancelEndsTheDragWhereItWasWithNoMovementAndNoClick) {
 TEST_F(UiFixture, APressSelectsItsButtonAndAPressOnNothingClearsTheSelection) {
   int clicks = 0;
   auto* a = ButtonAt("A", canvas, {0, 0, 50, 50}, &clicks);
-  auto* es = EventSystem::Current();
+  auto* es = EventSystem::Current(world);
   ASSERT_NE(es, nullptr);
   EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
   Tap(10, 10);
@@ -381,7 +380,6 @@ TEST_F(UiFixture, APressSelectsItsButtonAndAPressOnNothingClearsTheSelection) {
 }
 
 TEST(UiEventSystem, EachWorldDispatchesOnlyItsOwnPointerEvents) {
-  Screen::SetSize(360, 640);
   int clicks = 0;
   for (int round = 0; round < 2; ++round) {
     World world;
@@ -394,7 +392,7 @@ TEST(UiEventSystem, EachWorldDispatchesOnlyItsOwnPointerEvents) {
       b->AddComponent<Image>();
       b->AddComponent<Button>()->onClick.AddUnownedListener([&clicks] { ++clicks; });
     }
-    EXPECT_EQ(world.input().pointerReceiver(), EventSystem::Current());
+    EXPECT_EQ(world.input().pointerReceiver(), EventSystem::Current(world));
     world.input().PointerDown(180, 320);
     world.input().PointerUp(180, 320);
     world.Step(1.0f / 60);
