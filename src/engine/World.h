@@ -178,7 +178,7 @@ class World {
   }
   static size_t NewSlot();
   // Expires when the world goes: for what may outlive it (an ad network a test keeps).
-  [[nodiscard]] std::weak_ptr<void> AliveToken() const { return alive_; }
+  [[nodiscard]] std::weak_ptr<void> aliveToken() const { return alive_; }
 
   // Hook run after each frame's own work (the frame loop of a backend draws here).
   std::function<void()> onFrameEnd;

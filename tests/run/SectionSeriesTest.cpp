@@ -36,6 +36,7 @@ Made Make(TestRun& r) {
 
 std::vector<Made> MakeMany(TestRun& r, int n) {
   std::vector<Made> out;
+  out.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) out.push_back(Make(r));
   return out;
 }

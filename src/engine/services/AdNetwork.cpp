@@ -8,7 +8,7 @@ void AdNetwork::Update(float) { DeliverReported(); }
 
 void AdNetwork::AttachTo(World& world) {
   world_ = &world;
-  worldAlive_ = world.AliveToken();
+  worldAlive_ = world.aliveToken();
   std::weak_ptr<AdNetwork> weak = weak_from_this();
   World* w = &world;
   world.preUpdate.push_back([weak, w] {
