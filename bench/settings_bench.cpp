@@ -4,6 +4,7 @@
 // The file goes to $KRV_BENCH_DIR, else the system's temporary folder.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -86,6 +87,45 @@ void BM_SettingsWriteLatency(benchmark::State& state) {
   state.counters["writes"] = kWrites;
 }
 BENCHMARK(BM_SettingsWriteLatency)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same writes, each also told apart by what took the thread off the CPU meanwhile (the
+// thread's context switches): a write that blocked (waited for the disk or a lock: a voluntary
+// switch) is the store's doing; one that was preempted (an involuntary switch) is the machine's,
+// which on a shared machine stalls any code for milliseconds (bench/README: the noise floor).
+// max_us counts every write; max_unpreempted_us only those that kept the CPU throughout.
+void BM_SettingsWriteBlocking(benchmark::State& state) {
+  constexpr int kWrites = 100000;
+  BenchFile file;
+  Engine::SqliteSettings s(file.Path());
+  double maxUs = 0, maxKeptUs = 0;
+  int blocked = 0, preempted = 0;
+  for (auto _ : state) {
+    double total = 0;
+    for (int i = 0; i < kWrites; ++i) {
+      rusage r0{}, r1{};
+      getrusage(RUSAGE_THREAD, &r0);
+      auto t0 = std::chrono::steady_clock::now();
+      WriteOne(s, i);
+      auto t1 = std::chrono::steady_clock::now();
+      getrusage(RUSAGE_THREAD, &r1);
+      double d = std::chrono::duration<double, std::micro>(t1 - t0).count();
+      total += d;
+      maxUs = std::max(maxUs, d);
+      const bool gaveUp = r1.ru_nvcsw != r0.ru_nvcsw, taken = r1.ru_nivcsw != r0.ru_nivcsw;
+      blocked += gaveUp;
+      preempted += taken;
+      if (!taken) maxKeptUs = std::max(maxKeptUs, d);
+    }
+    state.SetIterationTime(total * 1e-6 / kWrites);
+  }
+  if (!s.saving()) state.SkipWithError("writes did not reach the file");
+  state.counters["max_us"] = maxUs;
+  state.counters["max_unpreempted_us"] = maxKeptUs;
+  state.counters["blocked"] = blocked;
+  state.counters["preempted"] = preempted;
+  state.counters["writes"] = kWrites;
+}
+BENCHMARK(BM_SettingsWriteBlocking)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
   var bar = overlay.querySelector('.bar');
   var barFill = document.getElementById('bar-fill');
   var failed = false;
+  var started = false;  // the game's script asked for the module
 
   var MESSAGES = {
     webgl2: 'Korvanta draws with WebGL 2, which this browser does not offer or has switched off. ' +
@@ -256,6 +257,7 @@
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) { fail('crash', what); },
     instantiateWasm: function (imports, done) {
+      started = true;
       wasmCompile.catch(function (err) {
         fail('network', err);
         throw err;
@@ -288,6 +290,14 @@
     script.src = 'korvanta.js';
     script.async = true;
     script.onerror = function () { fail('network', 'korvanta.js'); };
+    // The script asks for the module while it runs, before its load event. One that ran and did
+    // not (a damaged download that decoded into something else, a cut-off file) will never
+    // start the game: said after a moment, instead of the bar staying for good.
+    script.onload = function () {
+      setTimeout(function () {
+        if (!started) fail('network', 'korvanta.js ran but did not start the game');
+      }, 3000);
+    };
     document.body.appendChild(script);
   });
 })();

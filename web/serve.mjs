@@ -6,7 +6,7 @@
 // browser that accepts it, and nothing outside the folder, however the address is spelt and
 // wherever a link inside it points.
 import { createServer } from 'node:http';
-import { createReadStream, promises as fs } from 'node:fs';
+import { promises as fs } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -109,10 +109,27 @@ export async function startServer(root, port = 0, host = '127.0.0.1') {
           send = pick[1];
         }
       }
-      headers['Content-Length'] = send.size;
+      // Opened before anything is answered: a file that cannot be read, or was removed since it
+      // was found, gets an error status and the server goes on serving.
+      let handle;
+      try {
+        handle = await fs.open(send.real, 'r');
+      } catch (err) {
+        const gone = err && err.code === 'ENOENT';
+        res.writeHead(gone ? 404 : 500, { 'Content-Type': 'text/plain' }).end(gone ? 'not found' : 'cannot be read');
+        return;
+      }
+      headers['Content-Length'] = (await handle.stat()).size;
       res.writeHead(200, headers);
-      if (req.method === 'HEAD') { res.end(); return; }
-      createReadStream(send.real).pipe(res);
+      if (req.method === 'HEAD') {
+        await handle.close();
+        res.end();
+        return;
+      }
+      const stream = handle.createReadStream();
+      // A read that fails half way can only cut the answer short; the browser sees it as such.
+      stream.on('error', () => res.destroy());
+      stream.pipe(res);
     } catch {
       if (!res.headersSent) res.writeHead(400);
       res.end();

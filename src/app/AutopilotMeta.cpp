@@ -88,13 +88,16 @@ std::vector<bool> MetaPilot::Flags(const StoredKeys::Key& flag) const {
   std::vector<bool> flags;
   if (auto* catalogue = world_.FindObjectOfType<StoreManager>(true))
     for (const auto& item : catalogue->storeItems)
-      flags.push_back(Engine::Settings::GetBool(world_.settings(), flag.For(item.name)));
+      // Bought: by this copy of the game, whatever another copy on the same save bought.
+      flags.push_back(&flag == &StoredKeys::kPlaneBought
+                          ? StoreManager::boughtHere(world_).count(item.name) > 0
+                          : Engine::Settings::GetBool(world_.settings(), flag.For(item.name)));
   return flags;
 }
 
 void MetaPilot::BeginRecord() {
   record_ = {};
-  lastBalance_ = EconomyManager::ReadStored(world_.settings(), StoredKeys::kTotalGems);
+  earnedSeen_ = EconomyManager::gemsEarned(world_);
   boughtAtStart_ = Flags(StoredKeys::kPlaneBought);
   unlockedAtStart_ = Flags(StoredKeys::kPlaneUnlocked);
   gemsBeforeDoubling_ = -1;
@@ -132,9 +135,11 @@ void MetaPilot::Observe() {
     storePlan_.clear();
     gemsBeforeDoubling_ = -1;
   }
-  int balance = EconomyManager::ReadStored(world_.settings(), StoredKeys::kTotalGems);
-  if (balance > lastBalance_) (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += balance - lastBalance_;
-  lastBalance_ = balance;
+  // What this copy added to the balance; another copy of the game on the same save may add too.
+  const int64_t earned = EconomyManager::gemsEarned(world_);
+  if (earned > earnedSeen_)
+    (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += static_cast<int>(earned - earnedSeen_);
+  earnedSeen_ = earned;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;
   if (auto* gc = world_.FindObjectOfType<KRVGameController>(); gc && gc->secondChanceCounter > 0)
     record_.revived = true;

@@ -9,6 +9,7 @@
 // banked and found in chests, the planes bought, granted and given by challenges, and whether
 // an interstitial was shown.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ class MetaPilot {
 
   // Observation.
   MetaRecord record_;
-  int lastBalance_ = 0;
+  int64_t earnedSeen_ = 0;  // EconomyManager::gemsEarned when last looked at
   std::vector<bool> boughtAtStart_, unlockedAtStart_;
   int gemsBeforeDoubling_ = -1;
 };

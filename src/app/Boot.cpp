@@ -5,6 +5,7 @@
 #include "app/ServicesSetup.h"
 #include "content/Scenes.h"
 #include "core/Printable.h"
+#include "engine/services/DebugLog.h"
 #include "engine/settings/OpenSettings.h"
 #include "engine/ui/Screen.h"
 #include "run/KRVGameController.h"
@@ -21,7 +22,9 @@ std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, 
   // Headless runs (tests, the autopilot) keep nothing unless given a file, so that they replay.
   bool keepNothing = options.headless && options.settingsPath.empty();
   // A store read late merges what this session earned into what it holds, key by key.
-  game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor);
+  Engine::Debug::SetVerbose(options.verbose);
+  game->settings =
+      Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor, options.verbose);
   if (!options.daily.empty()) KRVGameController::dailyDay = Daily::DailyDate::Parse(options.daily);
   game->world = std::make_unique<Engine::World>(options.seed);
   game->world->UseSettings(game->settings.get());

@@ -124,6 +124,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
   valued("--record", "Write the last daily try's record to this file at the end")->type_name("FILE");
   valued("--replay", "Replay a daily record and print its score (--json: one object)")->type_name("FILE");
   app.add_option("--set", o.sets, "Override one configuration value, key=value (repeatable)")->type_name("KEY=VALUE");
+  app.add_flag("--verbose", o.verbose, "Tell on standard error what the ad network does and every settings write")
+      ->disable_flag_override();
   std::optional<Failure> failure;
   try {
     app.parse(argc, argv);

@@ -34,6 +34,7 @@ struct Options {
   std::string replayPath;         // a record to replay instead of playing
   std::string configPath;         // deployment values (app keys, event tokens)
   std::vector<std::string> sets;  // key=value overrides of configuration
+  bool verbose = false;           // the debug log and every settings write on standard error
 };
 
 // What the command line accepts. A frame count beyond an hour of game time, or a picture

@@ -1,5 +1,6 @@
 #include "app/ServicesSetup.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -44,7 +45,12 @@ std::string EventLogPath(const std::string& settingsPath, bool keepNothing) {
   return "console";
 #else
   if (keepNothing) return {};
-  return Engine::Services::EventLogPathFor(settingsPath.empty() ? Engine::SqliteSettings::DefaultPath() : settingsPath);
+  const std::string settings = settingsPath.empty() ? Engine::SqliteSettings::DefaultPath() : settingsPath;
+  // Only beside a settings file that is a file (or is still to be made): never a device or FIFO
+  // given as the settings (`--settings /dev/null`), whose folder is not one to write into.
+  struct stat st {};
+  if (stat(settings.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {};
+  return Engine::Services::EventLogPathFor(settings);
 #endif
 }
 

@@ -110,12 +110,16 @@ std::string Snapshot() {
   }
   if (auto* economy = EconomyManager::instance(world).get()) {
     j.Add("score", economy->GetScore()).Add("highScore", economy->GetHighScore()).Add("gems", economy->GetTotalGems());
+    j.Add("level", economy->GetLevel());
   }
+  // The gems this tab added to the balance and took from it (another tab adds its own).
+  j.Add("gemsEarned", EconomyManager::gemsEarned(world)).Add("gemsSpent", EconomyManager::gemsSpent(world));
 
   // Shown buttons in CSS pixels, so a test taps them where a finger would; and the screens that
   // show anything (the first two names of each shown element's path).
   const double ratio = g.canvas.pixelRatio();
   std::string buttons = "[", screens = "[";
+  Engine::JsonLine texts;
   std::vector<std::string> seen;
   for (const auto& e : Engine::Ui::ShownElements(world)) {
     size_t first = e.path.find('/');
@@ -127,6 +131,9 @@ std::string Snapshot() {
       seen.push_back(screen);
       screens += (screens.size() > 1 ? "," : "") + Engine::JsonLine::Quote(screen);
     }
+    // What the menu and the top panel show in words: the level, the best, the balance.
+    if (e.text && (e.path.rfind("Canvas/TopPanel/", 0) == 0 || e.path.rfind("Canvas/MainMenu/Level", 0) == 0))
+      texts.Add(e.path, *e.text);
     if (e.kind != "Button") continue;
     Engine::JsonLine b;
     b.Add("path", e.path);
@@ -139,6 +146,7 @@ std::string Snapshot() {
   }
   j.AddRaw("buttons", buttons + "]");
   j.AddRaw("screens", screens + "]");
+  j.AddRaw("texts", texts.str());
   return j.str();
 }
 
@@ -190,6 +198,8 @@ int main() {
   App::Options options;
   options.scene = Web::WebPage::QueryParameter("scene");
   // A new run every visit unless the address pins the seed (tests do, to replay a run).
+  // ?debug=1: the ad network's notifications and the like on the console, as --verbose does.
+  options.verbose = Web::WebPage::QueryParameter("debug") == "1";
   std::string seed = Web::WebPage::QueryParameter("seed");
   options.seedGiven = App::SeedFrom(seed, options.seed);
   if (!seed.empty() && !options.seedGiven)
@@ -266,7 +276,13 @@ int main() {
   }
   // A hidden page pauses the run; coming back shows it paused, and a tap resumes.
   Web::WebMainLoop::Run(Frame, [](bool hidden) {
-    if (hidden) app->loop->SetPaused(true);
+    if (hidden) {
+      app->loop->SetPaused(true);
+      return;
+    }
+    // Another tab may have played meanwhile: what it stored shows in this tab's menu.
+    if (app->game->world->settings().Reload())
+      if (auto* gc = app->game->world->FindObjectOfType<KRVGameController>()) gc->ShowStoredChanges();
   });
   return 0;
 }

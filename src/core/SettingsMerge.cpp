@@ -54,13 +54,31 @@ StoredValue AddChange(int start, const Value* base, const Value* stored, const V
 
 }  // namespace
 
-StoredValue Merge(const MergeRule& rule, const Value* base, const Value* stored, const Value* session) {
-  if (Same(stored, base) || Same(stored, session)) return Copy(session);  // only the session changed it
-  if (Same(session, base)) return Copy(stored);                           // only the store did
+bool IsLarger(const Value* a, const Value* b) {
+  if (!a) return false;
+  if (!b) return true;
+  auto x = Number(*a), y = Number(*b);
+  return x && y && *x > *y;
+}
+
+StoredValue Merge(const MergeRule& rule, const Value* base, const Value* stored, const Value* session,
+                  const CompanionValues& companion) {
+  if (rule.kind == MergeRule::Kind::AddWithin) {
+    // Looked at first: the same stored value may mean something else once the level moved on.
+    if (!Same(companion.stored, companion.base))
+      return IsLarger(companion.stored, companion.base) ? Copy(stored) : Copy(session);
+    if (!Same(companion.session, companion.base)) return Copy(session);
+  }
+  const bool sum = rule.kind == MergeRule::Kind::AddChange || rule.kind == MergeRule::Kind::AddWithin;
+  // Only the session changed it, or both made the same change; for a sum two changes that end
+  // on the same value are still two (each copy earned 42), so they add below.
+  if (Same(stored, base) || (!sum && Same(stored, session))) return Copy(session);
+  if (Same(session, base)) return Copy(stored);  // only the store did
   switch (rule.kind) {
     case MergeRule::Kind::Larger:
       return Larger(stored, session);
     case MergeRule::Kind::AddChange:
+    case MergeRule::Kind::AddWithin:
       return AddChange(rule.start, base, stored, session);
     default:
       return Copy(session);

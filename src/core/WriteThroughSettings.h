@@ -4,15 +4,22 @@
 // whose write has not reached it yet wait in `unsaved_` and go out with the next change, so a
 // failing disk or a full browser storage never loses a value the game still holds.
 //
+// Another copy of the game (a second window, another tab) may write the same store at any time.
+// So every write reads the key's value in the store at that moment, under the store's write lock,
+// and writes the merge of the two by the key's rule (core/SettingsMerge.h) against the value this
+// session last read or wrote; the session then shows the merged value. Gems earned in two copies
+// add up, the best score is the better one, a preference is the latest.
+//
 // A store never writes what it has not read. One that could not be read at start (locked by
 // another program, unreadable) plays from the defaults and keeps every change in memory; before
-// its first write it reads what the store holds, and each change is merged with that by the
-// key's rule (core/SettingsMerge.h), so that no stored progress is lowered. The session keeps
-// seeing its own values; the store gets the merged ones, for the rest of the session.
+// its first write it reads what the store holds, and each change is merged with that the same
+// way, so that no stored progress is lowered.
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "core/MemorySettings.h"
 #include "core/Settings.h"
@@ -53,6 +60,11 @@ class WriteThroughSettings : public SettingsStore {
   [[nodiscard]] bool hasRead() const { return read_; }
   // How each key is merged where the session and the store both changed it (default: Latest).
   void SetMergePolicy(MergePolicy policy) { policy_ = std::move(policy); }
+  // Writes made between these two reach the store in one transaction (a level and its distance).
+  void BeginGroup() final { ++group_; }
+  void EndGroup() final {
+    if (group_ > 0 && --group_ == 0 && !unsaved_.empty()) WriteThrough();
+  }
 
  protected:
   // Everything the store holds, as just read. At start the session takes these values; later
@@ -66,20 +78,74 @@ class WriteThroughSettings : public SettingsStore {
     stored_ = rows;
     read_ = true;
   }
-  // The value to write for `key` (empty: remove it): the session's, or the merge where the
-  // store changed too. Only meaningful once read.
-  [[nodiscard]] StoredValue ToStore(std::string_view key) const {
-    return Merge(policy_ ? policy_(key) : MergeRule::Latest(), base_.Find(key), stored_.Find(key), memory_.Find(key));
+  // What the store holds for a key at this moment (empty: absent), read while the writer holds
+  // the store's write lock.
+  using ReadNow = std::function<StoredValue(std::string_view key)>;
+  // The value to write for `key` (empty: remove it): the session's, or the merge where the store
+  // changed too, against what `now` reads. Only meaningful once read. Every key of a write is
+  // merged before any is written, so that each sees the store as it was.
+  [[nodiscard]] StoredValue ToStore(std::string_view key, const ReadNow& now) {
+    const MergeRule rule = policy_ ? policy_(key) : MergeRule::Latest();
+    Hold(key, now(key));
+    CompanionValues companion;
+    if (rule.kind == MergeRule::Kind::AddWithin && rule.companion) {
+      Hold(rule.companion, now(rule.companion));
+      companion = {base_.Find(rule.companion), stored_.Find(rule.companion), memory_.Find(rule.companion)};
+    }
+    return Merge(rule, base_.Find(key), stored_.Find(key), memory_.Find(key), companion);
   }
-  // `key` was written as `value`: the store and the session agree on it again.
+  // One line that tells what a write of `key` as `merged` did, for a maintainer who follows two
+  // copies of the game (--verbose): "_totalGems = 102 (held 95; this copy 90 -> 97)".
+  // Call between ToStore and Stored.
+  [[nodiscard]] std::string Describe(std::string_view key, const StoredValue& merged) const {
+    auto text = [](const Value* v) -> std::string {
+      if (!v) return "absent";
+      if (auto* i = std::get_if<int>(v)) return std::to_string(*i);
+      if (auto* f = std::get_if<float>(v)) return std::to_string(*f);
+      return "\"" + std::get<std::string>(*v) + "\"";
+    };
+    return std::string(key) + " = " + text(merged ? &*merged : nullptr) + " (held " + text(stored_.Find(key)) +
+           "; this copy " + text(base_.Find(key)) + " -> " + text(memory_.Find(key)) + ")";
+  }
+  // `key` was written as `value`: the store and the session agree on it again, and the session
+  // shows the merged value. A companion read for it that this session has not changed takes the
+  // store's value too (another copy reached the next level).
   void Stored(std::string_view key, const StoredValue& value) {
-    stored_.Put(key, value ? &*value : nullptr);
-    base_.Put(key, memory_.Find(key));
+    const Value* v = value ? &*value : nullptr;
+    stored_.Put(key, v);
+    base_.Put(key, v);
+    memory_.Put(key, v);
+    const MergeRule rule = policy_ ? policy_(key) : MergeRule::Latest();
+    if (rule.kind == MergeRule::Kind::AddWithin && rule.companion && !unsaved_.count(rule.companion) &&
+        IsLarger(stored_.Find(rule.companion), base_.Find(rule.companion))) {
+      memory_.Put(rule.companion, stored_.Find(rule.companion));
+      base_.Put(rule.companion, stored_.Find(rule.companion));
+    }
   }
-  // The store was replaced by an empty one (a damaged file moved aside): every key is written anew.
+  // What the store holds now, read again (another copy wrote it): each key this session has no
+  // unsaved change of takes the stored value. True when a value the session shows changed.
+  bool Adopt(const MemorySettings& rows) {
+    bool changed = false;
+    std::set<std::string, std::less<>> keys;
+    for (const MemorySettings* from : {&rows, static_cast<const MemorySettings*>(&memory_)})
+      for (const auto& [key, value] : from->values()) keys.insert(key);
+    for (const auto& key : keys) {
+      if (unsaved_.count(key)) continue;
+      const Value* now = rows.Find(key);
+      const Value* shown = memory_.Find(key);
+      if (!(now == shown || (now && shown && *now == *shown))) changed = true;
+      memory_.Put(key, now);
+      base_.Put(key, now);
+      stored_.Put(key, now);
+    }
+    return changed;
+  }
+  // The store was replaced by an empty one (a damaged file moved aside): every key is written
+  // anew, and nothing in it is what the session last agreed on.
   void RewriteAll() {
     for (const auto* from : {&memory_, &stored_, &base_})
       for (const auto& [key, value] : from->values()) unsaved_.insert(key);
+    base_.Clear();
   }
 
   // Tries to read a store that could not be read before; calls Loaded(rows, false) if it can.
@@ -93,15 +159,21 @@ class WriteThroughSettings : public SettingsStore {
   std::set<std::string, std::less<>> unsaved_;
 
  private:
+  using Value = MemorySettings::Value;
   void Changed(std::string_view key) {
     unsaved_.emplace(key);
+    if (group_ == 0) WriteThrough();
+  }
+  void WriteThrough() {
     if (!read_) ReadLate();
     WriteUnsavedChanges();
   }
+  void Hold(std::string_view key, const StoredValue& now) { stored_.Put(key, now ? &*now : nullptr); }
 
   MemorySettings base_;    // per key, the session's value when it and the store last agreed
   MemorySettings stored_;  // per key, what the store holds as far as this session knows
   bool read_ = false;
+  int group_ = 0;
   MergePolicy policy_;
 };
 

@@ -9,6 +9,8 @@
 namespace Korvanta {
 
 Engine::PerWorld<Engine::Weak<EconomyManager>> EconomyManager::instance;
+Engine::PerWorld<int64_t> EconomyManager::gemsEarned;
+Engine::PerWorld<int64_t> EconomyManager::gemsSpent;
 
 namespace {
 // Every value here is a count: it stays within 0 (the level within 1) and the 32-bit limit. A
@@ -29,13 +31,24 @@ int EconomyManager::ReadStored(const Engine::SettingsStore& store, const StoredK
 
 void EconomyManager::Awake() {
   instance(world()) = this;
+  ReadLasting();
+  _scoreValue = 0;
+  _gems = 0;
+}
+
+void EconomyManager::ReadLasting() {
   _highScore = ReadStored(world().settings(), StoredKeys::kHighScore);
   _totalGems = ReadStored(world().settings(), StoredKeys::kTotalGems);
   _totalMiles = ReadStored(world().settings(), StoredKeys::kTotalMiles);
   _level = ReadStored(world().settings(), StoredKeys::kLevel);
   _currentLevelMiles = ReadStored(world().settings(), StoredKeys::kCurrentLevelMiles);
-  _scoreValue = 0;
-  _gems = 0;
+}
+
+void EconomyManager::Store(const StoredKeys::Key& key, int value) {
+  world().settings().SetInt(key.name, value);
+  // The store merged it with what another copy of the game may have written meanwhile (and may
+  // have taken that copy's level with a distance): show what it holds now.
+  ReadLasting();
 }
 
 void EconomyManager::OnDestroy() {
@@ -55,36 +68,39 @@ void EconomyManager::AddGems() { _gems = Add(_gems, 1); }
 void EconomyManager::AddGems(int gems) { _gems = Add(_gems, gems); }
 void EconomyManager::AddMiles(int miles) { _miles = Add(_miles, miles); }
 
-void EconomyManager::SetBestScore() { world().settings().SetInt(StoredKeys::kHighScore.name, _highScore); }
+void EconomyManager::SetBestScore() { Store(StoredKeys::kHighScore, _highScore); }
 
 void EconomyManager::AddToTotalGems(int gems) {
-  _totalGems = Add(_totalGems, gems);
-  world().settings().SetInt(StoredKeys::kTotalGems.name, _totalGems);
+  const int total = Add(_totalGems, gems);
+  gemsEarned(world()) += total - _totalGems;
+  Store(StoredKeys::kTotalGems, total);
 }
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
-  _totalGems = Clamp(static_cast<long long>(_totalGems) - gems, 0);
-  world().settings().SetInt(StoredKeys::kTotalGems.name, _totalGems);
+  const int total = Clamp(static_cast<long long>(_totalGems) - gems, 0);
+  gemsSpent(world()) += _totalGems - total;
+  Store(StoredKeys::kTotalGems, total);
 }
 
-void EconomyManager::AddToTotalMiles(int miles) {
-  _totalMiles = Add(_totalMiles, miles);
-  world().settings().SetInt(StoredKeys::kTotalMiles.name, _totalMiles);
-}
+void EconomyManager::AddToTotalMiles(int miles) { Store(StoredKeys::kTotalMiles, Add(_totalMiles, miles)); }
 
 void EconomyManager::AddCurrentLevelMiles(int miles) {
-  _currentLevelMiles = Add(_currentLevelMiles, miles);
-  world().settings().SetInt(StoredKeys::kCurrentLevelMiles.name, _currentLevelMiles);
+  Store(StoredKeys::kCurrentLevelMiles, Add(_currentLevelMiles, miles));
 }
 
-void EconomyManager::ResetCurrentLevelMiles() {
-  _currentLevelMiles = 0;
-  world().settings().SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
-}
+void EconomyManager::ResetCurrentLevelMiles() { Store(StoredKeys::kCurrentLevelMiles, 0); }
 
-void EconomyManager::AddLevel() {
-  _level = Clamp(static_cast<long long>(_level) + 1, 1);
-  world().settings().SetInt(StoredKeys::kLevel.name, _level);
+void EconomyManager::AddLevel() { Store(StoredKeys::kLevel, Clamp(static_cast<long long>(_level) + 1, 1)); }
+
+void EconomyManager::CompleteLevel() {
+  {
+    // The level and its distance, back to 0, in one write: another copy of the game never reads
+    // the new level with the old level's distance.
+    Engine::Settings::Together together(world().settings());
+    world().settings().SetInt(StoredKeys::kLevel.name, Clamp(static_cast<long long>(_level) + 1, 1));
+    world().settings().SetInt(StoredKeys::kCurrentLevelMiles.name, 0);
+  }
+  ReadLasting();
 }
 
 }  // namespace Korvanta

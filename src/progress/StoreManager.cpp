@@ -5,7 +5,11 @@
 
 namespace Korvanta {
 
-void StoreManager::Awake() {
+Engine::PerWorld<std::set<std::string, std::less<>>> StoreManager::boughtHere;
+
+void StoreManager::Awake() { ReadStored(); }
+
+void StoreManager::ReadStored() {
   for (auto& item : storeItems) {
     item.isBought = Engine::Settings::GetBool(world().settings(), item.BoughtKey());
     item.isInUse = Engine::Settings::GetBool(world().settings(), item.InUseKey());
@@ -24,6 +28,7 @@ StoreItem* StoreManager::GetByName(std::string_view name) {
 void StoreManager::ItemBought(StoreItem* item) {
   if (!item) return;
   item->isBought = true;
+  boughtHere(world()).insert(item->name);
   Engine::Settings::SetBool(world().settings(), item->BoughtKey(), true);
   OnItemBought.Invoke(item);
 }

@@ -175,6 +175,9 @@ class KRVGameController : public Engine::Component {
   void StartUp();                  // before the first frame
   void ShowMainMenu();
   void ShowTopPanel();
+  // Another copy of the game stored progress (the page came back to the front after another tab
+  // played): a menu on the screen shows the balance, best and level as they are stored now.
+  void ShowStoredChanges();
   void ShowInterstitial();
   Routine LoadBanner();
   void OnAudioOn();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "core/Saturating.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
@@ -211,7 +212,7 @@ void KRVGameController::ShowGemsGameOver() {
   // A level that needs no distance is a fault of the scene data; count it as one unit.
   float need = _milesPerLevel > 0 ? _milesPerLevel : 1.0f;
   float progressStart = static_cast<float>(c) / need;
-  float progressEnd = std::min(1.0f, static_cast<float>(c + m) / need);
+  float progressEnd = std::min(1.0f, static_cast<float>(Engine::SaturatingAdd(c, m)) / need);
   bool levelComplete = progressEnd >= 1;
   if (!endOfRun.ShowSummary(levelComplete)) return;
   Canvases::GameOver* screen = canvas ? canvas->gameOver : nullptr;
@@ -228,14 +229,18 @@ void KRVGameController::ShowGemsGameOver() {
   options.Set("progressStart", progressStart);
   options.Set("progressEnd", progressEnd);
   options.Set("progressLevel", economy.GetLevel());
-  options.Set("progressNextLevel", economy.GetLevel() + 1);
+  options.Set("progressNextLevel", Engine::SaturatingAdd(economy.GetLevel(), 1));
   options.SetFlag("ShouldGiveGems", runGems > 0);
 
+  const int level = economy.GetLevel();
   economy.AddToTotalMiles(economy.GetMiles());
   economy.AddCurrentLevelMiles(economy.GetScore());
+  // Another copy of the game on the same save may have reached the next level meanwhile (the
+  // write above then shows it): this run's distance belonged to the level that copy finished,
+  // and is not carried into the next one. The run still won its chests.
+  const bool levelUp = levelComplete && economy.GetLevel() == level;
   if (levelComplete) {
-    economy.AddLevel();
-    economy.ResetCurrentLevelMiles();
+    if (levelUp) economy.CompleteLevel();  // with its distance back to 0, in one write
     if (economy.GetLevel() == 5)
       Engine::Services::Attribution(world()).TrackEvent(level5Event.token);
     else if (economy.GetLevel() == 15)

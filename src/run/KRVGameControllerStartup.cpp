@@ -107,6 +107,14 @@ void KRVGameController::ShowMainMenu() {
   canvas->mainMenu->Render(options);
 }
 
+void KRVGameController::ShowStoredChanges() {
+  if (!canvas || !canvas->mainMenu || !canvas->mainMenu->gameObject()->activeInHierarchy()) return;
+  if (economyManager) economyManager->ReadLasting();
+  if (storeManager) storeManager->ReadStored();
+  ShowMainMenu();
+  ShowTopPanel();
+}
+
 void KRVGameController::ShowTopPanel() {
   if (!canvas || !canvas->topPanel || !economyManager) return;
   canvas->topPanel->gameObject()->SetActive(true);

@@ -1,8 +1,9 @@
 #pragma once
 // Every key the game keeps in the stored settings, with its type, what a read gives while it is
-// absent, the component that writes it, and how it is merged when the store could not be read
-// at start and the session played from the defaults (core/SettingsMerge.h): once the store can
-// be read, nothing it held is lowered and what this session earned is kept. The names and types
+// absent, the component that writes it, and how it is merged with what the store holds when it
+// is written (core/SettingsMerge.h): another copy of the game may have written it meanwhile, or
+// the store could not be read at start and the session played from the defaults. Nothing the
+// store held is lowered and what each copy earned is kept. The names and types
 // are the saved file's format that players' files hold: an entry is never renamed nor retyped.
 // docs/settings.md lists the table.
 //
@@ -41,13 +42,17 @@ struct Key {
   [[nodiscard]] constexpr float FloatFallback() const { return fallback.value_or(0); }
 };
 
-// Progress: counters that only grow, and the gem balance that adds what each side changed.
+// Progress: counters that only grow, and the sums that add what each copy changed (the gem
+// balance, the distance of every run).
 inline constexpr Key kHighScore{"_highScore", Type::Int, 0, "EconomyManager", Rule::Larger()};
 inline constexpr Key kTotalGems{"_totalGems", Type::Int, 0, "EconomyManager", Rule::AddChange(0)};
-inline constexpr Key kTotalMiles{"_totalMiles", Type::Int, 0, "EconomyManager", Rule::Larger()};
+inline constexpr Key kTotalMiles{"_totalMiles", Type::Int, 0, "EconomyManager", Rule::AddChange(0)};
 inline constexpr Key kLevel{"_level", Type::Int, 1, "EconomyManager", Rule::Larger()};
-// Distance towards the next level; a level-up sets it back to 0 in the session's own file.
-inline constexpr Key kCurrentLevelMiles{"_currentLevelMiles", Type::Int, 0, "EconomyManager", Rule::Larger()};
+// Distance towards the next level, written with the level at a level-up (back to 0). Two copies
+// flying towards the same level add their distances; once one of them reached the next level,
+// what the other flew towards the old one is not carried into it.
+inline constexpr Key kCurrentLevelMiles{"_currentLevelMiles", Type::Int, 0, "EconomyManager",
+                                        Rule::AddWithin(kLevel.name)};
 
 // The planes: bought and unlocked only grow; the plane flown is a preference.
 inline constexpr Key kPlaneBought{"-isBought", Type::Int, 0, "StoreManager", Rule::Larger(), Family::Plane};

@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/SettingsMerge.h"
 #include "core/WriteThroughSettings.h"
@@ -36,8 +39,11 @@ TEST(SettingsMerge, WhereOnlyOneSideChangedThatSideWinsWhateverTheRule) {
     EXPECT_EQ(M(rule, I(5), I(5), kAbsent), kAbsent) << "the session removed it";
     EXPECT_EQ(M(rule, kAbsent, kAbsent, I(2)), I(2));
     EXPECT_EQ(M(rule, kAbsent, I(7), kAbsent), I(7)) << "never read, never set: the store's";
-    EXPECT_EQ(M(rule, I(1), I(4), I(4)), I(4)) << "both made the same change";
+    if (rule.kind != MergeRule::Kind::AddChange) {
+      EXPECT_EQ(M(rule, I(1), I(4), I(4)), I(4)) << "both made the same change";
+    }
   }
+  EXPECT_EQ(M(MergeRule::AddChange(), I(1), I(4), I(4)), I(7)) << "a sum: each side added 3";
 }
 
 TEST(SettingsMerge, LatestKeepsTheSessionsValue) {
@@ -68,7 +74,7 @@ TEST(SettingsMerge, AddChangeAddsWhatTheSessionEarnedAndSpentToWhatIsStored) {
   EXPECT_EQ(M(balance, I(100), I(10), I(30)), I(0)) << "never negative";
   EXPECT_EQ(M(balance, kAbsent, I(INT_MAX - 5), I(100)), I(INT_MAX)) << "saturates at the 32-bit limit";
   EXPECT_EQ(M(balance, I(INT_MIN), I(INT_MAX), I(INT_MAX)), I(INT_MAX));
-  EXPECT_EQ(M(balance, I(INT_MAX), I(INT_MIN), I(INT_MIN)), I(INT_MIN)) << "both agree: as it is";
+  EXPECT_EQ(M(balance, I(INT_MAX), I(INT_MIN), I(INT_MIN)), I(0)) << "both spent it all, each: never below 0";
   EXPECT_EQ(M(balance, I(INT_MAX), I(5), I(INT_MIN)), I(0));
   EXPECT_EQ(M(balance, I(10), I(87), kAbsent), I(77)) << "a balance removed here counts as its start";
   EXPECT_EQ(M(MergeRule::AddChange(100), kAbsent, I(150), I(130)), I(180)) << "counted from its own start";
@@ -99,8 +105,13 @@ class TestStore final : public Engine::WriteThroughSettings {
   }
   void WriteUnsavedChanges() override {
     if (!hasRead() || !writable) return;
-    for (auto& key : unsaved_) {
-      auto value = ToStore(key);
+    auto now = [this](std::string_view key) -> StoredValue {
+      const auto* v = backend.Find(key);
+      return v ? StoredValue(*v) : std::nullopt;
+    };
+    std::vector<std::pair<std::string, StoredValue>> merged;
+    for (auto& key : unsaved_) merged.emplace_back(key, ToStore(key, now));
+    for (auto& [key, value] : merged) {
       backend.Put(key, value ? &*value : nullptr);
       Stored(key, value);
       ++writes;
@@ -145,12 +156,16 @@ TEST(WriteThroughSettings, AStoreNotReadAtStartIsWrittenOnlyAfterItIsReadAndThen
   EXPECT_EQ(s.backend.GetInt("gems", 0), 117);
   EXPECT_EQ(s.backend.GetInt("level", 0), 2);
   EXPECT_EQ(s.backend.GetFloat("volume", -1), 1) << "a preference the session set";
-  // The session still sees what it played with; every later change is merged the same way.
-  EXPECT_EQ(s.GetInt("gems", 0), 30);
-  s.SetInt("gems", 5);  // 25 spent
+  // The session shows the merged values from there; every later change is merged the same way.
+  EXPECT_EQ(s.GetInt("gems", 0), 117);
+  EXPECT_EQ(s.GetInt("best", 0), 393);
+  EXPECT_EQ(s.GetFloat("volume", -1), 1);
+  s.SetInt("gems", 92);  // 25 spent
   EXPECT_EQ(s.backend.GetInt("gems", 0), 92);
-  s.SetInt("gems", 105);  // 100 earned
-  EXPECT_EQ(s.backend.GetInt("gems", 0), 192);
+  s.backend.SetInt("gems", 142);  // another copy earned 50
+  s.SetInt("gems", 192);          // 100 earned here
+  EXPECT_EQ(s.backend.GetInt("gems", 0), 242);
+  EXPECT_EQ(s.GetInt("gems", 0), 242);
   s.SetInt("best", 400);
   EXPECT_EQ(s.backend.GetInt("best", 0), 400);
   s.SetInt("best", 60);  // lowered by the session alone after the file agreed on 400: as set
@@ -180,4 +195,119 @@ TEST(WriteThroughSettings, ChangesMadeElsewhereWhileWritesFailedAreMergedNotOver
   s.SetFloat("volume", 1);
   EXPECT_EQ(s.backend.GetInt("gems", 0), 117);
   EXPECT_EQ(s.backend.GetInt("best", 0), 410);
+}
+
+TEST(SettingsMerge, AddWithinAddsWhileTheLevelStaysAndKeepsTheStoredValueOnceItMovedOn) {
+  const MergeRule distance = MergeRule::AddWithin("level");
+  struct Case {
+    StoredValue base, stored, session;  // the distance
+    StoredValue levelBase, levelStored, levelSession;
+    StoredValue merged;
+    const char* what;
+  };
+  const Case cases[] = {
+      {I(30), I(40), I(50), I(2), I(2), I(2), I(60), "both flew towards level 3: 10 there, 20 here"},
+      {I(30), I(30), I(50), I(2), I(2), I(2), I(50), "only here"},
+      {I(30), I(0), I(50), I(2), I(3), I(2), I(0), "the other copy reached level 3: nothing carried into it"},
+      {I(30), I(7), I(50), I(2), I(3), I(2), I(7), "and flew 7 towards level 4 since"},
+      {I(30), I(30), I(50), I(2), I(3), I(2), I(30), "the same distance stored, but for another level"},
+      {I(30), I(40), I(0), I(2), I(2), I(3), I(0), "this copy reaches level 3 in this write"},
+      {I(30), I(9), I(0), I(2), I(3), I(3), I(9), "both reached level 3: the first one's distance stays"},
+      {kAbsent, I(12), I(25), kAbsent, I(2), kAbsent, I(12), "a session from the defaults, the store at level 2"},
+      {kAbsent, kAbsent, I(25), kAbsent, kAbsent, kAbsent, I(25), "a fresh store"},
+      {I(30), I(40), I(50), I(5), I(2), I(5), I(50), "the stored level went back: this session's"},
+      {I(INT_MAX - 5), I(INT_MAX - 1), I(INT_MAX), I(2), I(2), I(2), I(INT_MAX), "saturates"},
+  };
+  for (const Case& c : cases) {
+    auto p = [](const StoredValue& v) { return v ? &*v : nullptr; };
+    Engine::CompanionValues level{p(c.levelBase), p(c.levelStored), p(c.levelSession)};
+    EXPECT_EQ(Merge(distance, p(c.base), p(c.stored), p(c.session), level), c.merged) << c.what;
+  }
+}
+
+namespace {
+
+// A copy of the game over a store that other copies write too.
+class SharedStore final : public Engine::WriteThroughSettings {
+ public:
+  explicit SharedStore(MemorySettings& shared) : backend(shared) {
+    SetMergePolicy([](std::string_view key) {
+      if (key == "dist") return MergeRule::AddWithin("level");
+      return Rules(key);
+    });
+    Loaded(backend, true);
+  }
+  MemorySettings& backend;
+
+ private:
+  void ReadLate() override {}
+  void WriteUnsavedChanges() override {
+    auto now = [this](std::string_view key) -> StoredValue {
+      const auto* v = backend.Find(key);
+      return v ? StoredValue(*v) : std::nullopt;
+    };
+    std::vector<std::pair<std::string, StoredValue>> merged;
+    for (auto& key : unsaved_) merged.emplace_back(key, ToStore(key, now));
+    for (auto& [key, value] : merged) backend.Put(key, value ? &*value : nullptr);
+    for (auto& [key, value] : merged) Stored(key, value);
+    unsaved_.clear();
+  }
+};
+
+}  // namespace
+
+TEST(WriteThroughSettings, TwoCopiesWritingOneStoreLoseNothingAndShowTheMerge) {
+  MemorySettings file = Progress();  // best 393, level 2, gems 87
+  file.SetInt("dist", 30);
+  SharedStore a(file), b(file);
+
+  a.SetInt("gems", 97);  // 10 earned in A
+  b.SetInt("gems", 80);  // 7 spent in B
+  EXPECT_EQ(file.GetInt("gems", 0), 90);
+  EXPECT_EQ(b.GetInt("gems", 0), 90) << "B shows the merge";
+  a.SetInt("gems", a.GetInt("gems", 0) + 5);
+  EXPECT_EQ(file.GetInt("gems", 0), 95);
+  EXPECT_EQ(a.GetInt("gems", 0), 95);
+
+  a.SetInt("best", 400);
+  b.SetInt("best", 395);
+  EXPECT_EQ(file.GetInt("best", 0), 400);
+  EXPECT_EQ(b.GetInt("best", 0), 400);
+
+  a.SetFloat("volume", 1);
+  b.SetFloat("volume", 0.5f);
+  EXPECT_EQ(file.GetFloat("volume", -1), 0.5f) << "a preference: the latest";
+
+  a.SetInt("dist", 50);  // 20 flown in A, 10 in B, towards level 3
+  b.SetInt("dist", 40);
+  EXPECT_EQ(file.GetInt("dist", 0), 60);
+  {
+    b.BeginGroup();  // B reaches level 3
+    b.SetInt("level", 3);
+    b.SetInt("dist", 0);
+    EXPECT_EQ(file.GetInt("level", 0), 2) << "nothing written before the group ends";
+    b.EndGroup();
+  }
+  EXPECT_EQ(file.GetInt("level", 0), 3);
+  EXPECT_EQ(file.GetInt("dist", -1), 0);
+  a.SetInt("dist", a.GetInt("dist", 0) + 15);  // A flew 15 more, still towards level 3 as it knows
+  EXPECT_EQ(file.GetInt("dist", -1), 0) << "not carried into level 3";
+  EXPECT_EQ(a.GetInt("level", 0), 3) << "A shows the level B reached";
+  a.SetInt("dist", a.GetInt("dist", 0) + 5);
+  EXPECT_EQ(file.GetInt("dist", -1), 5);
+
+  // Both complete level 3: one level-up, and what B flew since stays.
+  b.SetInt("dist", b.GetInt("dist", 0) + 100);  // B saw 0 at level 3; now 105 with A's 5
+  b.BeginGroup();
+  b.SetInt("level", 4);
+  b.SetInt("dist", 0);
+  b.EndGroup();
+  b.SetInt("dist", 7);
+  a.BeginGroup();
+  a.SetInt("level", 4);
+  a.SetInt("dist", 0);
+  a.EndGroup();
+  EXPECT_EQ(file.GetInt("level", 0), 4);
+  EXPECT_EQ(file.GetInt("dist", -1), 7);
+  EXPECT_EQ(a.GetInt("dist", -1), 7);
 }

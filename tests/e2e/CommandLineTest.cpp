@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +39,13 @@ std::string ReadFile(const std::string& path) {
 
 // Runs the game with `args`; `fileLimit` > 0 caps the size of any file it writes, as a full
 // disk would.
-Result Game(const std::vector<std::string>& args, long fileLimit = 0) {
+// `stdoutTo` replaces the file that takes its standard output (a device such as /dev/full).
+Result Game(const std::vector<std::string>& args, long fileLimit = 0, const char* stdoutTo = nullptr) {
   static const TempDir dir("korvanta-cli");  // for the whole program, removed when it ends
   const std::string out = dir.File("out"), err = dir.File("err");
   const pid_t pid = fork();
   if (pid == 0) {
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int o = stdoutTo ? open(stdoutTo, O_WRONLY) : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(o, 1);
     dup2(e, 2);
@@ -246,3 +248,38 @@ TEST(CommandLine, APictureThatCannotBeWrittenCompletelyIsReportedAndLeavesNothin
   EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
 }
 #endif
+
+TEST(CommandLine, OutputThatCannotBeWrittenEndsWithStatus1AndOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"},
+      {"--headless", "--frames", "30"},
+      {"--headless", "--frames", "30", "--dump-ui"},
+      {"--headless", "--autopilot", "--runs", "1", "--max-score", "5", "--json"},
+      {"--headless", "--autopilot", "--runs", "1", "--max-score", "5"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (auto& a : args) shown += a + " ";
+    const Result r = Game(args, 0, "/dev/full");
+    EXPECT_EQ(r.status, 1) << shown << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
+    EXPECT_NE(r.err.find("could not write to standard output"), std::string::npos) << shown << r.err;
+    EXPECT_EQ(Game(args).status, 0) << shown << "and written somewhere it can be, it succeeds";
+  }
+}
+
+TEST(CommandLine, NoEventLogIsMadeBesideADeviceGivenAsTheSettings) {
+  std::remove("/dev/null.events.jsonl");
+  const Result r = Game({"--headless", "--frames", "30", "--settings", "/dev/null"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists("/dev/null.events.jsonl"));
+}
+
+TEST(CommandLine, TheAdNetworksDebugLinesShowOnlyWhenAskedFor) {
+  const Result quiet = Game({"--headless", "--frames", "300"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err.find("Event"), std::string::npos) << quiet.err;
+  const Result verbose = Game({"--headless", "--frames", "300", "--verbose"});
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_NE(verbose.err.find("debug: RewardedVideoAvailabilityChangedEvent\n"), std::string::npos) << verbose.err;
+}

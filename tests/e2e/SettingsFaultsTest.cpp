@@ -66,16 +66,25 @@ struct Game {
 };
 
 // After the session: every stored counter is at least what it was, and at least what the
-// session reached; the gem balance holds what was there plus what the session changed.
+// session reached; the gem balance holds what was there plus what the session earned (the runs
+// end at a score cap, before any gems are banked, unless a chest or a purchase says otherwise),
+// and the session ended showing what is stored.
 void ExpectMerged(const std::map<std::string, int>& stored, const std::vector<std::string>& lines, int gemsBefore) {
   ASSERT_FALSE(lines.empty());
-  int best = 0;
-  for (auto& l : lines) best = std::max(best, Field(l, "high_score"));
+  int best = 0, earned = 0;
+  bool bought = false;
+  for (auto& l : lines) {
+    best = std::max(best, Field(l, "high_score"));
+    earned += Field(l, "gems_run") + Field(l, "chest_gems");
+    bought = bought || l.find("\"purchases\":[]") == std::string::npos;
+  }
   EXPECT_EQ(stored.at("_highScore"), std::max(393, best));
   EXPECT_GE(stored.at("_level"), 2);
   EXPECT_GE(stored.at("_level"), Field(lines.back(), "level_after"));
-  EXPECT_EQ(stored.at("_totalGems"),
-            gemsBefore + Field(lines.back(), "total_gems") - Field(lines.front(), "total_gems_before"));
+  if (!bought) {
+    EXPECT_EQ(stored.at("_totalGems"), gemsBefore + earned);
+  }
+  EXPECT_EQ(stored.at("_totalGems"), Field(lines.back(), "total_gems")) << "the session shows what is stored";
   EXPECT_EQ(stored.at("5-isBought"), 1);
 }
 

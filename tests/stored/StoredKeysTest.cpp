@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <variant>
@@ -11,6 +13,7 @@
 #include "app/AutopilotRuns.h"
 #include "app/Boot.h"
 #include "app/Options.h"
+#include "app/RunReport.h"
 #include "core/MemorySettings.h"
 #include "engine/World.h"
 #include "engine/services/DebugLog.h"
@@ -86,6 +89,50 @@ TEST(StoredKeys, EveryKeyASessionStoresIsInTheTableAsItsType) {
     EXPECT_TRUE(stored.count(key)) << key << " was never stored";
 }
 
+// A hand-edited save, or years of play, can put any 32-bit value under a key. Each stored integer
+// at either limit: a run is played to its end, nothing goes wrong (the sanitizer build checks
+// every sum), and what is stored stays a value the game can reach; a level whose distance is
+// at the limit is complete.
+TEST(StoredKeys, EveryStoredIntegerAtItsLimitsPlaysARunToItsEnd) {
+  Engine::Debug::Capture quiet;
+  for (const auto* entry : Korvanta::StoredKeys::All()) {
+    if (entry->type != SettingsStore::Type::Int || entry->family == Korvanta::StoredKeys::Family::Stage) continue;
+    const std::string key = entry->family == Korvanta::StoredKeys::Family::Plane ? entry->For("0") : entry->name;
+    for (int limit : {INT_MIN, INT_MAX}) {
+      SCOPED_TRACE(key + " = " + std::to_string(limit));
+      Korvanta::App::Options options;
+      options.headless = true;
+      options.seed = 3;
+      auto game = Korvanta::App::Boot(options);
+      ASSERT_NE(game, nullptr);
+      game->settings->SetInt(key, limit);
+      Engine::World& world = *game->world;
+      world.LoadSceneNow(world.activeSceneName());  // read as a launch reads it
+      Korvanta::App::PlayOptions play;
+      play.skill = 0.2f;
+      play.runs = 1;
+      play.seed = 3;
+      Korvanta::App::RunReport report;
+      auto summary = Korvanta::App::PlayRuns(world, play, [&](const Korvanta::App::RunReport& r) { report = r; });
+      ASSERT_EQ(summary.runs, 1);
+      EXPECT_FALSE(report.stuck);
+      for (const char* progress : {"_highScore", "_totalGems", "_totalMiles", "_currentLevelMiles"})
+        EXPECT_GE(game->settings->GetInt(progress, 0), key == progress ? std::min(limit, 0) : 0) << progress;
+      EXPECT_GE(report.levelAfter, 1);
+      if (limit == INT_MAX) {
+        if (key == "_currentLevelMiles") {
+          EXPECT_EQ(report.levelAfter, report.levelBefore + 1) << "the distance is there: the level is complete";
+        } else if (key == "_level") {
+          EXPECT_EQ(report.levelAfter, INT_MAX);
+        } else if (key == "_totalGems") {
+          EXPECT_EQ(report.totalGems, INT_MAX);
+        }
+      }
+      Engine::Services::Reset(world);
+    }
+  }
+}
+
 // What players' files hold: a key renamed or retyped would read as absent and lose what it kept.
 TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
   using Type = Engine::SettingsStore::Type;
@@ -128,11 +175,15 @@ TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
   EXPECT_EQ(Find("something new"), nullptr);
 }
 
-TEST(StoredKeys, CountersThatOnlyGrowTakeTheLargerAndTheGemBalanceAddsWhatChanged) {
-  for (const char* key : {"_highScore", "_level", "_totalMiles", "_currentLevelMiles", "noAds"})
-    EXPECT_EQ(MergeRuleFor(key).kind, Kind::Larger) << key;
-  EXPECT_EQ(MergeRuleFor("_totalGems").kind, Kind::AddChange);
-  EXPECT_EQ(MergeRuleFor("_totalGems").start, 0) << "the balance the game starts from";
+TEST(StoredKeys, CountersThatOnlyGrowTakeTheLargerAndSumsAddWhatEachCopyChanged) {
+  for (const char* key : {"_highScore", "_level", "noAds"}) EXPECT_EQ(MergeRuleFor(key).kind, Kind::Larger) << key;
+  for (const char* key : {"_totalGems", "_totalMiles"}) {
+    EXPECT_EQ(MergeRuleFor(key).kind, Kind::AddChange) << key << ": two copies' runs both count";
+    EXPECT_EQ(MergeRuleFor(key).start, 0) << key;
+  }
+  const MergeRule distance = MergeRuleFor("_currentLevelMiles");
+  EXPECT_EQ(distance.kind, Kind::AddWithin) << "never carried into another copy's new level";
+  EXPECT_STREQ(distance.companion, "_level");
 }
 
 TEST(StoredKeys, ADaysBestKeepsItsRecordAndTheLargerScoreWins) {

@@ -1,7 +1,11 @@
 // The page around the game: what a phone's browser shows before and around the canvas.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { animationFrames, launch, openGame, setHidden, T, tap, waitForState } from './lib.mjs';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { brotliCompressSync } from 'node:zlib';
+import { animationFrames, launch, openGame, setHidden, siteDir, T, tap, waitForState } from './lib.mjs';
 
 describe('the page', () => {
   let env;
@@ -36,6 +40,46 @@ describe('the page', () => {
     await failure.waitFor({ state: 'visible', timeout: T(20000) });
     assert.match(await failure.innerText(), /could not be downloaded/);
     assert.equal(await page.locator('#failure-reload').isVisible(), true);
+    await page.close();
+  });
+
+  test('a damaged compressed script gives up with the download failure message', async () => {
+    // Bytes that decode, but into a script that is not the game's: it runs, and never asks for
+    // the module.
+    const copy = mkdtempSync(path.join(os.tmpdir(), 'krv-damaged-'));
+    cpSync(siteDir, copy, { recursive: true });
+    writeFileSync(path.join(copy, 'korvanta.js.br'), brotliCompressSync(Buffer.from('// not the game\n')));
+    const damaged = await launch({ root: copy });
+    try {
+      const page = await damaged.context.newPage();
+      await page.goto(damaged.url, { waitUntil: 'load' });
+      const failure = page.locator('#failure');
+      await failure.waitFor({ state: 'visible', timeout: T(20000) });
+      assert.match(await failure.innerText(), /could not be downloaded/);
+    } finally {
+      await damaged.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  test('a lost WebGL context pauses the run under the reload message', async () => {
+    const page = await openGame(env, { query: 'autopilot=0.6&seed=1' });
+    await waitForState(page, (st) => st.running && st.gameTime > 2, 'a run under way');
+    await page.evaluate(() => {
+      document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext();
+    });
+    await page.locator('#failure').waitFor({ state: 'visible', timeout: T(10000) });
+    const lost = await waitForState(page, (st) => st.paused, 'the pause');
+    await animationFrames(page, 120);
+    const later = await page.evaluate(() => window.korvanta.state());
+    assert.ok(later.frame - lost.frame <= 1, `frames ran with no context: ${lost.frame} -> ${later.frame}`);
+    assert.equal(later.gameTime, lost.gameTime);
+    assert.equal(later.score, lost.score);
+    // Shown again (the tab switched away and back), the run stays where it is.
+    await setHidden(page, true);
+    await setHidden(page, false);
+    await animationFrames(page, 60);
+    assert.equal((await page.evaluate(() => window.korvanta.state())).gameTime, lost.gameTime);
     await page.close();
   });
 

@@ -1,7 +1,7 @@
 // The page's own static server: only files inside its folder, however the address is spelt or
 // wherever a link points, and the build's brotli and gzip copies to browsers that take them.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, promises as fsp, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -130,6 +130,27 @@ describe('the static server', () => {
     const head = await get(served.url, '/korvanta.wasm', { 'Accept-Encoding': 'br' }, 'HEAD');
     assert.equal(head.headers['content-encoding'], 'br');
     assert.equal(head.body.length, 0);
+  });
+
+  test('a file that cannot be read, or is gone by the time it is read, gets an error and the server goes on', async () => {
+    // As root no permission bit stops a read, and a removal between the check and the read is a
+    // race: the open itself is made to fail, as it would.
+    const open = fsp.open;
+    const failures = { 'page.txt': 'EIO', 'index.html': 'ENOENT' };
+    fsp.open = async (file, ...rest) => {
+      const code = failures[path.basename(String(file))];
+      if (code) throw Object.assign(new Error(code), { code });
+      return open(file, ...rest);
+    };
+    try {
+      assert.equal((await get(served.url, '/sub/page.txt')).status, 500);
+      assert.equal((await get(served.url, '/index.html')).status, 404);
+    } finally {
+      fsp.open = open;
+    }
+    const after = await get(served.url, '/sub/page.txt');
+    assert.equal(after.status, 200, 'still serving');
+    assert.equal(after.body.toString(), 'inside');
   });
 
   test('Accept-Encoding is read with its weights', () => {

@@ -12,6 +12,7 @@
 #include "content/store/PlaneModels.h"
 #include "content/ui/Feedback.h"
 #include "content/ui/ScreenLayouts.h"
+#include "core/Settings.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -219,7 +220,12 @@ void BuildGameScene(World& w) {
 }
 
 void RegisterGameScene(World& world) {
-  world.RegisterScene(GameScene, [](World& w) { BuildGameScene(w); });
+  world.RegisterScene(GameScene, [](World& w) {
+    // Another copy of the game on the same save may have played since the last scene: every
+    // component below reads what is stored now.
+    w.settings().Reload();
+    BuildGameScene(w);
+  });
 }
 
 }  // namespace Korvanta::Content

@@ -12,16 +12,21 @@ Sink& CurrentSink() {
   static Sink sink;
   return sink;
 }
+bool verbose = false;
 void Write(Level level, std::string_view line) {
   std::lock_guard lock(writing);
   if (auto& sink = CurrentSink()) {
     sink(level, line);
     return;
   }
-  std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "", static_cast<int>(line.size()),
+  if (level == Level::Log && !verbose) return;
+  std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "debug: ", static_cast<int>(line.size()),
                line.data());
 }
 }  // namespace
+
+void SetVerbose(bool on) { verbose = on; }
+bool Verbose() { return verbose; }
 
 void Log(std::string_view line) { Write(Level::Log, line); }
 void Warning(std::string_view line) { Write(Level::Warning, line); }

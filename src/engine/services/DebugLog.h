@@ -1,6 +1,7 @@
 #pragma once
-// The debug log: one line per call, to standard error unless a sink is installed. Headless
-// runs that print machine-readable output, and tests, silence or capture it.
+// The debug log: one line per call. Warnings go to standard error; the chatter of Log (every
+// notification of the ad network, …) only when asked for (--verbose, ?debug=1 on the page),
+// with a prefix that says what it is. A sink, installed by tests, takes every line.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,9 @@ void Log(std::string_view line);
 void Warning(std::string_view line);
 // nullptr goes back to standard error.
 void SetSink(Sink sink);
+// Whether Log lines reach standard error (off by default).
+void SetVerbose(bool verbose);
+[[nodiscard]] bool Verbose();
 
 // Keeps every line written while it lives and puts the previous sink back afterwards. The log
 // is the process's, not a world's: a capture hears the lines of every world in the process.

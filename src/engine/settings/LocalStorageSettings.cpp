@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "engine/settings/StoredText.h"
 
@@ -36,6 +38,35 @@ EM_JS(int, krv_storage_entry, (int i, int which, char* buf, int size), {
   } catch (e) {
     return -2;
   }
+});
+
+// The stored text of one key into buf, as krv_storage_entry does: the bytes it needs, -1 for a
+// key that is absent, -2 when the storage refused to be read.
+EM_JS(int, krv_storage_get, (const char* key, char* buf, int size), {
+  try {
+    var text = window.localStorage.getItem(UTF8ToString(key));
+    if (text == null) return -1;
+    var need = lengthBytesUTF8(text) + 1;
+    if (need <= size) stringToUTF8(text, buf, size);
+    return need;
+  } catch (e) {
+    return -2;
+  }
+});
+
+// Another tab of the site stored something: the `storage` event comes to every other tab. What
+// it stored is read when the game asks (krv_storage_take_changed).
+EM_JS(void, krv_storage_listen, (), {
+  window.addEventListener(
+      'storage', function(e) {
+        if (e.key == null || e.key.indexOf('korvanta.') == 0) Module.krvStorageChanged = true;
+      });
+});
+
+EM_JS(int, krv_storage_take_changed, (), {
+  var changed = !!Module.krvStorageChanged;
+  Module.krvStorageChanged = false;
+  return changed ? 1 : 0;
 });
 
 EM_JS(int, krv_storage_set, (const char* key, const char* value), {
@@ -74,12 +105,28 @@ Entry ReadEntry(int i, int which, std::string& out) {
   return Entry::Read;
 }
 
+// One key's stored text now; Gone when it is absent.
+Entry ReadItem(const std::string& key, std::string& out) {
+  std::string buf(64, '\0');
+  int need = krv_storage_get(key.c_str(), buf.data(), static_cast<int>(buf.size()));
+  if (need < 0) return need == -2 ? Entry::Refused : Entry::Gone;
+  if (need > static_cast<int>(buf.size())) {
+    buf.assign(static_cast<size_t>(need), '\0');
+    int again = krv_storage_get(key.c_str(), buf.data(), need);
+    if (again == -2) return Entry::Refused;
+    if (again != need) return Entry::Gone;
+  }
+  out.assign(buf.c_str());
+  return Entry::Read;
+}
+
 }  // namespace
 
 namespace Engine {
 
 LocalStorageSettings::LocalStorageSettings(MergePolicy merge) {
   SetMergePolicy(std::move(merge));
+  krv_storage_listen();
   if (!Read(true))
     std::fprintf(stderr,
                  "korvanta: the browser refused to read the stored settings; the game starts from default settings, "
@@ -87,11 +134,16 @@ LocalStorageSettings::LocalStorageSettings(MergePolicy merge) {
                  "that no stored progress is lowered\n");
 }
 
-bool LocalStorageSettings::Read(bool atStart) {
-  int count = krv_storage_count();
-  if (count < 0) return false;
+bool LocalStorageSettings::Reload() {
+  if (!hasRead() || !krv_storage_take_changed()) return false;
   MemorySettings rows;
   int skipped = 0;
+  return ReadAll(rows, skipped) && Adopt(rows);
+}
+
+bool LocalStorageSettings::ReadAll(MemorySettings& rows, int& skipped) {
+  int count = krv_storage_count();
+  if (count < 0) return false;
   for (int i = 0; i < count; ++i) {
     std::string key, value;
     Entry got = ReadEntry(i, 0, key);
@@ -101,6 +153,13 @@ bool LocalStorageSettings::Read(bool atStart) {
     if (got == Entry::Refused) return false;
     if (got == Entry::Gone || !StoredText::Decode(value, std::string_view(key).substr(kPrefix.size()), rows)) ++skipped;
   }
+  return true;
+}
+
+bool LocalStorageSettings::Read(bool atStart) {
+  MemorySettings rows;
+  int skipped = 0;
+  if (!ReadAll(rows, skipped)) return false;
   if (skipped && !skippedReported_)
     std::fprintf(stderr, "korvanta: stored settings that could not be read keep their defaults (%d of them)\n",
                  skipped);
@@ -117,9 +176,24 @@ void LocalStorageSettings::ReadLate() { Read(false); }
 
 void LocalStorageSettings::WriteUnsavedChanges() {
   bool ok = hasRead();  // never written before it is read
-  for (auto it = unsaved_.begin(); ok && it != unsaved_.end();) {
-    std::string stored = std::string(kPrefix) + *it;
-    StoredValue value = ToStore(*it);
+  // Another tab shares the storage: each key is read, merged and written in this one step, which
+  // no other tab's script runs in between.
+  bool refused = false;
+  auto now = [&refused](std::string_view key) -> StoredValue {
+    std::string text;
+    Entry got = ReadItem(std::string(kPrefix) + std::string(key), text);
+    if (got == Entry::Refused) refused = true;
+    MemorySettings one;
+    if (got != Entry::Read || !StoredText::Decode(text, key, one)) return std::nullopt;
+    return *one.Find(key);
+  };
+  std::vector<std::pair<std::string, StoredValue>> merged;
+  if (ok)
+    for (auto& key : unsaved_) merged.emplace_back(key, ToStore(key, now));
+  ok = ok && !refused;
+  for (auto& [key, value] : merged) {
+    if (!ok) break;
+    std::string stored = std::string(kPrefix) + key;
     bool done;
     if (!value) {
       done = krv_storage_remove(stored.c_str());
@@ -130,8 +204,8 @@ void LocalStorageSettings::WriteUnsavedChanges() {
       ok = false;
       break;
     }
-    Stored(*it, value);
-    it = unsaved_.erase(it);
+    Stored(key, value);
+    unsaved_.erase(key);
   }
   if (ok && failing_) std::fprintf(stderr, "korvanta: settings are saved again\n");
   if (!ok && !failing_)

@@ -16,9 +16,12 @@ namespace Engine {
 class LocalStorageSettings final : public WriteThroughSettings {
  public:
   explicit LocalStorageSettings(MergePolicy merge = {});
+  // Reads the storage again if another tab stored something since (the `storage` event told).
+  bool Reload() override;
 
  private:
   bool Read(bool atStart);
+  bool ReadAll(MemorySettings& rows, int& skipped);
   void ReadLate() override;
   void WriteUnsavedChanges() override;
 

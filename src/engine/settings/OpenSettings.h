@@ -11,5 +11,6 @@
 #include "core/SettingsMerge.h"
 
 namespace Engine {
-std::unique_ptr<SettingsStore> OpenSettings(const std::string& path, MergePolicy merge = {});
+// `verbose`: every write is told on standard error (the native store).
+std::unique_ptr<SettingsStore> OpenSettings(const std::string& path, MergePolicy merge = {}, bool verbose = false);
 }  // namespace Engine

@@ -8,10 +8,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -31,6 +34,24 @@ constexpr const char* kUpsert =
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kSelect = "SELECT key, type, value FROM settings";
+constexpr const char* kSelectOne = "SELECT type, value FROM settings WHERE key = ?1";
+
+// A row's value from its type and value columns; empty for a type that is not ours.
+StoredValue ReadValue(sqlite3_stmt* st, int typeColumn) {
+  using Value = MemorySettings::Value;
+  auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, typeColumn));
+  std::string_view type = t ? t : "";
+  if (type == "int") {
+    sqlite3_int64 v = sqlite3_column_int64(st, typeColumn + 1);
+    return Value(static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v)));
+  }
+  if (type == "float") return Value(static_cast<float>(sqlite3_column_double(st, typeColumn + 1)));
+  if (type == "string") {
+    auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, typeColumn + 1));
+    return Value(std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, typeColumn + 1))));
+  }
+  return std::nullopt;
+}
 
 bool IsDamage(int rc) {
   rc &= 0xff;
@@ -115,21 +136,103 @@ bool IsBusy(int rc) {
 // Waiting for a lock while the game writes during play (another copy of the game committing).
 constexpr int kWriteBusyMs = 200;
 
+// WAL frames after which the log is copied into the file: SQLite's own automatic threshold.
+constexpr int kCheckpointFrames = 1000;
+
+// Copies the WAL into the database file on a thread and a connection of its own. SQLite would do
+// it inside the commit that crosses the threshold, with the syncs of the file, which stalls that
+// write (and the frame that made it) for milliseconds. A passive checkpoint takes no lock a writer
+// waits for, and what was committed is in the log either way, so a killed game loses nothing.
+class Checkpointer {
+ public:
+  explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+  // After each commit of the writing connection, with the frames now in the log: a checkpoint
+  // for every threshold's worth of new frames (the log starts again from 0 once all of it was
+  // copied, unless a reader held it then).
+  void Committed(int frames) {
+    if (frames < requestedAt_) requestedAt_ = 0;
+    if (frames - requestedAt_ < kCheckpointFrames) return;
+    requestedAt_ = frames;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      wanted_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    sqlite3* db = nullptr;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return wanted_ || stop_; });
+        if (stop_) break;
+        wanted_ = false;
+      }
+      if (!db) {
+        // A read first, so that the connection knows the file is in WAL mode.
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+          sqlite3_close(db);
+          db = nullptr;
+          continue;  // tried again at the next request
+        }
+      }
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+  }
+
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool wanted_ = false, stop_ = false;
+  int requestedAt_ = 0;  // the writing thread's own
+  std::thread thread_;
+};
+
 }  // namespace
 
 struct SqliteSettings::Db {
   sqlite3* handle = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* selectOne = nullptr;
   bool wal = false;  // the file is in WAL mode on this connection
+  std::unique_ptr<Checkpointer> checkpointer;
   ~Db() {
+    checkpointer.reset();
     Finalize();
     sqlite3_close(handle);  // the last connection to close also checkpoints the WAL
+  }
+  // From here the WAL is copied into the file off the writing thread (see Checkpointer).
+  void CheckpointAside(const std::string& path) {
+    if (checkpointer) return;
+    checkpointer = std::make_unique<Checkpointer>(path);
+    sqlite3_wal_hook(
+        handle,
+        [](void* self, sqlite3*, const char*, int frames) {
+          static_cast<Checkpointer*>(self)->Committed(frames);
+          return SQLITE_OK;
+        },
+        checkpointer.get());
   }
   void Finalize() {
     sqlite3_finalize(upsert);
     sqlite3_finalize(remove);
-    upsert = remove = nullptr;
+    sqlite3_finalize(selectOne);
+    upsert = remove = selectOne = nullptr;
   }
   // SQLite's message, with the system's reason where there is one ("disk I/O error: No space
   // left on device").
@@ -159,15 +262,17 @@ struct SqliteSettings::Db {
     if (rc) *rc = step;
     return mode;
   }
-  int SwitchToWal() {
+  int SwitchToWal(const std::string& path) {
     int rc = SQLITE_OK;
     wal = JournalMode("PRAGMA journal_mode=WAL", &rc) == "wal";
+    if (wal) CheckpointAside(path);
     return rc;
   }
   // Back to a rollback journal, so that the file at rest needs no -wal or -shm to be read. Only
   // the last connection can do that; with another one open it stays as it is.
   void LeaveInRollbackMode() {
     if (!handle || !wal) return;
+    checkpointer.reset();
     Finalize();
     sqlite3_busy_timeout(handle, 0);
     JournalMode("PRAGMA journal_mode=DELETE");
@@ -175,7 +280,7 @@ struct SqliteSettings::Db {
 };
 
 SqliteSettings::SqliteSettings(std::string path, Reporter report)
-    : SqliteSettings(std::move(path), Options{std::move(report), {}}) {}
+    : SqliteSettings(std::move(path), Options{std::move(report), {}, {}}) {}
 
 SqliteSettings::SqliteSettings(std::string path, Options options)
     : path_(std::move(path)), shown_(Printable(path_)), options_(std::move(options)) {
@@ -183,8 +288,11 @@ SqliteSettings::SqliteSettings(std::string path, Options options)
   // b-tree on every write. By default each one starts with a bulk page-cache allocation of
   // some 80 KB that the allocator hands back to the system at once, and the page faults of
   // taking it again cost more than the write. Without the bulk start, pages come one by one
-  // from ordinary heap blocks. Only possible before SQLite's first use in the process.
-  static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+  // from ordinary heap blocks. Memory statistics, which nothing reads, would take a mutex that
+  // the checkpoint's thread shares on every allocation. Only possible before SQLite's first use
+  // in the process.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK &&
+                                 sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
   (void)configured;
   SetMergePolicy(options_.merge);
   Open(true);
@@ -195,7 +303,7 @@ SqliteSettings::~SqliteSettings() {
   // Nothing may leave a destructor: should building a message run out of memory, the rest is given
   // up (the connection still closes with db_).
   try {
-    if (!unsaved_.empty()) {
+    if (!unsaved_.empty() && !foreign_) {
       // A last try, waiting for a lock as at start: what is not written now is lost.
       closing_ = true;
       if (!db_) Open(false);
@@ -258,6 +366,17 @@ void SqliteSettings::Open(bool atStart) {
     } else {
       why = db->Error();
       verdict = IsDamage(rc) ? Verdict::Damaged : (IsBusy(rc) ? Verdict::Busy : Verdict::Unusable);
+    }
+    if (verdict == Verdict::Foreign) {
+      // Another program's database: not a byte of it is changed, and the game keeps its
+      // settings in memory for this session.
+      db.reset();
+      foreign_ = true;
+      Loaded(rows, atStart);
+      Report("the settings file " + shown_ + " is a database of another program (" + why +
+             "); it is left untouched and settings are kept in memory only");
+      openReported_ = true;
+      return;
     }
     if (verdict == Verdict::Ok) {
       sqlite3_busy_timeout(db->handle, kWriteBusyMs);
@@ -357,11 +476,12 @@ SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, MemorySettings& rows, st
   if (read != Verdict::Ok) return read;
   // A file that can be read but not written is still read: these may fail, and then writes
   // report it. Without a WAL (read-only folder, full disk) the file stays in rollback mode.
-  if (IsDamage(db.SwitchToWal())) return why = db.Error(), Verdict::Damaged;
+  if (IsDamage(db.SwitchToWal(path_))) return why = db.Error(), Verdict::Damaged;
   db.Exec("PRAGMA synchronous=NORMAL");
   db.Exec(kSchema);
   sqlite3_prepare_v2(db.handle, kUpsert, -1, &db.upsert, nullptr);
   sqlite3_prepare_v2(db.handle, kDelete, -1, &db.remove, nullptr);
+  sqlite3_prepare_v2(db.handle, kSelectOne, -1, &db.selectOne, nullptr);
   return Verdict::Ok;
 }
 
@@ -390,9 +510,19 @@ SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, MemorySettings& rows, s
     why = db.Error();
     sqlite3_finalize(select);
     if (IsBusy(rc)) return Verdict::Busy;
-    // No table at all (a new file that could not be written) is an empty store; a table of
-    // another shape is not our file.
-    if (why.find("no such table") != std::string::npos) return Verdict::Ok;
+    // No table at all (a new file that could not be written) is an empty store, unless the file
+    // holds tables of another program; a table of another shape is not our file.
+    if (why.find("no such table") != std::string::npos) {
+      sqlite3_stmt* tables = nullptr;
+      bool others = false;
+      if (sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &tables, nullptr) == SQLITE_OK &&
+          sqlite3_step(tables) == SQLITE_ROW)
+        others = sqlite3_column_int(tables, 0) > 0;
+      sqlite3_finalize(tables);
+      if (!others) return Verdict::Ok;
+      why = "it holds no settings table";
+      return Verdict::Foreign;
+    }
     if (!IsDamage(rc) && (rc & 0xff) != SQLITE_ERROR) return Verdict::Unusable;
     why = "not a settings file: " + why;
     return Verdict::Damaged;
@@ -400,17 +530,7 @@ SqliteSettings::Verdict SqliteSettings::LoadRows(Db& db, MemorySettings& rows, s
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-    std::string_view type = t ? t : "";
-    if (type == "int") {
-      sqlite3_int64 v = sqlite3_column_int64(select, 2);
-      rows.SetInt(key, static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v)));
-    } else if (type == "float") {
-      rows.SetFloat(key, static_cast<float>(sqlite3_column_double(select, 2)));
-    } else if (type == "string") {
-      auto* v = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-      rows.SetString(key, std::string_view(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(select, 2))));
-    }
+    if (StoredValue value = ReadValue(select, 1)) rows.Put(key, &*value);
   }
   sqlite3_finalize(select);
   if (rc == SQLITE_DONE) return Verdict::Ok;
@@ -435,9 +555,21 @@ bool SqliteSettings::MoveAside(const std::string& why, size_t readable) {
   return true;
 }
 
-void SqliteSettings::ReadLate() { Open(false); }
+bool SqliteSettings::Reload() {
+  if (!db_ || foreign_ || !hasRead()) return false;
+  MemorySettings rows;
+  std::string why;
+  // A lock of another copy's write lasts microseconds; a read that fails now is tried next time.
+  if (LoadRows(*db_, rows, why) != Verdict::Ok) return false;
+  return Adopt(rows);
+}
+
+void SqliteSettings::ReadLate() {
+  if (!foreign_) Open(false);
+}
 
 void SqliteSettings::WriteUnsavedChanges() {
+  if (foreign_) return;                // said at start: kept in memory
   if (!db_ && hasRead()) Open(false);  // it failed before: open (and read) it again
   Flush();
 }
@@ -465,9 +597,9 @@ bool SqliteSettings::WriteNow(std::string& why) {
     why = openWhy_.empty() ? "not open" : openWhy_;
     return false;
   }
-  if (!db_->wal) db_->SwitchToWal();  // it could not be switched at open (full disk, read-only)
+  if (!db_->wal) db_->SwitchToWal(path_);  // it could not be switched at open (full disk, read-only)
   int rc = SQLITE_OK;
-  if (db_->upsert && db_->remove && WriteUnsaved(why, rc)) return true;
+  if (db_->upsert && db_->remove && db_->selectOne && WriteUnsaved(why, rc)) return true;
   if ((rc & 0xff) == SQLITE_FULL && db_->wal) {
     // The log itself may be what fills the disk: moved into the file and emptied, it gives its
     // space back.
@@ -475,7 +607,7 @@ bool SqliteSettings::WriteNow(std::string& why) {
         WriteUnsaved(why, rc))
       return true;
   }
-  if (!db_->upsert || !db_->remove) {
+  if (!db_->upsert || !db_->remove || !db_->selectOne) {
     why = db_->Error();
     rc = SQLITE_CANTOPEN;
   }
@@ -489,17 +621,36 @@ bool SqliteSettings::WriteNow(std::string& why) {
 }
 
 bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
-  // One key: one statement, its own transaction. Several (earlier failures): one transaction.
-  const bool batch = unsaved_.size() > 1;
-  if (batch && (rc = db_->Exec("BEGIN IMMEDIATE")) != SQLITE_OK) {
+  // One transaction that holds the write lock from its start, so that no other copy of the game
+  // writes between the read of a key and the write of its merge.
+  if ((rc = db_->Exec("BEGIN IMMEDIATE")) != SQLITE_OK) {
     why = db_->Error();
     return false;
   }
+  int readRc = SQLITE_OK;
+  auto now = [this, &readRc](std::string_view key) -> StoredValue {
+    sqlite3_stmt* st = db_->selectOne;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    StoredValue value;
+    int step = sqlite3_step(st);
+    if (step == SQLITE_ROW)
+      value = ReadValue(st, 0);
+    else if (step != SQLITE_DONE)
+      readRc = step;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return value;
+  };
   std::vector<std::pair<const std::string*, StoredValue>> written;
   written.reserve(unsaved_.size());
-  bool ok = true;
-  for (auto& key : unsaved_) {
-    StoredValue value = ToStore(key);
+  for (auto& key : unsaved_) written.emplace_back(&key, ToStore(key, now));
+  bool ok = readRc == SQLITE_OK;
+  if (!ok) {
+    rc = readRc;
+    why = db_->Error();
+  }
+  for (auto& [key, value] : written) {
+    if (!ok) break;
     sqlite3_stmt* st = db_->upsert;
     if (!value) {
       st = db_->remove;
@@ -514,26 +665,31 @@ bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
       sqlite3_bind_text(st, 2, "string", 6, SQLITE_STATIC);
       sqlite3_bind_text(st, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
     rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) why = db_->Error();
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE)
       ok = false;
-      break;
-    }
-    rc = SQLITE_OK;
-    written.emplace_back(&key, std::move(value));
+    else
+      rc = SQLITE_OK;
   }
-  if (batch) {
-    if (ok && (rc = db_->Exec("COMMIT")) != SQLITE_OK) {
-      why = db_->Error();
-      ok = false;
-    }
-    if (!ok) db_->Exec("ROLLBACK");
+  if (ok && options_.trace) {
+    // One line per transaction, told before it is committed; a commit that fails says so next.
+    std::string line;
+    for (auto& [key, value] : written) line += (line.empty() ? "" : ", ") + Describe(*key, value);
+    options_.trace("stored " + line);
   }
-  if (!ok) return false;
+  if (ok && (rc = db_->Exec("COMMIT")) != SQLITE_OK) {
+    why = db_->Error();
+    ok = false;
+    if (options_.trace) options_.trace("not stored: " + why);
+  }
+  if (!ok) {
+    db_->Exec("ROLLBACK");
+    return false;
+  }
   for (auto& [key, value] : written) Stored(*key, value);
   unsaved_.clear();
   return true;

@@ -3,9 +3,15 @@
 //   settings(key TEXT PRIMARY KEY, type 'int'|'float'|'string', value)
 // Reads come from an in-memory copy. Every write is its own transaction, committed before the
 // call returns (WAL, synchronous=NORMAL: a killed process loses nothing it was told was saved).
+// Another copy of the game may write the same file: a write takes the write lock first, reads
+// the key as the file holds it and writes the merge by the key's rule (core/WriteThroughSettings.h).
+// The log is copied into the file by a thread of its own (a passive checkpoint), never inside a
+// write.
 // Nothing here stops the game, and nothing here lowers what the file holds:
 // - a file that is not a settings database, or is damaged, is moved aside and the game starts
 //   from what could still be read of it (often nothing: the defaults);
+// - a database of another program (tables, none of them ours) is left untouched, and the game
+//   keeps its settings in memory;
 // - a file that can be read but not written (read-only file or folder, full disk) is read, and
 //   its values are what the game shows; writes that fail are kept in memory and tried again with
 //   the next write;
@@ -33,6 +39,8 @@ class SqliteSettings final : public WriteThroughSettings {
   struct Options {
     Reporter report;
     MergePolicy merge;
+    // Where every write is told, one line each, before it is committed; none when empty.
+    Reporter trace;
     // How long to wait for another program's lock on the file: at start and at the last save
     // before closing, and when it is opened again during play (never stalling a frame).
     int startBusyMs = 1000;
@@ -53,12 +61,14 @@ class SqliteSettings final : public WriteThroughSettings {
   [[nodiscard]] const std::string& path() const { return path_; }
   // Whether the file is open and the last write reached it.
   [[nodiscard]] bool saving() const;
+  // Reads the file again (another copy of the game may have written it); see SettingsStore.
+  bool Reload() override;
   // Where a damaged file was moved; empty when none was.
   [[nodiscard]] const std::string& movedAsidePath() const { return movedAside_; }
 
  private:
   struct Db;
-  enum class Verdict { Ok, Damaged, Busy, Unusable };
+  enum class Verdict { Ok, Damaged, Busy, Unusable, Foreign };
   void Open(bool atStart);
   Verdict Prepare(Db& db, MemorySettings& rows, std::string& why);
   static Verdict Check(Db& db, MemorySettings& rows, std::string& why);
@@ -80,6 +90,7 @@ class SqliteSettings final : public WriteThroughSettings {
   bool failing_ = false;       // a failed write was told; told again only after a success
   bool openReported_ = false;  // a file that cannot be opened is told once
   bool closing_ = false;
+  bool foreign_ = false;  // another program's database: never written
   std::string movedAside_;
 };
 

@@ -10,6 +10,7 @@ struct LoopState {
   WebMainLoop::Frame frame;
   WebMainLoop::PauseHandler onHidden;
   bool hidden = false;
+  bool lost = false;  // the WebGL context is gone for good
   bool running = false;
   int cap = 0;
   double lastRun = -1;  // seconds
@@ -37,6 +38,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
+EM_BOOL OnContextLost(int, const void*, void*) {
+  WebMainLoop::ContextLost();
+  return EM_FALSE;  // the page's loader shows what happened
+}
+
 }  // namespace
 
 void WebMainLoop::Run(Frame frame, PauseHandler onHidden) {
@@ -44,6 +50,7 @@ void WebMainLoop::Run(Frame frame, PauseHandler onHidden) {
   s.frame = std::move(frame);
   s.onHidden = std::move(onHidden);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
   emscripten_set_main_loop(Tick, 0, EM_FALSE);
   s.running = true;
   EmscriptenVisibilityChangeEvent v;
@@ -57,7 +64,7 @@ void WebMainLoop::SetHidden(bool hidden) {
   auto& s = State();
   if (hidden == s.hidden) return;
   s.hidden = hidden;
-  if (s.running) {
+  if (s.running && !s.lost) {
     if (hidden) {
       emscripten_pause_main_loop();
     } else {
@@ -66,6 +73,14 @@ void WebMainLoop::SetHidden(bool hidden) {
     }
   }
   if (s.onHidden) s.onHidden(hidden);
+}
+
+void WebMainLoop::ContextLost() {
+  auto& s = State();
+  if (s.lost) return;
+  s.lost = true;
+  if (s.running) emscripten_pause_main_loop();
+  if (s.onHidden) s.onHidden(true);
 }
 
 bool WebMainLoop::hidden() { return State().hidden; }

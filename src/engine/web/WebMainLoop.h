@@ -16,6 +16,9 @@ class WebMainLoop {
   static void Run(Frame frame, PauseHandler onHidden);
   // The page was hidden or shown (the visibility callback calls this).
   static void SetHidden(bool hidden);
+  // The browser took the canvas's WebGL context away (the page then asks for a reload): no frame
+  // runs from here on, shown or not, so that no run goes on, and ends, unseen.
+  static void ContextLost();
   [[nodiscard]] static bool hidden();
   // At most this many frames a second (0: as the display refreshes). A 120 Hz phone asked for
   // 60 skips every other animation frame.

@@ -190,6 +190,36 @@ TEST(SqliteSettings, AReportedPathCarriesNoControlCharacters) {
   EXPECT_NE(report.lines[0].find("a\\x1b[2Jfile\\x0akorvanta: fake"), std::string::npos) << report.lines[0];
 }
 
+TEST(SqliteSettings, ADatabaseOfAnotherProgramIsLeftUntouchedAndTheGamePlaysFromMemory) {
+  TempDir dir{"krv-settings"};
+  const std::string path = dir.File("photos.db");
+  Query(path, "CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO photos (name) VALUES ('a.jpg')");
+  const std::string bytes = ReadAll(path);
+  Lines report;
+  {
+    SqliteSettings s(path, report.Reporter());
+    s.SetInt("_totalGems", 40);
+    s.SetInt("_totalGems", 45);
+    EXPECT_EQ(s.GetInt("_totalGems", 0), 45) << "the session goes on in memory";
+    EXPECT_FALSE(s.saving());
+  }
+  EXPECT_EQ(ReadAll(path), bytes) << "not a byte changed";
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_FALSE(fs::exists(path + "-shm"));
+  EXPECT_TRUE(fs::exists(path));
+  ASSERT_EQ(report.lines.size(), 1u) << "said once, at start";
+  EXPECT_NE(report.lines[0].find("another program"), std::string::npos) << report.lines[0];
+  EXPECT_NE(report.lines[0].find("left untouched"), std::string::npos) << report.lines[0];
+  // An empty database is a new save, not another program's.
+  const std::string empty = dir.File("empty.db");
+  WriteAll(empty, "");
+  {
+    SqliteSettings s(empty);
+    s.SetInt("_level", 2);
+  }
+  EXPECT_EQ(Query(empty, "SELECT value FROM settings WHERE key = '_level'"), "2\n");
+}
+
 TEST(SqliteSettings, AnUnwritableLocationKeepsTheGameRunningOnValuesInMemory) {
   TempDir dir{"krv-settings"};
   WriteAll(dir.File("a-file"), "x");
@@ -334,19 +364,29 @@ void ExpectNothingLowered(const std::map<std::string, int>& after, const std::st
 
 // A session as the game plays it, from what the store shows: a run of 50 points, 30 gems
 // earned one by one and 10 spent, a level up, a plane bought, the sound switched on.
+// Plays as the game's progress record does: each value is written, then read back as the store
+// merged it.
 struct Session {
   int highScore, gems, level;
-  explicit Session(const SqliteSettings& s)
-      : highScore(s.GetInt("_highScore", 0)), gems(s.GetInt("_totalGems", 0)), level(s.GetInt("_level", 1)) {}
+  explicit Session(const SqliteSettings& s) { Read(s); }
+  void Read(const SqliteSettings& s) {
+    highScore = s.GetInt("_highScore", 0);
+    gems = s.GetInt("_totalGems", 0);
+    level = s.GetInt("_level", 1);
+  }
   void PlayPart(SqliteSettings& s, int from, int to) {
     for (int i = from; i < to; ++i) {
-      if (i + 1 > highScore) s.SetInt("_highScore", highScore = i + 1);
-      if (i % 5 == 0) s.SetInt("_totalGems", ++gems);
+      if (i + 1 > highScore) Set(s, "_highScore", i + 1);
+      if (i % 5 == 0) Set(s, "_totalGems", gems + 1);
     }
   }
   void Spend(SqliteSettings& s, int price, const std::string& plane) {
-    s.SetInt("_totalGems", gems -= price);
-    s.SetInt(plane + "-isBought", 1);
+    Set(s, "_totalGems", gems - price);
+    Set(s, plane + "-isBought", 1);
+  }
+  void Set(SqliteSettings& s, const std::string& key, int value) {
+    s.SetInt(key, value);
+    Read(s);
   }
 };
 
@@ -404,9 +444,9 @@ TEST(SqliteSettingsFaults, ALockedFileIsNotWrittenUntilReadThenWhatTheSessionEar
       EXPECT_TRUE(s.saving());
       EXPECT_TRUE(Contains(report.lines, "can be read now"));
       EXPECT_TRUE(Contains(report.lines, "saved again"));
-      // The session still sees its own values; the file has both.
-      EXPECT_EQ(s.GetInt("_highScore", 0), 50);
-      EXPECT_EQ(s.GetInt("_totalGems", 0), 10);
+      // The file has both, and the session shows what the file has.
+      EXPECT_EQ(s.GetInt("_highScore", 0), 393);
+      EXPECT_EQ(s.GetInt("_totalGems", 0), 87 + 10);
       auto stored = StoredInts(path);
       EXPECT_EQ(stored["_highScore"], 393);
       EXPECT_EQ(stored["_totalGems"], 87 + 10);
