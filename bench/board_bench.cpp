@@ -189,6 +189,7 @@ BENCHMARK(BM_VerifyLongTry)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_LongTriesVerifiedPerWorker(benchmark::State& state) {
   const auto verifier = Board::MakeReplayVerifier();
   std::vector<std::string> bodies;
+  bodies.reserve(400);
   for (int i = 0; i < 400; ++i) {
     Korvanta::Daily::DailyRecord r = LongTry();
     r.inputs.back() = static_cast<std::int16_t>(r.inputs.back() + 1 + i);
@@ -201,6 +202,7 @@ void BM_LongTriesVerifiedPerWorker(benchmark::State& state) {
   for (auto _ : state) {
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> clients;
+    clients.reserve(8);
     for (int k = 0; k < 8; ++k) {
       clients.emplace_back([&, k] {
         httplib::Client c = board.Client();

@@ -12,6 +12,10 @@
 // screens and reloads included; the counters are game seconds per CPU second (realtime_factor)
 // and per second of the wall clock (realtime_factor_wall), which also counts the time the
 // process waited for a core.
+// BM_DailyReplay/180: the replay of a daily try of 180 s (9000 physics steps) that the autopilot
+// flew, with no screens (what the board does to verify a try); steps_per_second counts them.
+// BM_DailyGhostStep: what the ghost adds per physics step of a daily try: its rig's step from the
+// record and the pose set on its object (a 60 Hz frame runs 0 or 1 step, 5 in 6 frames one).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -25,9 +29,13 @@
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "app/Options.h"
+#include "content/daily/DailyReplay.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
+#include "run/DailyGhost.h"
 #include "run/KRVGameController.h"
 #include "run/KRVSection.h"
+#include "run/daily/GhostFlight.h"
 #include "utilities/KRVDestroyAfterDistance.h"
 
 namespace {
@@ -144,6 +152,57 @@ void BM_RunRealTimeFactor(benchmark::State& state) {
   state.counters["realtime_factor_wall"] = game / wall;
 }
 BENCHMARK(BM_RunRealTimeFactor)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A daily try of `seconds` flown by the autopilot at skill 1 (which rarely crashes), taken as it
+// stands once it is that long.
+Korvanta::Daily::DailyRecord FlyDailyTry(double seconds) {
+  Korvanta::KRVGameController::dailyDay = Korvanta::Daily::DailyDate::Parse("2027-01-02");
+  auto session = BootGame(7);
+  Korvanta::KRVGameController::dailyDay.reset();
+  auto& world = *session->world;
+  Korvanta::App::Autopilot pilot(world, 1, 7);
+  const auto steps = static_cast<uint32_t>(seconds * Korvanta::Daily::kStepsPerSecond);
+  for (int frame = 0; frame < 200000; ++frame) {
+    pilot.BeforeFrame();
+    world.Step(kFrame);
+    auto* gc = world.FindObjectOfType<Korvanta::KRVGameController>();
+    if (gc && gc->daily && gc->daily->steps() >= steps) return gc->daily->Record();
+    if (Korvanta::KRVGameController::lastDailyTry) break;  // crashed first
+  }
+  return Korvanta::KRVGameController::lastDailyTry.value_or(Korvanta::Daily::DailyRecord{});
+}
+
+void BM_DailyReplay(benchmark::State& state) {
+  const Korvanta::Daily::DailyRecord record = FlyDailyTry(static_cast<double>(state.range(0)));
+  const std::vector<uint8_t> bytes = Korvanta::Daily::Serialize(record);
+  uint64_t steps = 0;
+  for (auto _ : state) {
+    auto out = Korvanta::Daily::Replay(bytes);
+    if (!out.result || !out.result->disagreement.empty()) state.SkipWithError("the replay disagrees");
+    steps += out.result ? out.result->steps : 0;
+  }
+  state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.counters["record_bytes"] = static_cast<double>(bytes.size());
+  state.counters["bytes_per_minute"] =
+      static_cast<double>(bytes.size()) / (record.steps() / static_cast<double>(Korvanta::Daily::kStepsPerSecond) / 60);
+  state.counters["score"] = record.score;
+}
+BENCHMARK(BM_DailyReplay)->Arg(180)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DailyGhostStep(benchmark::State& state) {
+  const Korvanta::Daily::DailyRecord record = FlyDailyTry(180);
+  Engine::World world;
+  auto* go = world.CreateObject("DailyGhost");
+  auto ghost = std::make_unique<Korvanta::Daily::GhostFlight>(record, 2.5f, 5, 0.25f);
+  const Engine::Vec3 seat(0, -2, 0);
+  for (auto _ : state) {
+    if (!ghost->Step(0.02f)) ghost = std::make_unique<Korvanta::Daily::GhostFlight>(record, 2.5f, 5, 0.25f);
+    go->transform().SetPosition(ghost->position() + ghost->rotation() * seat - Engine::Vec3(0, 0, 0.8f));
+    go->transform().SetRotation(ghost->rotation());
+    benchmark::DoNotOptimize(go->transform().position());
+  }
+}
+BENCHMARK(BM_DailyGhostStep)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -46,7 +46,9 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         if (lastPosition >= 0 && started) report.series.push_back(static_cast<int>(gc->sectionSeries.prevSeries));
         lastPosition = gc->sectionPosition;
       }
-      if (auto* economy = EconomyManager::instance(world).get()) {
+      if (gc && gc->daily) {
+        report.score = gc->daily->score();  // a daily point is the day's, not the economy's
+      } else if (auto* economy = EconomyManager::instance(world).get()) {
         report.score = economy->GetScore();
         report.gems = economy->GetGems();
       }

@@ -7,6 +7,7 @@
 #include "core/Printable.h"
 #include "engine/settings/OpenSettings.h"
 #include "engine/ui/Screen.h"
+#include "run/KRVGameController.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
@@ -21,6 +22,7 @@ std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, 
   bool keepNothing = options.headless && options.settingsPath.empty();
   // A store read late merges what this session earned into what it holds, key by key.
   game->settings = Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor);
+  if (!options.daily.empty()) KRVGameController::dailyDay = Daily::DailyDate::Parse(options.daily);
   game->world = std::make_unique<Engine::World>(options.seed);
   game->world->UseSettings(game->settings.get());
   if (!ConfigureServices(*game->world, options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;

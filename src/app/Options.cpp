@@ -6,6 +6,7 @@
 
 #include "app/OptionValues.h"
 #include "core/Printable.h"
+#include "run/daily/DailyDate.h"
 
 namespace Korvanta::App {
 namespace {
@@ -53,13 +54,20 @@ std::optional<Failure> Check(CLI::App& app, Options& o, const std::map<std::stri
   }
   // Empty paths and names would silently mean "the default" (the user's own data folder for
   // --settings, the window for --screenshot).
-  for (const char* name : {"--scene", "--settings", "--screenshot", "--when", "--config"})
+  for (const char* name : {"--scene", "--settings", "--screenshot", "--when", "--config", "--record", "--replay"})
     if (given(name) && value(name).empty()) return Failure{name, "needs a value that is not empty"};
   if (given("--scene")) o.scene = value("--scene");
   if (given("--settings")) o.settingsPath = value("--settings");
   if (given("--screenshot")) o.screenshot = value("--screenshot");
   if (given("--when")) o.shotWhen = value("--when");
   if (given("--config")) o.configPath = value("--config");
+  if (given("--record")) o.recordPath = value("--record");
+  if (given("--replay")) o.replayPath = value("--replay");
+  if (given("--daily")) {
+    std::string why;
+    if (!Daily::DailyDate::Parse(value("--daily"), &why)) return Failure{"--daily", why};
+    o.daily = value("--daily");
+  }
 
   if (given("--frames") && !WholeNumber(value("--frames"), 0, kMaxFrames, o.frames))
     return Failure{"--frames", "expected a whole number from 0 to " + std::to_string(kMaxFrames)};
@@ -112,6 +120,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                        std::to_string(kMaxSide) + " (default 540x960)")
       ->type_name("WxH");
   valued("--config", "Deployment configuration file (key=value lines)")->type_name("FILE");
+  valued("--daily", "Fly that day's daily tunnel (UTC date)")->type_name("YYYY-MM-DD");
+  valued("--record", "Write the last daily try's record to this file at the end")->type_name("FILE");
+  valued("--replay", "Replay a daily record and print its score (--json: one object)")->type_name("FILE");
   app.add_option("--set", o.sets, "Override one configuration value, key=value (repeatable)")->type_name("KEY=VALUE");
   std::optional<Failure> failure;
   try {

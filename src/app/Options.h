@@ -28,6 +28,10 @@ struct Options {
   std::string shotWhen;    // element path: the screenshot is taken once it is shown
   int width = 540, height = 960;
   bool sizeGiven = false;
+  // The daily flight.
+  std::string daily;              // YYYY-MM-DD: fly that day's tunnel (checked by the parser)
+  std::string recordPath;         // where the last daily try's record is written at the end
+  std::string replayPath;         // a record to replay instead of playing
   std::string configPath;         // deployment values (app keys, event tokens)
   std::vector<std::string> sets;  // key=value overrides of configuration
 };

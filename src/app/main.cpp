@@ -1,6 +1,7 @@
 // korvanta: the game's one entry point on the desktop and headless.
 
 #include "app/AutopilotCommand.h"
+#include "app/DailyCommand.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #ifdef KRV_WINDOW
@@ -11,10 +12,16 @@
 int main(int argc, char** argv) {
   Korvanta::App::Options options;
   if (auto status = Korvanta::App::Parse(argc, argv, options)) return *status;
+  if (!options.replayPath.empty()) return Korvanta::App::RunReplay(options);
+  int status = 0;
 #ifdef KRV_WINDOW
-  if (!options.screenshot.empty()) return Korvanta::App::RunScreenshot(options);
-  if (!options.headless) return Korvanta::App::RunWindow(options);
+  if (!options.screenshot.empty())
+    status = Korvanta::App::RunScreenshot(options);
+  else if (!options.headless)
+    status = Korvanta::App::RunWindow(options);
+  else
 #endif
-  if (options.autopilot) return Korvanta::App::RunAutopilot(options);
-  return Korvanta::App::RunHeadless(options);
+    status = options.autopilot ? Korvanta::App::RunAutopilot(options) : Korvanta::App::RunHeadless(options);
+  if (status == 0 && !options.recordPath.empty()) status = Korvanta::App::WriteLastTry(options);
+  return status;
 }

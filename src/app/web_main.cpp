@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "app/OptionValues.h"
+#include "content/daily/DailyReplay.h"
 #include "core/Numbers.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -100,6 +101,8 @@ std::string Snapshot() {
 
   auto* controller = world.FindObjectOfType<KRVGameController>(true);
   j.Add("running", controller && !KRVGameController::isPaused(world));
+  if (controller && controller->daily)
+    j.Add("dailyDate", controller->daily->date().ToString()).Add("dailyScore", controller->daily->score());
   if (controller && controller->playerController) {
     j.Add("rigRoll", static_cast<double>(controller->playerController->transform().eulerAngles().z));
     // Where the plane will settle: the roll it has still to turn, the long way included.
@@ -170,6 +173,18 @@ void Frame(double now) {
 int main() {
   Web::WebPage::Mark("main");
   app = new WebGame();  // lives as long as the page
+  // The daily flight's test hooks: the last try's record, and a replay of any record.
+  Web::WebProbe::AddCall("lastTry", [](const std::string&) {
+    return KRVGameController::lastDailyTry ? Daily::Base64Encode(Daily::Serialize(*KRVGameController::lastDailyTry))
+                                           : std::string();
+  });
+  Web::WebProbe::AddAnsweringCall("replay", [](const std::string& text) -> std::string {
+    auto bytes = Daily::Base64Decode(text);
+    if (!bytes) return "error: not base64";
+    Daily::ReplayOutcome out = Daily::Replay(*bytes);
+    if (!out.result) return "error: " + out.error;
+    return Daily::ToJson(*out.result);
+  });
   Web::WebProbe::Install(Snapshot);
 
   App::Options options;
@@ -182,6 +197,14 @@ int main() {
                  static_cast<unsigned long long>(UINT64_MAX));
   if (!options.seedGiven)
     options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0 + emscripten_random() * 1e9);
+  // ?daily=YYYY-MM-DD opens that day's flight.
+  if (std::string day = Web::WebPage::QueryParameter("daily"); !day.empty()) {
+    std::string why;
+    if (Daily::DailyDate::Parse(day, &why))
+      options.daily = day;
+    else
+      std::fprintf(stderr, "korvanta: ?daily=: %s; the regular game opens\n", why.c_str());
+  }
 
   if (!app->canvas.CreateContext()) {
     krv_show_failure("webgl2");

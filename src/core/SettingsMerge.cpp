@@ -13,10 +13,18 @@ bool Same(const Value* a, const Value* b) { return a == b || (a && b && *a == *b
 
 StoredValue Copy(const Value* v) { return v ? StoredValue(*v) : std::nullopt; }
 
-// A number as double for comparing; nothing for a string.
+// A number as double for comparing; for a string, the whole number it starts with (a score kept
+// with what it belongs to, "57 ..."); nothing for a string that starts with no digit.
 std::optional<double> Number(const Value& v) {
   if (auto* i = std::get_if<int>(&v)) return *i;
   if (auto* f = std::get_if<float>(&v)) return *f;
+  if (auto* s = std::get_if<std::string>(&v)) {
+    double n = 0;
+    size_t digits = 0;
+    for (; digits < s->size() && digits < 15 && (*s)[digits] >= '0' && (*s)[digits] <= '9'; ++digits)
+      n = n * 10 + ((*s)[digits] - '0');
+    if (digits > 0) return n;
+  }
   return std::nullopt;
 }
 

@@ -9,11 +9,12 @@
 // this session's value now. Where only one side changed, that side's value is the result; where
 // both did, the key's rule decides:
 //   Latest     this session's value (preferences).
-//   Larger     the larger of the two (counters that only grow: high score, level, an owned plane).
+//   Larger     the larger of the two (counters that only grow: high score, level, an owned plane);
+//              strings compare by the whole number they start with (a score kept with its record).
 //   AddChange  the stored value plus what this session changed (earned minus spent), counted from
 //              `start` where a side is absent; saturating at the 32-bit limit, never negative.
-// A rule that does not fit the values (a string under Larger, a float under AddChange) falls back
-// to Latest.
+// A rule that does not fit the values (a string with no leading number under Larger, a float
+// under AddChange) falls back to Latest.
 
 #include <functional>
 #include <optional>

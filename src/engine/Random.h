@@ -2,6 +2,7 @@
 // The one seeded random source of the game, so that any run can be replayed. Its draws are
 // our own arithmetic (no standard distributions), so every platform gives the same sequence.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/Math.h"
@@ -22,6 +23,7 @@ class Random {
   Vec3 InsideUnitSphere();
   Vec3 OnUnitSphere();
   [[nodiscard]] uint64_t draws() const { return draws_; }
+  [[nodiscard]] std::array<uint64_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
  private:
   uint64_t s_[4] = {};

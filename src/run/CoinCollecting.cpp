@@ -7,12 +7,17 @@
 #include "engine/World.h"
 #include "progress/EconomyManager.h"
 #include "run/GameTags.h"
+#include "run/KRVGameController.h"
 #include "run/KRVPlayer.h"
 
 namespace Korvanta {
 
 void CoinCollecting::Awake() {
-  if (world().random().Range(0, 99) > kKeepUpTo) gameObject()->SetActive(false);
+  // Which rings carry a gem is part of the run: in a daily flight, the day's stream decides.
+  Engine::Random* random = &world().random();
+  if (auto* go = world().FindWithTag(Tags::GameController))
+    if (auto* controller = go->GetComponent<KRVGameController>()) random = &controller->RunRandom();
+  if (random->Range(0, 99) > kKeepUpTo) gameObject()->SetActive(false);
 }
 
 void CoinCollecting::Start() {

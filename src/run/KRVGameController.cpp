@@ -25,6 +25,8 @@
 namespace Korvanta {
 
 Engine::PerWorld<bool> KRVGameController::isPaused;
+std::optional<Daily::DailyDate> KRVGameController::dailyDay;
+std::optional<Daily::DailyRecord> KRVGameController::lastDailyTry;
 
 namespace {
 // Fraction of the way to the drag target the rig turns every physics step.
@@ -46,6 +48,8 @@ constexpr float kPassWallVolume = 0.1f;
 KRVGameController::KRVGameController() : Component(Engine::kFixedUpdate) {}
 
 void KRVGameController::Awake() {
+  if (!daily && dailyDay) daily = std::make_unique<Daily::DailyFlight>(*dailyDay, 0);
+  if (daily) sectionRandom = &daily->stream();
   if (playerController) {
     if (playerTemplate) playerObject = world().Instantiate(playerTemplate);
     if (playerObject) {
@@ -63,13 +67,28 @@ void KRVGameController::Awake() {
 }
 
 // The drag event is static and outlives the scene, so only an enabled controller listens.
-void KRVGameController::OnEnable() { MoveController::Move(world()).AddListener(this, &KRVGameController::Move); }
+// A replay takes its input from the record, and never listens to the drag event.
+void KRVGameController::OnEnable() {
+  if (!daily || !daily->replaying()) MoveController::Move(world()).AddListener(this, &KRVGameController::Move);
+}
 void KRVGameController::OnDisable() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
 void KRVGameController::OnDestroy() { MoveController::Move(world()).RemoveListener(this, &KRVGameController::Move); }
 
-void KRVGameController::Start() { StartUp(); }
+void KRVGameController::Start() {
+  if (daily && daily->replaying()) {
+    StartDailyTry();
+    return;
+  }
+  StartUp();
+}
+
+Engine::Random& KRVGameController::RunRandom() { return sectionRandom ? *sectionRandom : world().random(); }
 
 void KRVGameController::OnStart() {
+  if (daily) {
+    StartDailyTry();
+    return;
+  }
   int level = economyManager ? economyManager->GetLevel() : 1;
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
   Engine::Services::Analytics(world()).AddProgressionEvent(
@@ -88,7 +107,13 @@ void KRVGameController::OnStart() {
 
 void KRVGameController::FixedUpdate() {
   float dt = world().deltaTime();
-  if (!isPaused(world())) {
+  // A daily try's own flag: a replay begins at once, with no menu to leave.
+  const bool flying = daily ? daily->running() : !isPaused(world());
+  if (daily && flying) {
+    const float roll = daily->TakeStepRoll();
+    if (roll != 0) ApplyRoll(roll);
+  }
+  if (flying) {
     if (playerController) {
       Engine::Transform& rig = playerController->transform();
       if (target) TurnTowardsTarget(rig);
@@ -117,6 +142,15 @@ void KRVGameController::Move() {
   axis -= axisTaken_;
   axisTaken_ += axis;
   delta = std::clamp(axis * kRollPerAxisUnit, -kMaxRollInput, kMaxRollInput);
+  if (daily) {
+    // Taken by the next physics step, so that the try is the same whatever the display's pace.
+    if (daily->running()) daily->AddRoll(delta);
+    return;
+  }
+  ApplyRoll(delta);
+}
+
+void KRVGameController::ApplyRoll(float degrees) {
   Engine::Quat now = playerController ? playerController->transform().rotation() : Engine::Math::Identity();
   // Beyond the previous target, not beyond where the rig has got to: the part of the last
   // movement the rig has not turned yet is kept, so a drag rolls the plane by the distance
@@ -127,9 +161,9 @@ void KRVGameController::Move() {
     rollToGo_ = 0;
   }
   FollowOutsideTarget(now);
-  target = Engine::Math::AngleAxis(delta, kTunnelAxis) * *target;
+  target = Engine::Math::AngleAxis(degrees, kTunnelAxis) * *target;
   targetAsSet_ = *target;
-  rollToGo_ += delta;
+  rollToGo_ += degrees;
 }
 
 // A target set elsewhere (a revive levels the plane) is reached the shorter way.
@@ -153,7 +187,13 @@ void KRVGameController::TurnTowardsTarget(Engine::Transform& rig) {
 }
 
 void KRVGameController::AddScore() {
-  if (economyManager) {
+  if (daily) {
+    // A daily point counts for the day only: not for the high score, the level or challenges.
+    if (!daily->running()) return;
+    daily->AddPoint();
+    if (daily->replaying()) return;
+    if (canvas && canvas->game) canvas->game->SetScore(daily->score());
+  } else if (economyManager) {
     economyManager->AddScore();
     if (canvas && canvas->game) canvas->game->SetScore(economyManager->GetScore());
     if (canvas && canvas->topPanel) canvas->topPanel->SetHighScore(economyManager->GetHighScore());
@@ -175,13 +215,15 @@ Engine::GameObject* KRVGameController::CreateSection() {
   if (auto* section = copy->GetComponentInChildren<KRVSection>(true)) SetNewSection(section);
   copy->transform().SetPosition(Engine::Vec3(0, 0, sectionPosition));
   sectionPosition += currentGap;
-  sectionSeries.Placed(sectionRandom ? *sectionRandom : world().random());
+  sectionSeries.Placed(RunRandom());
   return copy;
 }
 
 void KRVGameController::SetNewSection(KRVSection* section) {
   using Motion = RingPattern::Motion;
-  const RingPattern ring = sectionSeries.Next(sectionRandom ? *sectionRandom : world().random(), moveSpeed);
+  const RingPattern ring = sectionSeries.Next(RunRandom(), moveSpeed);
+  // A daily ring turns in the physics step, so that the try does not depend on the frames.
+  section->fixedStep = daily != nullptr;
   section->SimetricMultiHatch(ring.layout[0], ring.layout[1], ring.offset);
   switch (ring.motion) {
     case Motion::Still:

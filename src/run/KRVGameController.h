@@ -12,6 +12,7 @@
 // and the chest room (KRVGameControllerEndOfRun.cpp).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "progress/StoreFlow.h"
 #include "run/EndOfRunFlow.h"
 #include "run/SectionSeries.h"
+#include "run/daily/DailyFlight.h"
 
 namespace Engine {
 class Animator;
@@ -127,6 +129,25 @@ class KRVGameController : public Engine::Component {
   // this controller.
   Engine::Random* sectionRandom = nullptr;
 
+  // ---- The daily flight (docs/daily.md). Set before the scene wakes: `daily` by a scene that
+  // replays a record, or from `dailyDay` when the scene loads; no value is the regular game.
+  std::unique_ptr<Daily::DailyFlight> daily;
+  // The day the next scene loads fly, and the record of the last daily try finished in this
+  // process. Process-wide like `isPaused`: they carry a choice across the reload of the scene.
+  static std::optional<Daily::DailyDate> dailyDay;
+  static std::optional<Daily::DailyRecord> lastDailyTry;
+  static uint64_t lastDailyTryHash;
+  // Of the run's state: the rig's and the plane's transforms, then (in a daily flight) the score,
+  // the steps and the day's stream (docs/daily.md).
+  [[nodiscard]] uint64_t DailyStateHash() const;
+  // The stream every draw that decides the run comes from: `sectionRandom` (the day's own in a
+  // daily flight), else the game's one source.
+  [[nodiscard]] Engine::Random& RunRandom();
+  // Begins the daily try (PLAY on the day's screen; a replay begins at once).
+  void StartDailyTry();
+  // DAILY on the menu opens today's flight; BACK on the day's screen the regular game.
+  void ToggleDaily();
+
   // ---- Life cycle.
   void Awake() override;
   void OnEnable() override;
@@ -140,7 +161,8 @@ class KRVGameController : public Engine::Component {
   void Move();
   // Degrees the rig has still to roll to reach `target`: a quick drag can run more than half a
   // turn ahead of the plane, and the plane then follows the long way, as the finger went.
-  [[nodiscard]] float rollToGo() const { return rollToGo_; }
+  // In a daily flight the drags not yet taken by a step count too.
+  [[nodiscard]] float rollToGo() const { return rollToGo_ + (daily ? daily->pendingRoll() : 0.0f); }
   void AddScore();
   void Restart();
 
@@ -193,6 +215,9 @@ class KRVGameController : public Engine::Component {
   Engine::RoutineId morePicksWait_ = 0;
 
   void TurnTowardsTarget(Engine::Transform& rig);
+  void ApplyRoll(float degrees);
+  void DailyGameOver();
+  void SpawnGhost();
   void FollowOutsideTarget(const Engine::Quat& rig);
 
   float rollToGo_ = 0;

@@ -71,6 +71,10 @@ void Listen(Event& event, KRVGameController* controller, void (KRVGameController
 using Step = EndOfRunFlow::Step;
 
 void KRVGameController::GameOver(float) {
+  if (daily) {
+    DailyGameOver();
+    return;
+  }
   Canvases::Game* hud = canvas ? canvas->game : nullptr;
   // Once per run, and only with a video to show.
   if (!endOfRun.Crash(hud && secondChanceCounter == 0 && RewardedVideoAvailable(world()))) return;

@@ -13,6 +13,7 @@
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "run/KRVGameController.h"
+#include "run/daily/DailyBest.h"
 #include "screens/Canvas.h"
 #include "screens/CanvasPicks.h"
 #include "screens/MainMenu.h"
@@ -52,6 +53,7 @@ void KRVGameController::StartUp() {
   if (menu) {
     menu->OnStartClicked.AddListener(this, &KRVGameController::OnStart);
     menu->OnStoreClicked.AddListener(this, &KRVGameController::OpenStore);
+    menu->OnDailyClicked.AddListener(this, &KRVGameController::ToggleDaily);
   }
   ShowMainMenu();
   ShowTopPanel();
@@ -66,7 +68,10 @@ void KRVGameController::StartUp() {
   _milesPerLevel = std::min(milesPerLevel * std::pow(2.0f, static_cast<float>(level - 1)), kMaxMilesPerLevel);
 
   StartRoutine(LoadBanner());
-  ShowInterstitial();
+  if (daily)
+    Daily::DropOldDays(world().settings(), Daily::DailyDate::TodayUtc());
+  else
+    ShowInterstitial();  // none between daily tries
 
   if (menu) {
     menu->AudioOff.AddListener(this, &KRVGameController::OnAudioOff);
@@ -93,6 +98,12 @@ void KRVGameController::ShowMainMenu() {
   RenderOptions options;
   options.Set("level", economyManager ? economyManager->GetLevel() : 1);
   options.SetFlag("showNotification", showNotification);
+  if (daily) {
+    options.Set("dailyDate", daily->date().ToString());
+    if (auto best = Daily::ReadBest(world().settings(), daily->date())) options.Set("dailyBest", best->score);
+    if (lastDailyTry && lastDailyTry->date == daily->date())
+      options.Set("dailyScore", static_cast<int>(lastDailyTry->score));
+  }
   canvas->mainMenu->Render(options);
 }
 

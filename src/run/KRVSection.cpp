@@ -54,7 +54,14 @@ void KRVSection::PauseRotate(int speed, int direction, int rotation) {
 float KRVSection::ZAngle() const { return transform().eulerAngles().z; }
 
 void KRVSection::Update() {
-  float dt = world().deltaTime();
+  if (!fixedStep) Turn(world().deltaTime());
+}
+
+void KRVSection::FixedUpdate() {
+  if (fixedStep) Turn(world().deltaTime());
+}
+
+void KRVSection::Turn(float dt) {
   if (rotate) {
     transform().RotateAround(Engine::Vec3(0, 0, 0), Engine::Vec3(0, 0, static_cast<float>(rotateDirection)),
                              dt * static_cast<float>(rotateSpeed));

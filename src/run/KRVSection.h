@@ -14,7 +14,7 @@ class KRVSection : public Engine::Component {
  public:
   static constexpr int kWallCount = 12;
 
-  KRVSection() : Component(Engine::kUpdate) {}
+  KRVSection() : Component(Engine::kUpdate | Engine::kFixedUpdate) {}
 
   // Wall 0 to 11 in order around the axis. Weak: the end of a run destroys the walls of the rings
   // still standing.
@@ -27,6 +27,8 @@ class KRVSection : public Engine::Component {
   bool pauseRotate = false;
   float pauseRotateRotation = 0;
   float beginRotation = 0;
+  // Turn in the physics step instead of the frame (the daily flight, docs/determinism.md).
+  bool fixedStep = false;
 
   // Removes every wall k with k mod (hatchSize + sectionSize) < hatchSize and turns the ring
   // to `rotation` degrees about its forward axis.
@@ -39,7 +41,11 @@ class KRVSection : public Engine::Component {
   [[nodiscard]] float ZAngle() const;
 
   void Update() override;
+  void FixedUpdate() override;
   void OnTriggerEnter(Engine::Collider& other) override;
+
+ private:
+  void Turn(float dt);
 };
 
 }  // namespace Korvanta

@@ -12,6 +12,7 @@ void MainMenu::Create() {
   levelTxt = TextAt("Level");
   OnPress(ButtonAt("Start/ButtonStart"), this, &MainMenu::StartPressed);
   OnPress(ButtonAt("Store/ButtonStore"), this, &MainMenu::StorePressed);
+  OnPress(ButtonAt("Daily/ButtonDaily"), this, &MainMenu::DailyPressed);
   OnPress(ButtonAt("Settings/ButtonSettings"), this, &MainMenu::SettingsPressed);
   OnPress(ButtonAt("Settings/SettingsOpen/Music"), this, &MainMenu::MusicPressed);
   OnPress(ButtonAt("Settings/SettingsOpen/Audio"), this, &MainMenu::AudioPressed);
@@ -23,6 +24,22 @@ void MainMenu::Render(const RenderOptions& options) {
   if (auto* v = options.Find("level")) SetLevel(RenderOptions::ParseInt(*v));
   if (auto* v = options.Find("showNotification")) SetShown(notification, RenderOptions::ParseFlag(*v));
   if (auto* v = options.Find("VolumeOn")) SetAudio(RenderOptions::ParseFlag(*v));
+  RenderDaily(options);
+}
+
+void MainMenu::RenderDaily(const RenderOptions& options) {
+  const std::string* date = options.Find("dailyDate");
+  SetShown(Part("DailyInfo"), date != nullptr);
+  SetShown(Part("Store"), date == nullptr);
+  SetText(TextAt("Daily/ButtonDaily/Text"), date ? "BACK" : "DAILY");
+  const std::string* score = date ? options.Find("dailyScore") : nullptr;
+  SetText(TextAt("Start/ButtonStart/Text"), score ? "TRY AGAIN" : "PLAY");
+  SetText(TextAt("Title"), date ? "DAILY" : "KORVANTA");
+  if (!date) return;
+  SetText(levelTxt, *date + " UTC");
+  const std::string* best = options.Find("dailyBest");
+  SetText(TextAt("DailyInfo/Best"), "BEST TODAY " + (best ? *best : std::string("-")));
+  SetText(TextAt("DailyInfo/Score"), score ? "SCORE " + *score : std::string("The same rings for everyone today"));
 }
 
 void MainMenu::SetLevel(int level) { SetText(levelTxt, "Level " + RenderOptions::FormatInt(level)); }

@@ -1,6 +1,8 @@
 #pragma once
-// The screen between runs: the level, start, the store button with its notification badge, and
-// the settings group with music, audio and no-ads buttons. It only reports presses and states.
+// The screen between runs: the level, start, the store button with its notification badge, the
+// daily flight's button, and the settings group with music, audio and no-ads buttons. In a daily
+// flight it is the day's screen: the date, the best today, the last try and PLAY / TRY AGAIN.
+// It only reports presses and states.
 
 #include "core/RenderOptions.h"
 #include "core/Routine.h"
@@ -12,6 +14,7 @@ class MainMenu : public ScreenBase {
  public:
   Korvanta::Event OnStartClicked;
   Korvanta::Event OnStoreClicked;
+  Korvanta::Event OnDailyClicked;  // DAILY on the menu, BACK on the day's screen
   Korvanta::Event OnSettingsClicked;
   Korvanta::Event OnSettingsOpened;
   Korvanta::Event OnSettingsClosed;
@@ -31,7 +34,8 @@ class MainMenu : public ScreenBase {
   Engine::Ui::Text* levelTxt = nullptr;
   Engine::GameObject* notification = nullptr;
 
-  // Keys "level", "showNotification", "VolumeOn".
+  // Keys "level", "showNotification", "VolumeOn"; the day's screen: "dailyDate" (YYYY-MM-DD,
+  // present only in a daily flight), "dailyBest" and "dailyScore" (the last try; absent before).
   void Render(const Korvanta::RenderOptions& options);
   void SetLevel(int level);
   void SetAudio(bool audioStatus);
@@ -43,6 +47,8 @@ class MainMenu : public ScreenBase {
  private:
   void StartPressed() { OnStartClicked.Invoke(); }
   void StorePressed() { OnStoreClicked.Invoke(); }
+  void DailyPressed() { OnDailyClicked.Invoke(); }
+  void RenderDaily(const Korvanta::RenderOptions& options);
   void SettingsPressed();
   void MusicPressed();
   void AudioPressed();

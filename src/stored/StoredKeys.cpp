@@ -5,10 +5,10 @@ namespace Korvanta::StoredKeys {
 namespace {
 
 constexpr const Key* kAll[] = {
-    &kHighScore,    &kTotalGems,     &kTotalMiles,      &kLevel,        &kCurrentLevelMiles,
-    &kPlaneBought,  &kPlaneInUse,    &kPlaneUnlocked,   &kNoAds,        &kInterstitialCounter,
-    &kVolume,       &kSoundVolume,   &kDragSensitivity, &kReducedShake, &kHasRolled,
-    &kCurrentStage, &kStageHighScore};
+    &kHighScore,    &kTotalGems,      &kTotalMiles,      &kLevel,        &kCurrentLevelMiles,
+    &kPlaneBought,  &kPlaneInUse,     &kPlaneUnlocked,   &kNoAds,        &kInterstitialCounter,
+    &kVolume,       &kSoundVolume,    &kDragSensitivity, &kReducedShake, &kHasRolled,
+    &kCurrentStage, &kStageHighScore, &kDailyBest,       &kDailyGhost};
 
 bool EndsWith(std::string_view key, std::string_view suffix) {
   return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;

@@ -22,9 +22,9 @@ namespace Korvanta::StoredKeys {
 using Type = Engine::SettingsStore::Type;
 using Rule = Engine::MergeRule;
 
-// A key of its own, or one of a family: one key for each plane, or each stage, whose name comes
-// first ("7-isBought", "GameHighScore").
-enum class Family { None, Plane, Stage };
+// A key of its own, or one of a family: one key for each plane, each stage or each day, whose
+// name comes first ("7-isBought", "GameHighScore", "2027-01-02-dailyBest").
+enum class Family { None, Plane, Stage, Day };
 
 struct Key {
   const char* name;  // the key, or what follows the plane's or stage's name
@@ -78,6 +78,14 @@ inline constexpr Key kHasRolled{"hasRolled", Type::Int, 0, "RollHint", Rule::Lat
 // which the selector reads and nothing in the game writes yet.
 inline constexpr Key kCurrentStage{"CurrentStage", Type::Int, 0, "KRVStageSelector", Rule::Latest()};
 inline constexpr Key kStageHighScore{"HighScore", Type::Float, 0, "KRVStageSelector", Rule::Larger(), Family::Stage};
+
+// The daily flight: each day's best score with the record of that try, "SCORE BASE64", one key
+// per day (the last seven kept). The pair is one value, so a merge keeps a best with its own
+// record: the larger score wins.
+inline constexpr Key kDailyBest{"-dailyBest",        Type::String,   std::nullopt,
+                                "KRVGameController", Rule::Larger(), Family::Day};
+// 1: the best try of the day flies beside the player as a ghost (the settings popup).
+inline constexpr Key kDailyGhost{"dailyGhost", Type::Int, 1, "SettingsGroup", Rule::Latest()};
 
 // The whole table, in the order above.
 std::span<const Key* const> All();

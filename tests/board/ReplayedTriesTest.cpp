@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 
+#include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -14,6 +17,7 @@
 #include "board/ReplayVerifier.h"
 #include "board/SqliteStore.h"
 #include "content/daily/DailyReplay.h"
+#include "e2e/ChildProcess.h"
 
 namespace {
 
@@ -154,6 +158,7 @@ TEST_F(ReplayedTries, ReplaysSideBySideGiveTheSameAnswers) {
   ASSERT_TRUE(alone.outcome) << alone.refusal;
   std::vector<Board::Verification> results(6);
   std::vector<std::thread> workers;
+  workers.reserve(results.size());
   for (auto& r : results) workers.emplace_back([&] { r = verifier->Verify({bytes, record.size()}); });
   for (auto& t : workers) t.join();
   for (const auto& r : results) {
@@ -164,3 +169,52 @@ TEST_F(ReplayedTries, ReplaysSideBySideGiveTheSameAnswers) {
 }
 
 }  // namespace
+
+#ifdef KRV_GAME_BINARY
+namespace {
+
+// The game and the board as they meet: the game's autopilot flies today's tunnel and writes the
+// record, the real korvanta-board ranks it at the score the game's own --replay gives.
+TEST(GameAndBoard, ATryRecordedByTheGameIsRankedAtItsReplaysScore) {
+  TempDir dir{"korvanta-board"};
+  const std::string today = Board::UtcDate(std::time(nullptr));
+  const std::string record = dir.File("try.rec");
+  const std::string game = KRV_GAME_BINARY;
+  ASSERT_EQ(std::system((game + " --headless --settings :memory: --daily " + today +
+                         " --autopilot --frames 20000 --record " + record + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  std::FILE* replay = popen((game + " --replay " + record + " --json").c_str(), "r");
+  ASSERT_TRUE(replay);
+  char line[512] = {};
+  if (!std::fgets(line, sizeof line, replay)) line[0] = 0;
+  pclose(replay);
+  const json replayed = json::parse(line, nullptr, false);
+  ASSERT_TRUE(replayed.is_object()) << line;
+
+  KorvantaTest::ChildProcess board({KRV_BOARD_BINARY, "--listen", "127.0.0.1:0", "--db", "sqlite:" + dir.File("b.db")},
+                                   dir.File("board.log"));
+  std::string first;
+  ASSERT_TRUE(board.ReadLine(&first));
+  const int port = std::atoi(first.c_str() + first.find("127.0.0.1:") + 10);
+  httplib::Client c("127.0.0.1", port);
+  c.set_read_timeout(60, 0);
+  auto player = c.Post("/v1/players", R"({"name":"Autopilot"})", "application/json");
+  ASSERT_TRUE(player);
+  const std::string secret = json::parse(player->body)["secret"];
+  std::FILE* f = std::fopen(record.c_str(), "rb");
+  ASSERT_TRUE(f);
+  std::string bytes;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  auto sent = c.Post("/v1/tries", {{"Authorization", "Bearer " + secret}}, bytes, "application/octet-stream");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 201) << sent->body;
+  EXPECT_EQ(json::parse(sent->body)["score"], replayed["score"]);
+  kill(board.pid, SIGTERM);
+  board.Wait();
+}
+
+}  // namespace
+#endif

@@ -92,6 +92,8 @@ TEST(CommandLine, EveryBadValueEndsWithOneLineNamingTheOption) {
   const std::string dir = tmp.str();
   const std::string fifo = dir + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string junk = dir + "/junk.krvd";
+  std::ofstream(junk) << "KRVD but nothing a record holds";
   struct Case {
     std::vector<std::string> args;
     std::string option;
@@ -136,6 +138,14 @@ TEST(CommandLine, EveryBadValueEndsWithOneLineNamingTheOption) {
       {{"--set", "Secret4567"}, "--set"},
       {{"--set", "ads.iosAppKey=Secret\x1b[31m4567"}, "--set"},
       {{"--set"}, "--set"},
+      {{"--daily", "2027-02-30"}, "--daily"},
+      {{"--daily", "tomorrow"}, "--daily"},
+      {{"--daily", ""}, "--daily"},
+      {{"--replay", dir + "/missing.krvd"}, "--replay"},
+      {{"--replay", junk}, "--replay"},
+      {{"--replay", dir}, "--replay"},
+      {{"--replay", ""}, "--replay"},
+      {{"--record", ""}, "--record"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--settings", ":memory:"};
@@ -155,6 +165,34 @@ TEST(CommandLine, EveryBadValueEndsWithOneLineNamingTheOption) {
     EXPECT_EQ(r.err.find("Secret"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("hidden"), std::string::npos) << r.err;
   }
+}
+
+// A daily try flown and recorded by the program replays to the score its report gave, in one JSON
+// object; the record written is whole.
+TEST(CommandLine, ADailyTryRecordedReplaysToItsScore) {
+  const TempDir tmp("korvanta-daily");
+  const std::string file = tmp.str() + "/try.krvd";
+  const Result flown =
+      Game({"--headless", "--autopilot", "--skill", "0.5", "--daily", "2027-01-02", "--record", file, "--json"});
+  ASSERT_EQ(flown.status, 0) << flown.err;
+  const size_t at = flown.out.find("\"score\":");
+  ASSERT_NE(at, std::string::npos) << flown.out;
+  const int score = std::atoi(flown.out.c_str() + at + 8);
+  EXPECT_GT(score, 0);
+  EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+  const Result replayed = Game({"--replay", file, "--json"});
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  const std::string head = "{\"date\": \"2027-01-02\", \"score\": " + std::to_string(score) + ", \"steps\": ";
+  EXPECT_EQ(replayed.out.rfind(head, 0), 0u) << replayed.out;
+  EXPECT_NE(replayed.out.find("\"stateHash\": \""), std::string::npos) << replayed.out;
+  EXPECT_EQ(replayed.out.back(), '\n');
+
+  // No try finished (the frames end on the day's screen): nothing is written, and it says so.
+  const std::string none = tmp.str() + "/none.krvd";
+  const Result idle = Game({"--headless", "--daily", "2027-01-02", "--frames", "30", "--record", none});
+  EXPECT_EQ(idle.status, 1);
+  EXPECT_NE(idle.err.find("korvanta: --record: no daily try was finished"), std::string::npos) << idle.err;
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST(CommandLine, GoodValuesAtTheBoundsAndHelpAreAccepted) {

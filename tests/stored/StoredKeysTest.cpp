@@ -111,6 +111,8 @@ TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
       {"hasRolled", Type::Int, 0},
       {"CurrentStage", Type::Int, 0},
       {"GameHighScore", Type::Float, 0},
+      {"2027-01-02-dailyBest", Type::String, 0},
+      {"dailyGhost", Type::Int, 1},
   };
   for (const Case& c : cases) {
     const auto* entry = Find(c.key);
@@ -131,6 +133,17 @@ TEST(StoredKeys, CountersThatOnlyGrowTakeTheLargerAndTheGemBalanceAddsWhatChange
     EXPECT_EQ(MergeRuleFor(key).kind, Kind::Larger) << key;
   EXPECT_EQ(MergeRuleFor("_totalGems").kind, Kind::AddChange);
   EXPECT_EQ(MergeRuleFor("_totalGems").start, 0) << "the balance the game starts from";
+}
+
+TEST(StoredKeys, ADaysBestKeepsItsRecordAndTheLargerScoreWins) {
+  using Value = Engine::MemorySettings::Value;
+  const auto rule = MergeRuleFor("2027-01-02-dailyBest");
+  const Value low{std::string("9 KRVDlow")}, high{std::string("120 KRVDhigh")};
+  // Compared as numbers, not as text ("9" sorts after "120").
+  EXPECT_EQ(Engine::Merge(rule, nullptr, &low, &high), Engine::StoredValue(high));
+  EXPECT_EQ(Engine::Merge(rule, nullptr, &high, &low), Engine::StoredValue(high));
+  // Either side absent: the best that exists stays.
+  EXPECT_EQ(Engine::Merge(rule, nullptr, &high, nullptr), Engine::StoredValue(high));
 }
 
 TEST(StoredKeys, APlaneBoughtOrUnlockedStaysSoAndThePlaneInUseIsAPreference) {

@@ -62,6 +62,11 @@ Canvases::Game* BuildHud(World& w, GameObject* canvas) {
   Top(score, 64, 240, 72);
   FillParent(Rimmed(Label(w, score, "Text", "0", 56, Palette::Text, TextAlign::MiddleCenter, true)));
   ProgressBar(w, hud, 140);
+  // The daily flight's ghost: how the try stands against the best of the day, in the place of the
+  // level's bar (a daily point counts for no level). Shown only while a ghost flies.
+  auto* ghost = Rimmed(Label(w, hud, "Ghost", "", 16, Palette::SoftText, TextAlign::MiddleCenter));
+  Top(ghost, 147, 300, 22);
+  ghost->SetActive(false);
   // Until the player's first drag ever: the words and a finger sliding sideways, under the score.
   // The plane flies below the middle of the screen at every size, so this never covers it.
   auto* hint = Group(w, hud, "RollHint");
@@ -113,6 +118,16 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   Middle(start, 40, 200, 64);
   FillParent(MainAction::Mark(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent), MainAction::Start));
   Middle(Label(w, menu, "Hint", "Drag sideways to roll", 14, Palette::SoftText), 96, 300, 24);
+  // The daily flight: its button under the hint, and on the day's screen the day's figures
+  // between the date and PLAY.
+  auto* daily = Group(w, menu, "Daily");
+  Middle(daily, 150, 160, 52);
+  FillParent(MakeButton(w, daily, "ButtonDaily", "DAILY", 20, Palette::Quiet));
+  auto* dailyInfo = Group(w, menu, "DailyInfo");
+  Top(dailyInfo, 184, 320, 64);
+  Top(Label(w, dailyInfo, "Best", "BEST TODAY -", 24, Palette::Text, TextAlign::MiddleCenter, true), 0, 320, 32);
+  Top(Label(w, dailyInfo, "Score", "", 18, Palette::SoftText), 34, 320, 28);
+  dailyInfo->SetActive(false);
 
   auto* store = Group(w, menu, "Store");
   BottomLeft(store, 16, 48, 150, 56);
@@ -127,7 +142,7 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   BottomRight(settingsButton, 16, 48, 120, 56);
   // A popup above the settings button; it grows upwards as rows are added.
   auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
-  BottomRight(open, 16, 112, 180, 288);
+  BottomRight(open, 16, 112, 180, 344);
   auto* music = MakeButton(w, open, "Music", "MUSIC ON", 16, Palette::Quiet);
   TopLeft(music, 8, 8, 164, 48);
   auto* audio = MakeButton(w, open, "Audio", "SOUND ON", 16, Palette::Quiet);
@@ -141,6 +156,7 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   TopLeft(Label(w, drag, "Caption", "DRAG", 12, Palette::SoftText), 48, 2, 68, 16);
   TopLeft(Label(w, drag, "Value", "100%", 18, Palette::Text, TextAlign::MiddleCenter, true), 48, 18, 68, 28);
   TopLeft(MakeButton(w, open, "Shake", "SHAKE: FULL", 16, Palette::Quiet), 8, 232, 164, 48);
+  TopLeft(MakeButton(w, open, "Ghost", "GHOST: ON", 16, Palette::Quiet), 8, 288, 164, 48);
   open->SetActive(false);
 
   auto* screen = menu->AddComponent<Canvases::MainMenu>();

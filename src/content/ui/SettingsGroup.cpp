@@ -73,6 +73,8 @@ void SettingsGroup::Awake() {
   Listen(Part("SettingsOpen/Drag/Less"), this, [this] { OnDragLess(); });
   Listen(Part("SettingsOpen/Drag/More"), this, [this] { OnDragMore(); });
   Listen(Part("SettingsOpen/Shake"), this, [this] { OnShake(); });
+  Listen(Part("SettingsOpen/Ghost"), this, [this] { OnGhost(); });
+  SetCaption(Part("SettingsOpen/Ghost"), GhostOn() ? "GHOST: ON" : "GHOST: OFF");
   ShowDrag();
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
   if (AdsManager::AdsSwitchedOff(world())) ShowAdsOff();
@@ -142,6 +144,14 @@ void SettingsGroup::OnShake() {
   world().settings().SetInt(StoredKeys::kReducedShake.name, ReducedShake() ? 0 : 1);
   SetCaption(Part("SettingsOpen/Shake"), ReducedShake() ? "SHAKE: LOW" : "SHAKE: FULL");
   ApplyShake();
+}
+
+bool SettingsGroup::GhostOn() const { return StoredKeys::IsOn(world().settings(), StoredKeys::kDailyGhost); }
+
+// Read when a daily try begins: the ghost of a try under way stays until the next.
+void SettingsGroup::OnGhost() {
+  world().settings().SetInt(StoredKeys::kDailyGhost.name, GhostOn() ? 0 : 1);
+  SetCaption(Part("SettingsOpen/Ghost"), GhostOn() ? "GHOST: ON" : "GHOST: OFF");
 }
 
 void SettingsGroup::ApplyShake() {

@@ -6,7 +6,7 @@
 // scenery applies it to the music before anything plays.
 //
 // It sits on the menu's "Settings" group (its parent is the menu) and finds its buttons under "SettingsOpen" by name:
-// "Music", "NoAds", "Drag/Less", "Drag/More", "Drag/Value" and "Shake".
+// "Music", "NoAds", "Drag/Less", "Drag/More", "Drag/Value", "Shake" and "Ghost".
 
 #include <vector>
 
@@ -38,6 +38,8 @@ class SettingsGroup : public Engine::Component {
   // The step nearest to the stored sensitivity, as an index into DragSteps().
   [[nodiscard]] int DragStep() const;
   [[nodiscard]] bool ReducedShake() const;
+  // The daily flight's ghost (stored "dailyGhost", on by default).
+  [[nodiscard]] bool GhostOn() const;
 
  private:
   void OnMusicChanged();
@@ -45,6 +47,7 @@ class SettingsGroup : public Engine::Component {
   void OnDragLess() { SetDragStep(DragStep() - 1); }
   void OnDragMore() { SetDragStep(DragStep() + 1); }
   void OnShake();
+  void OnGhost();
   void SetDragStep(int step);
   void ShowDrag();
   void ShowAdsOff();

@@ -1,0 +1,136 @@
+// A daily try flown live in the real Game scene, recorded, then replayed with no screens: the
+// same score, steps and state, whatever the pace of the frames the live try was flown at.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "../GameSceneRig.h"
+#include "app/Autopilot.h"
+#include "content/daily/DailyReplay.h"
+#include "content/game/GameTuning.h"
+#include "run/KRVGameController.h"
+#include "run/daily/GhostFlight.h"
+
+using Korvanta::KRVGameController;
+using namespace Korvanta::Daily;
+
+namespace {
+
+struct LiveTry {
+  DailyRecord record;
+  uint64_t hash = 0;
+  Engine::Vec3 rigAt{0, 0, 0};
+  Engine::Quat rigTurn = Engine::Math::Identity();
+};
+
+// Flies the day at `frame` seconds a frame, the autopilot at the controls, until the plane
+// crashes (or five minutes of game time).
+LiveTry FlyLive(float frame, uint64_t worldSeed = 1) {
+  KRVGameController::dailyDay = *DailyDate::Parse("2027-01-02");
+  KRVGameController::lastDailyTry.reset();
+  LiveTry out;
+  {
+    Korvanta::App::Options options;
+    options.headless = true;
+    options.settingsPath = ":memory:";
+    options.seed = worldSeed;
+    auto game = Korvanta::App::Boot(options);
+    Engine::World& w = *game->world;
+    w.StepFrames(5, frame);
+    // The autopilot plays through the input layer only: it taps PLAY and drags on the touch zone.
+    Korvanta::App::Autopilot pilot(w, 0.4f, 7);
+    for (int i = 0; i < static_cast<int>(300 / frame) && !KRVGameController::lastDailyTry; ++i) {
+      pilot.BeforeFrame();
+      w.Step(frame);
+    }
+    if (auto* gc = w.FindObjectOfType<KRVGameController>()) {
+      out.rigAt = gc->playerController->transform().position();
+      out.rigTurn = gc->playerController->transform().rotation();
+    }
+  }
+  KRVGameController::dailyDay.reset();
+  EXPECT_TRUE(KRVGameController::lastDailyTry) << "the try did not end";
+  if (KRVGameController::lastDailyTry) out.record = *KRVGameController::lastDailyTry;
+  out.hash = KRVGameController::lastDailyTryHash;
+  return out;
+}
+
+}  // namespace
+
+TEST(DailyReplay, ReplaysALiveTryBitForBitAtAnyFramePace) {
+  for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
+    LiveTry live = FlyLive(frame);
+    ASSERT_GT(live.record.score, 3u) << frame;
+    ReplayOutcome out = Replay(Serialize(live.record));
+    ASSERT_TRUE(out.result) << out.error;
+    EXPECT_EQ(out.result->score, live.record.score) << frame;
+    EXPECT_EQ(out.result->steps, live.record.steps()) << frame;
+    EXPECT_TRUE(out.result->crashed) << frame;
+    EXPECT_EQ(out.result->stateHash, live.hash) << frame;
+    EXPECT_EQ(out.result->disagreement, "") << frame;
+  }
+}
+
+TEST(DailyReplay, TheDayIsTheSameWhateverTheGamesOwnSeed) {
+  // No drag at all: the plane flies straight on until the day's rings stop it.
+  auto straight = [](uint64_t seed) {
+    KRVGameController::dailyDay = *DailyDate::Parse("2027-01-02");
+    KRVGameController::lastDailyTry.reset();
+    Korvanta::App::Options options;
+    options.headless = true;
+    options.settingsPath = ":memory:";
+    options.seed = seed;
+    {
+      auto game = Korvanta::App::Boot(options);
+      game->world->StepFrames(5, 1.0f / 60);
+      auto* start = Engine::Ui::FindByPath(*game->world, "Canvas/MainMenu/Start/ButtonStart");
+      EXPECT_TRUE(start && Engine::Ui::EventSystem::PressCenterOf(start));
+      for (int i = 0; i < 3600 && !KRVGameController::lastDailyTry; ++i) game->world->Step(1.0f / 60);
+    }
+    KRVGameController::dailyDay.reset();
+    return std::make_pair(KRVGameController::lastDailyTry.value_or(DailyRecord{}).steps(),
+                          KRVGameController::lastDailyTryHash);
+  };
+  const auto a = straight(1), b = straight(987654321);
+  EXPECT_GT(a.first, 0u);
+  EXPECT_EQ(a, b);
+}
+
+TEST(DailyReplay, DisagreesWithAnEditedScoreOrInputs) {
+  LiveTry live = FlyLive(1.0f / 60);
+  DailyRecord higher = live.record;
+  higher.score += 5;
+  ReplayResult r = Replay(higher);
+  EXPECT_NE(r.disagreement.find("the record says " + std::to_string(higher.score)), std::string::npos)
+      << r.disagreement;
+  // Inputs that go on past the crash: the replay ends at the crash, earlier than the record.
+  DailyRecord longer = live.record;
+  longer.inputs.resize(longer.inputs.size() + 500, 0);
+  r = Replay(longer);
+  EXPECT_NE(r.disagreement.find("the plane crashes at step " + std::to_string(live.record.steps())), std::string::npos)
+      << r.disagreement;
+}
+
+TEST(DailyGhost, FliesTheRecordedTryToTheSamePoseAsTheTryItself) {
+  LiveTry live = FlyLive(1.0f / 60);
+  GhostFlight ghost(live.record, Korvanta::Content::Tuning::kMoveSpeed, KRVGameController{}.targetSpeed,
+                    KRVGameController{}.offsetToTargetSpeed);
+  while (ghost.Step(0.02f)) {
+  }
+  EXPECT_EQ(ghost.steps(), live.record.steps());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ghost.position()[i], live.rigAt[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ghost.rotation()[i], live.rigTurn[i]) << i;
+}
+
+TEST(DailyReplay, RunsOnSeveralThreadsAtOnce) {
+  LiveTry live = FlyLive(1.0f / 60);
+  std::vector<uint64_t> hashes(4, 0);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < hashes.size(); ++i)
+    threads.emplace_back([&, i] { hashes[i] = Replay(live.record).stateHash; });
+  for (auto& t : threads) t.join();
+  for (uint64_t h : hashes) EXPECT_EQ(h, live.hash);
+}
