@@ -94,7 +94,8 @@ void BM_ReloadObjects(benchmark::State& state) {
     for (int i = 0; i < objects; ++i) {
       if (i % 12 == 0) group = w.CreateObject("Group");
       auto* go = w.CreateObject("Piece", group);
-      go->transform().SetLocalPosition({static_cast<float>(i % 12), 0, static_cast<float>(i / 12)});
+      const int column = i % 12, row = i / 12;  // twelve to a group
+      go->transform().SetLocalPosition({static_cast<float>(column), 0, static_cast<float>(row)});
       go->AddComponent<Engine::BoxCollider>();
       go->AddComponent<Ticker>();
     }
