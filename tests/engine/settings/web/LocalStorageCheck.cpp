@@ -44,6 +44,8 @@ int main() {
   EM_ASM({ globalThis.krvStorageOff = false; });
   late.SetInt("_totalGems", 40);
   check(late.hasRead() && late.UnsavedChanges() == 0, "read once it can be, then written");
-  check(late.GetInt("_totalGems", 0) == 40 && late.GetInt("_highScore", 0) == 50, "the session keeps its own values");
+  // Every write is a merge, and the session then shows what was stored: 87 + 40 gems, the best 393.
+  check(late.GetInt("_totalGems", 0) == 127 && late.GetInt("_highScore", 0) == 393,
+        "the session shows the merged values");
   return failures;
 }

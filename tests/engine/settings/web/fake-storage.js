@@ -9,6 +9,8 @@ var store = new Map([
 globalThis.krvStorageOff = false;
 function refuse() { if (globalThis.krvStorageOff) throw new Error('SecurityError'); }
 globalThis.window = globalThis;
+// Other tabs' writes never come here: the storage event has no source in this stand-in.
+globalThis.addEventListener = function () {};
 globalThis.localStorage = {
   get length() { refuse(); return store.size; },
   key(i) { refuse(); return i < store.size ? Array.from(store.keys())[i] : null; },
