@@ -77,7 +77,7 @@ TEST(DailyRecord, RefusesDamagedRecordsWithTheirReason) {
   } cases[] = {
       {"empty", [](auto& b) { b.clear(); }, "truncated: 0 bytes"},
       {"header cut", [](auto& b) { b.resize(20); }, "the header alone"},
-      {"inputs cut", [](auto& b) { b.resize(b.size() - 3); }, "truncated: the header announces"},
+      {"inputs cut", [](auto& b) { b.erase(b.end() - 3, b.end()); }, "truncated: the header announces"},
       {"bytes after", [](auto& b) { b.push_back(0); }, "trailing bytes"},
       {"foreign file", [](auto& b) { std::memcpy(b.data(), "\x89PNG", 4); }, "not a daily record"},
       {"newer format", [](auto& b) { b[4] = 2; }, "record format 2"},
