@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ui/Burst.h"
+#include "core/Saturating.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/World.h"
@@ -84,7 +85,8 @@ void GemTransfer::Show(int steps) {
   if (steps == shown_) return;
   const bool first = shown_ < 0;
   shown_ = steps;
-  if (auto* panel = topPanel.get()) panel->SetGems(from_ + steps);
+  // A balance at the 32-bit limit (a hand-edited save) counts up to the limit, not past it.
+  if (auto* panel = topPanel.get()) panel->SetGems(Engine::SaturatingAdd(from_, steps));
   if (first) return;
   jump_ = 1;
   if (!tick) return;
