@@ -93,6 +93,11 @@ void KRVGameController::OnStart() {
   int totalMiles = economyManager ? economyManager->GetTotalMiles() : 0;
   Engine::Services::Analytics(world()).AddProgressionEvent(
       Engine::ProgressionStatus::Start, Engine::PlatformInfo::AppVersion(), std::to_string(level), totalMiles);
+  ShowRunStarted();
+}
+
+// The screen, sound and plane of a run that begins, the regular one and a daily try alike.
+void KRVGameController::ShowRunStarted() {
   if (touchZone) touchZone->SetActive(true);
   if (canvas && canvas->game) canvas->game->Render(RenderOptions{{"Score", "0"}});
   if (soundSource) soundSource->PlayOneShot(soundStartGame);

@@ -145,6 +145,7 @@ class KRVGameController : public Engine::Component {
   [[nodiscard]] Engine::Random& RunRandom();
   // Begins the daily try (PLAY on the day's screen; a replay begins at once).
   void StartDailyTry();
+  void ShowRunStarted();
   // DAILY on the menu opens today's flight; BACK on the day's screen the regular game.
   void ToggleDaily();
 

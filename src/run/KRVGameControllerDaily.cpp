@@ -100,16 +100,7 @@ void KRVGameController::StartDailyTry() {
   if (!daily || daily->running() || daily->crashed()) return;
   daily->SetRunning(true);
   if (daily->replaying()) return;  // no screen, sound or shared state in a replay
-  if (touchZone) touchZone->SetActive(true);
-  if (canvas && canvas->game) canvas->game->Render(RenderOptions{{"Score", "0"}});
-  if (soundSource) soundSource->PlayOneShot(soundStartGame);
-  if (PLAYER_Anim) PLAYER_Anim->SetTrigger("START");
-  if (canvasAnimator) canvasAnimator->SetTrigger("GameStart");
-  if (playerObject) playerObject->SetActive(true);
-  if (highSpeedEffect) highSpeedEffect->SetActive(true);
-  isPaused(world()) = false;
-  world().time().timeScale = 1;
-  if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
+  ShowRunStarted();
   SpawnGhost();
 }
 
