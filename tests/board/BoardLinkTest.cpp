@@ -15,6 +15,8 @@
 
 #include "ReplayPilot.h"
 #include "TempDir.h"
+#include "app/AutopilotRuns.h"
+#include "app/Boot.h"
 #include "e2e/ChildProcess.h"
 #include "engine/World.h"
 #include "engine/services/DebugLog.h"
@@ -22,6 +24,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/http/PlatformHttp.h"
 #include "engine/settings/SqliteSettings.h"
+#include "run/KRVGameController.h"
 #include "run/daily/BoardLink.h"
 #include "run/daily/DailyBest.h"
 #include "stored/StoredKeys.h"
@@ -278,6 +281,48 @@ TEST_F(LinkOnBoard, ACopiedOrForgedTryIsDroppedWithALine) {
     const DayBoard day = game.Day(today);
     EXPECT_FALSE(day.own) << c.what << ": not on the list";
   }
+}
+
+// The whole game: booted with --board as the program is, the player registers, the autopilot
+// flies today's tunnel, and the try the game kept at its crash is on the board at its score.
+TEST_F(LinkOnBoard, TheGamesDailyTryGoesToTheBoardWhenItEnds) {
+  Korvanta::App::Options options;
+  options.headless = true;
+  options.settingsPath = dir.File("game.db");
+  options.daily = today.ToString();
+  options.board = board.Url();
+  options.configPath = dir.File("none.conf");
+  std::FILE* conf = std::fopen(options.configPath.c_str(), "w");
+  ASSERT_TRUE(conf);
+  std::fclose(conf);
+  auto game = Korvanta::App::Boot(options);
+  ASSERT_TRUE(game);
+  auto& link = BoardLink::Of(*game->world);
+  ASSERT_TRUE(link.Enabled());
+  bool registered = false;
+  link.Register("Autopilot", [&](std::string why) { registered = why.empty(); });
+  auto until = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 30000 && !done(); ++i) {
+      game->world->Step(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return registered; }));
+
+  Korvanta::App::PlayOptions play;
+  play.skill = 0.3f;
+  play.maxGameSeconds = 600;
+  ASSERT_EQ(Korvanta::App::PlayRuns(*game->world, play, {}).runs, 1);
+  const auto best = Korvanta::Daily::ReadBest(*game->settings, today);
+  ASSERT_TRUE(best) << "the try was kept at its end";
+  ASSERT_TRUE(until([&] { return link.Unsent() == 0; }));
+  const json top = board.Get("/v1/days/" + today.ToString() + "/top");
+  ASSERT_TRUE(top.is_object());
+  ASSERT_EQ(top["entries"].size(), 1u);
+  EXPECT_EQ(top["entries"][0]["name"], "Autopilot");
+  EXPECT_EQ(top["entries"][0]["score"], best->score);
+  Korvanta::KRVGameController::dailyDay.reset();  // a static the boot set
 }
 
 }  // namespace

@@ -82,6 +82,12 @@ TEST(BoardLink, WithNoUsableBoardNothingIsSentNorShown) {
     Rig rig(url);
     rig.Registered();
     EXPECT_FALSE(rig.link->Enabled()) << url;
+    int told = 0;
+    for (const auto& w : rig.log.warnings) {
+      told += w.rfind("configuration: board.url: ", 0) == 0 ? 1 : 0;
+      EXPECT_EQ(w.find("pw@"), std::string::npos) << w;
+    }
+    EXPECT_EQ(told, *url ? 1 : 0) << url << ": a bad address is told once; none is no problem";
     rig.link->Offer(Try(7));
     std::optional<DayBoard> shown;
     rig.link->FetchDay(kToday, [&](const DayBoard& b) { shown = b; });
@@ -222,6 +228,17 @@ TEST(BoardLink, ATryTheBoardRefusesForGoodIsDroppedWithALogLine) {
     // The day's best stays the player's own: only the board did not take it.
     EXPECT_EQ(Korvanta::Daily::ReadBest(rig.world.settings(), kToday)->score, 9);
   }
+}
+
+TEST(BoardLink, ATryThatScoresNothingIsSentToo) {
+  Rig rig;
+  rig.Registered();
+  rig.link->Offer(Try(0));
+  EXPECT_EQ(rig.link->Unsent(), 1);
+  ASSERT_EQ(rig.Tries(), 1u);
+  rig.http->Answer(0, Status(201, "{}"));
+  rig.Frame();
+  EXPECT_EQ(rig.link->Unsent(), 0);
 }
 
 TEST(BoardLink, OneTryADayIsOnTheWayAtATimeAndABetterOneReplacesAWorseUnsentOne) {
