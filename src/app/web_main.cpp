@@ -198,6 +198,7 @@ int main() {
 
   App::Options options;
   options.scene = Web::WebPage::QueryParameter("scene");
+  options.unknownSceneOpensDefault = true;
   // A new run every visit unless the address pins the seed (tests do, to replay a run).
   // ?debug=1: the ad network's notifications and the like on the console, as --verbose does.
   options.verbose = Web::WebPage::QueryParameter("debug") == "1";
