@@ -134,8 +134,10 @@ std::string Snapshot() {
       seen.push_back(screen);
       screens += (screens.size() > 1 ? "," : "") + Engine::JsonLine::Quote(screen);
     }
-    // What the menu and the top panel show in words: the level, the best, the balance.
-    if (e.text && (e.path.rfind("Canvas/TopPanel/", 0) == 0 || e.path.rfind("Canvas/MainMenu/Level", 0) == 0))
+    // What the menu and the top panel show in words: the level, the best, the balance; and the
+    // day's board with its name popup.
+    if (e.text && (e.path.rfind("Canvas/TopPanel/", 0) == 0 || e.path.rfind("Canvas/MainMenu/Level", 0) == 0 ||
+                   e.path.rfind("Canvas/MainMenu/Board", 0) == 0 || e.path.rfind("Canvas/MainMenu/DailyInfo", 0) == 0))
       texts.Add(e.path, *e.text);
     if (e.kind != "Button" && e.kind != "TextField") continue;
     Engine::JsonLine b;
