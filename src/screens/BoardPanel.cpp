@@ -27,7 +27,7 @@ void Fit(Engine::Ui::Text* text, float size) {
   text->fontSize = size;
   auto* rt = text->gameObject()->GetComponent<Engine::Ui::RectTransform>();
   const float width = rt ? rt->rect().width : 0;
-  const float wanted = Engine::Ui::Text::measure(text->text, size, text->bold);
+  const float wanted = Engine::Ui::Text::MeasureIn(text->world(), text->text, size, text->bold);
   if (width > 0 && wanted > width) text->fontSize = std::max(kSmallestFont, size * width / wanted);
 }
 }  // namespace
@@ -83,6 +83,8 @@ void BoardPanel::Render(const BoardView& view) {
     status = view.error.empty() ? std::string("The board cannot be reached") : view.error;
   else if (view.top.empty())
     status = "No tries yet today: be the first";
+  // The board's lines are sentences of their own on the panel.
+  if (!status.empty() && status[0] >= 'a' && status[0] <= 'z') status[0] = static_cast<char>(status[0] - 'a' + 'A');
   SetText(TextAt("Status"), status);
   SetShown(Part("Status"), !status.empty());
   Fit(TextAt("Status"), kStatusFont);

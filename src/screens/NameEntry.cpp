@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,7 +16,7 @@ const Engine::Color kWaiting{0.78f, 0.82f, 0.95f, 1};
 constexpr float kLineFont = 14, kSmallestFont = 12;
 
 // `line` broken between words into lines no wider than `width` at `size`.
-std::vector<std::string> Wrap(const std::string& line, float size, bool bold, float width) {
+std::vector<std::string> Wrap(const Engine::World& world, const std::string& line, float size, bool bold, float width) {
   std::vector<std::string> lines;
   std::string current;
   size_t start = 0;
@@ -24,7 +25,7 @@ std::vector<std::string> Wrap(const std::string& line, float size, bool bold, fl
     if (end == std::string::npos) end = line.size();
     const std::string word = line.substr(start, end - start);
     const std::string joined = current.empty() ? word : current + " " + word;
-    if (!current.empty() && Engine::Ui::Text::measure(joined, size, bold) > width) {
+    if (!current.empty() && Engine::Ui::Text::MeasureIn(world, joined, size, bold) > width) {
       lines.push_back(current);
       current = word;
     } else {
@@ -43,7 +44,7 @@ void ShowLine(Engine::Ui::Text* text, std::string line) {
   auto* rt = text->gameObject()->GetComponent<Engine::Ui::RectTransform>();
   const float width = rt ? rt->rect().width : 1e9f;
   for (float size = kLineFont;; size -= 1) {
-    auto lines = Wrap(line, size, text->bold, width);
+    auto lines = Wrap(text->world(), line, size, text->bold, width);
     if ((lines.size() <= 2 && size * static_cast<float>(lines.size()) <= (rt ? rt->rect().height : 1e9f)) ||
         size <= kSmallestFont) {
       std::string joined;

@@ -192,7 +192,7 @@ void TextField::Update() {
     const Rect line = text->gameObject()->GetComponent<RectTransform>()
                           ? text->gameObject()->GetComponent<RectTransform>()->rect()
                           : box;
-    const float width = std::min(Text::measure(value_, text->fontSize, text->bold), line.width);
+    const float width = std::min(Text::MeasureIn(world(), value_, text->fontSize, text->bold), line.width);
     float x = line.x;
     switch (text->alignment) {
       case TextAlign::UpperCenter:

@@ -232,7 +232,7 @@ TEST_F(TextFieldTest, TheCaretSitsAfterTheTextAndBlinks) {
   Type("WWW");
   world.Step(1.0f / 60);
   const float after = Rt(caret)->rect().x;
-  EXPECT_NEAR(after - empty, Text::measure("WWW", 18, false), 0.5f);
+  EXPECT_NEAR(after - empty, Text::MeasureIn(world, "WWW", 18, false), 0.5f);
   auto* image = caret->GetComponent<Image>();
   EXPECT_TRUE(image->enabled()) << "shown at once after a change";
   for (int i = 0; i < 40; ++i) world.Step(1.0f / 60);  // past the blink's half
