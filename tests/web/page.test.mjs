@@ -192,14 +192,16 @@ describe('the page', () => {
 
   test('address values that do not parse are named in the console and left out', async () => {
     // A negative seed used to be cast to a huge one, and a skill of "nan" flew an autopilot that
-    // compares NaNs.
-    const page = await openGame(env, { query: 'seed=-5&autopilot=nan' });
+    // compares NaNs; a scene that is not ours stopped the page at "could not start", whose reload
+    // asked for the same scene again.
+    const page = await openGame(env, { query: 'seed=-5&autopilot=nan&scene=junk' });
     await waitForState(page, (st) => (st.buttons || []).some((b) => /ButtonStart/.test(b.path)), 'the menu');
     await animationFrames(page, 30);
     assert.equal((await page.evaluate(() => window.korvanta.state())).running, false, 'an autopilot started the run');
     const said = page.log.join('\n');
     assert.match(said, /\?seed= expects a whole number/);
     assert.match(said, /\?autopilot= expects a skill from 0 to 1/);
+    assert.match(said, /\?scene=: no scene named "junk"; the regular game opens/);
     await page.close();
   });
 
