@@ -26,7 +26,9 @@
 #include "engine/World.h"
 #include "progress/StoreFlow.h"
 #include "run/EndOfRunFlow.h"
+#include "run/RollFollow.h"
 #include "run/SectionSeries.h"
+#include "run/daily/BoardLink.h"
 #include "run/daily/DailyFlight.h"
 
 namespace Engine {
@@ -149,6 +151,22 @@ class KRVGameController : public Engine::Component {
   // DAILY on the menu opens today's flight; BACK on the day's screen the regular game.
   void ToggleDaily();
 
+  // ---- The day's board on the day's screen, when a board is set: BOARD opens it (the first
+  // time after asking the player's name), and a row's try becomes the ghost of the next tries
+  // of the day instead of the player's own best. Per world, like `isPaused`: the choice carries
+  // across the reload after each try.
+  struct ChosenGhost {
+    Daily::DailyRecord record;
+    std::string name;
+    std::string tryId;
+  };
+  static Engine::PerWorld<std::optional<ChosenGhost>> chosenGhost;
+  void OpenBoard();
+  // Shows a fetched day on the board's panel, the chosen ghost's row marked.
+  void ShowBoard(const Daily::DayBoard& board);
+  // The next tries of the day race this record (a try fetched from the board) as their ghost.
+  void ChooseGhost(Daily::DailyRecord record, const std::string& name, const std::string& tryId);
+
   // ---- Life cycle.
   void Awake() override;
   void OnEnable() override;
@@ -163,7 +181,7 @@ class KRVGameController : public Engine::Component {
   // Degrees the rig has still to roll to reach `target`: a quick drag can run more than half a
   // turn ahead of the plane, and the plane then follows the long way, as the finger went.
   // In a daily flight the drags not yet taken by a step count too.
-  [[nodiscard]] float rollToGo() const { return rollToGo_ + (daily ? daily->pendingRoll() : 0.0f); }
+  [[nodiscard]] float rollToGo() const { return roll_.toGo() + (daily ? daily->pendingRoll() : 0.0f); }
   void AddScore();
   void Restart();
 
@@ -218,14 +236,16 @@ class KRVGameController : public Engine::Component {
   Routine AwaitMorePicksVideo();  // the way out when the video never reports its end
   Engine::RoutineId morePicksWait_ = 0;
 
-  void TurnTowardsTarget(Engine::Transform& rig);
   void ApplyRoll(float degrees);
   void DailyGameOver();
   void SpawnGhost();
-  void FollowOutsideTarget(const Engine::Quat& rig);
+  void SetUpBoard();
+  void OnBoardRowClicked(int index);
+  void OnBoardNameSubmitted(const std::string& name);
+  void FetchBoard();
+  Daily::DayBoard board_;  // the day as last fetched
 
-  float rollToGo_ = 0;
-  Engine::Quat targetAsSet_ = Engine::Math::Identity();  // `target` as the roll code left it
+  RollFollow roll_;  // towards `target`
   uint64_t axisFrame_ = 0;
   float axisTaken_ = 0;  // of this frame's "Mouse X"
 };
