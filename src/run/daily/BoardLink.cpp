@@ -47,6 +47,9 @@ std::optional<Player> StoredPlayer(const Engine::SettingsStore& settings) {
 }
 
 std::string SentKey(const DailyDate& day) { return StoredKeys::kBoardSent.For(day.ToString()); }
+// The score last settled for a day; below every score when none was, so that a day's first try
+// is sent even when it scored 0.
+constexpr int kNothingSent = -1;
 
 // The board's one line of a refusal, made safe to show: printable ASCII, at most 120 characters.
 std::string ErrorOf(const Engine::HttpResponse& answer) {
@@ -237,7 +240,7 @@ int BoardLink::Unsent() const {
   for (int back = 0; back < kDaysKept; ++back) {
     const DailyDate day = DailyDate::FromDayNumber(now.DayNumber() - back);
     auto best = ReadBest(world_->settings(), day);
-    if (best && best->score > world_->settings().GetInt(SentKey(day), 0)) ++waiting;
+    if (best && best->score > world_->settings().GetInt(SentKey(day), kNothingSent)) ++waiting;
   }
   return waiting;
 }
@@ -257,7 +260,7 @@ void BoardLink::SendDue() {
   for (int back = 0; back < kDaysKept; ++back) {
     const DailyDate day = DailyDate::FromDayNumber(now.DayNumber() - back);
     auto best = ReadBest(world_->settings(), day);
-    const int sent = world_->settings().GetInt(SentKey(day), 0);
+    const int sent = world_->settings().GetInt(SentKey(day), kNothingSent);
     if (!best || best->score <= sent || sending_.count(day.ToNumber())) continue;
     if (!BoardTakesDay(day, now)) {
       Engine::Debug::Warning("board: the try of " + day.ToString() + " (score " + std::to_string(best->score) +
@@ -331,7 +334,7 @@ void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse
 
 void BoardLink::Settle(const DailyDate& day, int score) {
   auto& settings = world_->settings();
-  if (settings.GetInt(SentKey(day), 0) < score) settings.SetInt(SentKey(day), score);
+  if (settings.GetInt(SentKey(day), kNothingSent) < score) settings.SetInt(SentKey(day), score);
   OnChanged.Invoke();
 }
 
