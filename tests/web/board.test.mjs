@@ -89,8 +89,9 @@ describe('the day\'s board from the page', { skip: !existsSync(boardBin) && `no 
     }
     const crashed = await waitForState(page, (s) => !s.running && s.dailyScore !== undefined, 'the crash', T(120000));
 
-    // Sent when it was made; the board ranks the score its replay gives.
-    const deadline = Date.now() + T(20000);
+    // Sent (the link tries again every half minute at the most); the board ranks the score its
+    // replay gives.
+    const deadline = Date.now() + T(45000);
     let top;
     do {
       top = await (await fetch(`${board.url}/v1/days/${TODAY}/top`)).json();

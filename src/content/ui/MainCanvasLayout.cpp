@@ -180,12 +180,12 @@ GameObject* BuildBoardPanel(World& w, GameObject* menu) {
 GameObject* BuildNameEntry(World& w, GameObject* menu) {
   auto* popup = Panel(w, menu, "BoardName", {0.02f, 0.03f, 0.08f, 0.6f}, "", true);
   FillParent(popup);
-  auto* panel = Panel(w, popup, "Panel", Palette::Panel, "rounded", true);
+  auto* panel = Panel(w, popup, "Panel", {0.11f, 0.14f, 0.28f, 1}, "rounded", true);
   Top(panel, 112, 312, 240);
   Top(Label(w, panel, "Title", "YOUR NAME ON THE BOARD", 16, Palette::Text, TextAlign::MiddleCenter, true), 14, 288,
       24);
   Top(Label(w, panel, "Hint", "Letters, digits, spaces, - and _", 13, Palette::SoftText), 40, 288, 20);
-  auto* box = Panel(w, panel, "Field", Palette::BarBack, "rounded", true);
+  auto* box = Panel(w, panel, "Field", {0.03f, 0.04f, 0.10f, 1}, "rounded", true);
   Top(box, 70, 272, 48);
   auto* value = Label(w, box, "Text", "", 20, Palette::Text, TextAlign::MiddleLeft, true);
   FillParent(value, 14, 0, 14, 0);

@@ -47,9 +47,6 @@ std::optional<Player> StoredPlayer(const Engine::SettingsStore& settings) {
 }
 
 std::string SentKey(const DailyDate& day) { return StoredKeys::kBoardSent.For(day.ToString()); }
-// The score last settled for a day; below every score when none was, so that a day's first try
-// is sent even when it scored 0.
-constexpr int kNothingSent = -1;
 
 // The board's one line of a refusal, made safe to show: printable ASCII, at most 120 characters.
 std::string ErrorOf(const Engine::HttpResponse& answer) {
@@ -240,7 +237,7 @@ int BoardLink::Unsent() const {
   for (int back = 0; back < kDaysKept; ++back) {
     const DailyDate day = DailyDate::FromDayNumber(now.DayNumber() - back);
     auto best = ReadBest(world_->settings(), day);
-    if (best && best->score > world_->settings().GetInt(SentKey(day), kNothingSent)) ++waiting;
+    if (best && best->score > world_->settings().GetInt(SentKey(day), StoredKeys::kBoardSent.IntFallback())) ++waiting;
   }
   return waiting;
 }
@@ -260,7 +257,7 @@ void BoardLink::SendDue() {
   for (int back = 0; back < kDaysKept; ++back) {
     const DailyDate day = DailyDate::FromDayNumber(now.DayNumber() - back);
     auto best = ReadBest(world_->settings(), day);
-    const int sent = world_->settings().GetInt(SentKey(day), kNothingSent);
+    const int sent = world_->settings().GetInt(SentKey(day), StoredKeys::kBoardSent.IntFallback());
     if (!best || best->score <= sent || sending_.count(day.ToNumber())) continue;
     if (!BoardTakesDay(day, now)) {
       Engine::Debug::Warning("board: the try of " + day.ToString() + " (score " + std::to_string(best->score) +
@@ -334,7 +331,7 @@ void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse
 
 void BoardLink::Settle(const DailyDate& day, int score) {
   auto& settings = world_->settings();
-  if (settings.GetInt(SentKey(day), kNothingSent) < score) settings.SetInt(SentKey(day), score);
+  if (settings.GetInt(SentKey(day), StoredKeys::kBoardSent.IntFallback()) < score) settings.SetInt(SentKey(day), score);
   OnChanged.Invoke();
 }
 
