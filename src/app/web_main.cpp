@@ -24,6 +24,7 @@
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/FrameLoop.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Services.h"
 #include "engine/ui/TextField.h"
@@ -84,7 +85,7 @@ std::string Snapshot() {
   j.Add("worldFrame", static_cast<int64_t>(world.time().frameCount));
   j.Add("gameTime", world.time().time);
   j.Add("paused", g.loop && g.loop->paused());
-  if (g.drawer) j.Add("drawCalls", g.drawer->drawCalls());
+  if (g.drawer) j.Add("drawCalls", g.drawer->drawCalls()).Add("programsTaken", g.drawer->programsTaken());
   // What the speaker gets: the AudioContext's state, the music voices playing, the overall volume.
   if (g.sound) {
     Engine::JsonLine a;
@@ -203,6 +204,7 @@ int main() {
 
   App::Options options;
   options.scene = Web::WebPage::QueryParameter("scene");
+  options.unknownSceneOpensDefault = true;
   // A new run every visit unless the address pins the seed (tests do, to replay a run).
   // ?debug=1: the ad network's notifications and the like on the console, as --verbose does.
   options.verbose = Web::WebPage::QueryParameter("debug") == "1";
@@ -237,7 +239,9 @@ int main() {
   if (Web::WebPage::IsTouchDevice()) Engine::PlatformInfo::SetKind(Engine::PlatformKind::Phone);
   Engine::PlatformInfo::SetURLOpener([](const std::string& url) { return Web::WebPage::OpenInNewTab(url); });
 
-  // The shaders compile in the browser's GPU process while the game is built here.
+  // The shaders compile in the browser's GPU process while the game is built here; those the
+  // loader has built already (and drawn with) are taken over.
+  Gfx::GlRenderer::SetPreparedPrograms(Web::WebCanvas::TakePreparedProgram);
   app->drawer = std::make_unique<Gfx::FrameDrawer>();
   app->drawer->Prepare();
   app->game = App::Boot(options);
