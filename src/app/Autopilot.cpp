@@ -105,6 +105,9 @@ Autopilot::Snapshot Autopilot::Look() {
   for (auto* wall : wallObjects_) {
     const Engine::GameObject* ring = wall->parent();
     if (!ring) continue;
+    // A ring the plane has passed is never looked at again: the plane only flies forward, so
+    // it stays behind for the rest of the scene. Its walls are not worth a look.
+    if (s.havePlane && ring->transform().position().z <= s.planeZ - kPassedBehind) continue;
     Engine::Vec3 local(1, 0, 0);
     if (auto* box = wall->GetComponent<Engine::BoxCollider>()) local = box->center;
     walls_.push_back({ring, AngleOf(wall->transform().TransformPoint(local))});
