@@ -9,6 +9,7 @@
 #include "engine/settings/OpenSettings.h"
 #include "engine/ui/Screen.h"
 #include "run/KRVGameController.h"
+#include "run/daily/BoardLink.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
@@ -29,12 +30,19 @@ std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, 
   game->world = std::make_unique<Engine::World>(options.seed);
   game->world->UseSettings(game->settings.get());
   if (!ConfigureServices(*game->world, options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
+  // The day's board, when one is set, sends the tries that wait from the first frame on.
+  Daily::BoardLink::Of(*game->world);
   if (screenSize) Engine::Ui::Screen::Of(*game->world).SetSize(screenSize->first, screenSize->second);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {
-    std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Engine::Printable(scene).c_str());
-    return nullptr;
+    if (!options.unknownSceneOpensDefault) {
+      std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Engine::Printable(scene).c_str());
+      return nullptr;
+    }
+    std::fprintf(stderr, "korvanta: ?scene=: no scene named \"%s\"; the regular game opens\n",
+                 Engine::Printable(scene).c_str());
+    scene = Content::DefaultScene;
   }
   game->world->LoadSceneNow(scene);
   return game;

@@ -210,6 +210,9 @@ struct SqliteSettings::Db {
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* selectOne = nullptr;
   bool wal = false;  // the file is in WAL mode on this connection
+  // Why the table or the statements could not be made at open (a device such as /dev/full, a
+  // full disk): a later write tells this rather than the message of whatever call ran last.
+  std::string setupWhy;
   std::unique_ptr<Checkpointer> checkpointer;
   ~Db() {
     checkpointer.reset();
@@ -478,10 +481,10 @@ SqliteSettings::Verdict SqliteSettings::Prepare(Db& db, MemorySettings& rows, st
   // report it. Without a WAL (read-only folder, full disk) the file stays in rollback mode.
   if (IsDamage(db.SwitchToWal(path_))) return why = db.Error(), Verdict::Damaged;
   db.Exec("PRAGMA synchronous=NORMAL");
-  db.Exec(kSchema);
-  sqlite3_prepare_v2(db.handle, kUpsert, -1, &db.upsert, nullptr);
-  sqlite3_prepare_v2(db.handle, kDelete, -1, &db.remove, nullptr);
-  sqlite3_prepare_v2(db.handle, kSelectOne, -1, &db.selectOne, nullptr);
+  if (db.Exec(kSchema) != SQLITE_OK) db.setupWhy = db.Error();
+  for (auto [sql, statement] : {std::pair{kUpsert, &db.upsert}, {kDelete, &db.remove}, {kSelectOne, &db.selectOne}})
+    if (sqlite3_prepare_v2(db.handle, sql, -1, statement, nullptr) != SQLITE_OK && db.setupWhy.empty())
+      db.setupWhy = db.Error();
   return Verdict::Ok;
 }
 
@@ -608,7 +611,7 @@ bool SqliteSettings::WriteNow(std::string& why) {
       return true;
   }
   if (!db_->upsert || !db_->remove || !db_->selectOne) {
-    why = db_->Error();
+    why = db_->setupWhy.empty() ? db_->Error() : db_->setupWhy;
     rc = SQLITE_CANTOPEN;
   }
   // A full disk is tried again on this connection. Anything else (read-only, a lock, a broken
@@ -621,6 +624,15 @@ bool SqliteSettings::WriteNow(std::string& why) {
 }
 
 bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
+  // A secret (the board's bearer key) is kept in clear: the file and its logs become readable by
+  // their owner alone before it reaches them.
+  if (UnsavedSecret())
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      const std::string file = path_ + suffix;
+      struct stat st {};
+      if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        chmod(file.c_str(), st.st_mode & 0700);
+    }
   // One transaction that holds the write lock from its start, so that no other copy of the game
   // writes between the read of a key and the write of its merge.
   if ((rc = db_->Exec("BEGIN IMMEDIATE")) != SQLITE_OK) {

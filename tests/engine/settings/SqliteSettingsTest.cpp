@@ -238,6 +238,38 @@ TEST(SqliteSettings, AnUnwritableLocationKeepsTheGameRunningOnValuesInMemory) {
   EXPECT_EQ(report.lines.size(), 2u) << "the open problem, and the first failed write; no more";
 }
 
+// A device named as the settings file (`--settings /dev/full`) is read as an empty store; every
+// write fails, and the player is told the device's own reason, not "not an error" or a missing
+// table, and nothing is left beside the device.
+TEST(SqliteSettings, ADeviceInPlaceOfTheFileTellsItsOwnReasonAndLeavesNothingBesideIt) {
+  struct Case {
+    const char* path;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"/dev/full", "full"}, Case{"/dev/null", "disk I/O error"}}) {
+    SCOPED_TRACE(c.path);
+    if (access(c.path, R_OK | W_OK) != 0) continue;
+    Lines report;
+    {
+      SqliteSettings s(c.path, report.Reporter());
+      s.SetInt("_totalGems", 5);
+      EXPECT_EQ(s.GetInt("_totalGems", 0), 5);
+      EXPECT_FALSE(s.saving());
+    }
+    ASSERT_FALSE(report.lines.empty());
+    for (const auto& line : report.lines) {
+      EXPECT_EQ(line.find("not an error"), std::string::npos) << line;
+      EXPECT_EQ(line.find("no such table"), std::string::npos) << line;
+    }
+    EXPECT_NE(report.lines.front().find(c.reason), std::string::npos) << report.lines.front();
+    for (const char* beside : {"-journal", "-wal", "-shm"}) {
+      std::string left = std::string(c.path) + beside;
+      EXPECT_FALSE(fs::exists(left)) << left;
+      std::remove(left.c_str());
+    }
+  }
+}
+
 namespace {
 // Runs `body` in a child process and gives its exit status (0: all went as expected).
 int InChild(const std::function<int()>& body) {
