@@ -16,6 +16,12 @@ struct Options {
   bool unknownSceneOpensDefault = false;
   int frames = -1;                   // frames to step headless; -1: the mode's own default
   std::vector<std::string> presses;  // full element paths pressed in order (--press)
+  // Text typed into the focused text field (--type), each after that many of the presses.
+  struct Typing {
+    size_t afterPresses = 0;
+    std::string text;
+  };
+  std::vector<Typing> typing;
   bool dumpUi = false;
   std::string settingsPath;  // empty: the user's data folder; ":memory:" keeps nothing
   uint64_t seed = 1;
