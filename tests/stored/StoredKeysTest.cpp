@@ -160,6 +160,7 @@ TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
       {"GameHighScore", Type::Float, 0},
       {"2027-01-02-dailyBest", Type::String, 0},
       {"dailyGhost", Type::Int, 1},
+      {"renderScale", Type::Float, 0},
   };
   for (const Case& c : cases) {
     const auto* entry = Find(c.key);
