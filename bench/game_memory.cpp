@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "ProcStatus.h"
 #include "app/Autopilot.h"
 #include "app/Boot.h"
 #include "engine/World.h"
@@ -19,19 +19,6 @@
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/Gl.h"
 #include "engine/ui/Screen.h"
-
-namespace {
-
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(in, line))
-    if (line.compare(0, n, field) == 0) return std::strtol(line.c_str() + n + 1, nullptr, 10);
-  return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   float minutes = 30;
@@ -73,7 +60,7 @@ int main(int argc, char** argv) {
     glFinish();
   };
   frame();
-  const long startKb = StatusKb("VmRSS:");
+  const long startKb = Bench::StatusKb("VmRSS:");
   std::printf("game_memory: %.0f min of game time, drawn at %dx%d\n  minute 0: %.1f MB\n", minutes, kWidth, kHeight,
               startKb / 1024.0);
   std::fflush(stdout);
@@ -82,13 +69,13 @@ int main(int argc, char** argv) {
   for (long f = 1; f <= frames; ++f) {
     frame();
     if (f % 3600 == 0) {
-      lastKb = StatusKb("VmRSS:");
+      lastKb = Bench::StatusKb("VmRSS:");
       if (firstMinuteKb < 0) firstMinuteKb = lastKb;
       std::printf("  minute %ld: %.1f MB (scene loads %d)\n", f / 3600, lastKb / 1024.0, world.sceneLoads());
       std::fflush(stdout);
     }
   }
-  const long peakKb = StatusKb("VmHWM:");
+  const long peakKb = Bench::StatusKb("VmHWM:");
   std::printf("  start %.1f MB, after the first minute %.1f MB, at the end %.1f MB, peak %.1f MB\n", startKb / 1024.0,
               firstMinuteKb / 1024.0, lastKb / 1024.0, peakKb / 1024.0);
   return 0;

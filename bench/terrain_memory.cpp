@@ -10,27 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 
+#include "ProcStatus.h"
 #include "engine/GameObject.h"
 #include "engine/Rendering.h"
 #include "engine/World.h"
 #include "scenery/GenerateMeshSimple.h"
 #include "scenery/TerrainControllerSimple.h"
-
-namespace {
-
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const size_t n = std::strlen(field);
-  while (std::getline(in, line))
-    if (line.compare(0, n, field) == 0) return std::strtol(line.c_str() + n + 1, nullptr, 10);
-  return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   float minutes = 30;
@@ -69,13 +55,13 @@ int main(int argc, char** argv) {
     terrain->radiusToRender = 4;
   }
 
-  const long startKb = StatusKb("VmRSS:");
+  const long startKb = Bench::StatusKb("VmRSS:");
   const long frames = std::lround(minutes * 60 * 60);  // 60 frames a second
   for (long f = 0; f < frames; ++f) {
     player->transform().SetPosition({0, 0, kCruise * kFrame * static_cast<float>(f)});
     world.Step(kFrame);
   }
-  const long peakKb = StatusKb("VmHWM:");
+  const long peakKb = Bench::StatusKb("VmHWM:");
   std::printf(
       "terrain_memory: %.0f min of game time at %.0f units/s (%.0f units, %ld frames)%s%s\n"
       "  tiles built %llu, tiles kept %zu (hidden %zu, limit %d), objects %zu\n"

@@ -9,6 +9,7 @@
 #include "engine/settings/OpenSettings.h"
 #include "engine/ui/Screen.h"
 #include "run/KRVGameController.h"
+#include "run/daily/BoardLink.h"
 #include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
@@ -29,6 +30,8 @@ std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, 
   game->world = std::make_unique<Engine::World>(options.seed);
   game->world->UseSettings(game->settings.get());
   if (!ConfigureServices(*game->world, options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
+  // The day's board, when one is set, sends the tries that wait from the first frame on.
+  Daily::BoardLink::Of(*game->world);
   if (screenSize) Engine::Ui::Screen::Of(*game->world).SetSize(screenSize->first, screenSize->second);
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;

@@ -6,6 +6,7 @@
 
 #include "app/OptionValues.h"
 #include "core/Printable.h"
+#include "engine/services/Http.h"
 #include "run/daily/DailyDate.h"
 
 namespace Korvanta::App {
@@ -69,6 +70,12 @@ std::optional<Failure> Check(CLI::App& app, Options& o, const std::map<std::stri
     o.daily = value("--daily");
   }
 
+  if (given("--board")) {
+    std::string why;
+    if (!Engine::ParseHttpAddress(value("--board"), &why)) return Failure{"--board", why};
+    o.board = value("--board");
+  }
+
   if (given("--frames") && !WholeNumber(value("--frames"), 0, kMaxFrames, o.frames))
     return Failure{"--frames", "expected a whole number from 0 to " + std::to_string(kMaxFrames)};
   if (given("--seed")) {
@@ -129,6 +136,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
          "second; the default, and a screenshot's 1)")
       ->type_name("auto|0.5..1");
   valued("--config", "Deployment configuration file (key=value lines)")->type_name("FILE");
+  valued("--board", "The day's board to send daily tries to (http:// or https://, host[:port])")->type_name("URL");
   valued("--daily", "Fly that day's daily tunnel (UTC date)")->type_name("YYYY-MM-DD");
   valued("--record", "Write the last daily try's record to this file at the end")->type_name("FILE");
   valued("--replay", "Replay a daily record and print its score (--json: one object)")->type_name("FILE");

@@ -37,6 +37,7 @@ struct Options {
   std::string recordPath;         // where the last daily try's record is written at the end
   std::string replayPath;         // a record to replay instead of playing
   std::string configPath;         // deployment values (app keys, event tokens)
+  std::string board;              // the day's board's address (checked by the parser); "" for the configuration's
   std::vector<std::string> sets;  // key=value overrides of configuration
   bool verbose = false;           // the debug log and every settings write on standard error
 };

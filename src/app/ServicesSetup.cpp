@@ -10,6 +10,7 @@
 
 #include "engine/services/DebugLog.h"
 #include "engine/services/Services.h"
+#include "engine/services/http/PlatformHttp.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/settings/SqliteSettings.h"
 #endif
@@ -99,8 +100,10 @@ bool ConfigureServices(Engine::World& world, const Options& options, const std::
       return false;
     }
   }
+  if (!options.board.empty()) setup.config.Set("board.url", options.board);
   for (const auto& p : problems) Engine::Debug::Warning("configuration: " + p);
   Engine::Services::Configure(world, std::move(setup));
+  Engine::Services::InstallHttp(world, Engine::MakePlatformHttpClient());
   return true;
 }
 

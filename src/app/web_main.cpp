@@ -217,6 +217,14 @@ int main() {
     else
       std::fprintf(stderr, "korvanta: ?daily=: %s; the regular game opens\n", why.c_str());
   }
+  // ?board=ADDRESS: the day's board to send tries to, in place of the configuration's.
+  if (std::string board = Web::WebPage::QueryParameter("board"); !board.empty()) {
+    std::string why;
+    if (Engine::ParseHttpAddress(board, &why))
+      options.board = board;
+    else
+      std::fprintf(stderr, "korvanta: ?board=: %s; the daily flight runs without the board\n", why.c_str());
+  }
 
   if (!app->canvas.CreateContext()) {
     krv_show_failure("webgl2");

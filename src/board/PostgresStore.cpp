@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "board/Schema.h"
+#include "board/StoreSql.h"
 
 namespace Board {
 
@@ -46,6 +46,14 @@ class Result {
 
  private:
   PGresult* r_;
+};
+
+// One row of a result, read as the shared row mapping reads rows.
+struct Row {
+  const Result& result;
+  int row;
+  [[nodiscard]] std::string Text(int col) const { return result.Text(row, col); }
+  [[nodiscard]] std::int64_t Int(int col) const { return result.Int(row, col); }
 };
 
 // Whether a failed statement means the database is away (stopped, restarting, network), as
@@ -195,38 +203,30 @@ void PostgresStore::Migrate() {
   Run(c, "BEGIN");
   // Two boards starting at once on a new database: one migrates, the other waits and finds it done.
   Run(c, "SELECT pg_advisory_xact_lock(727100)");
-  Run(c, "CREATE TABLE IF NOT EXISTS board_schema (version INTEGER NOT NULL)");
+  Run(c, Sql::kCreateSchemaTable);
   int version = 0;
-  if (Result r = Run(c, "SELECT version FROM board_schema"); r.Rows() > 0) version = static_cast<int>(r.Int(0, 0));
-  if (version > kSchemaVersion)
-    throw std::runtime_error(shown_ + " holds schema version " + std::to_string(version) +
-                             ", newer than this board's " + std::to_string(kSchemaVersion) + "; run a newer board");
-  for (const Migration& m : Migrations(Dialect::kPostgres)) {
-    if (m.version <= version) continue;
-    for (const std::string& sql : m.statements) Run(c, sql.c_str());
-    version = m.version;
-  }
-  Run(c, "DELETE FROM board_schema");
-  Run(c, "INSERT INTO board_schema (version) VALUES ($1)", {std::int64_t{version}});
+  if (Result r = Run(c, Sql::kReadSchemaVersion); r.Rows() > 0) version = static_cast<int>(r.Int(0, 0));
+  version = Sql::Migrate(Dialect::kPostgres, version, shown_, [c](const std::string& sql) { Run(c, sql.c_str()); });
+  Run(c, Sql::kClearSchemaVersion);
+  Run(c, Sql::kSetSchemaVersion, {std::int64_t{version}});
   Run(c, "COMMIT");
 }
 
 int PostgresStore::SchemaVersion() {
   Lease l(*this);
-  Result r = Run(l.get(), "SELECT version FROM board_schema");
+  Result r = Run(l.get(), Sql::kReadSchemaVersion);
   return r.Rows() > 0 ? static_cast<int>(r.Int(0, 0)) : 0;
 }
 
 void PostgresStore::AddPlayer(const std::string& id, const std::string& name, const std::string& secretHash,
                               std::int64_t createdAt) {
   Lease l(*this);
-  Run(l.get(), "INSERT INTO players (id, name, secret_hash, created_at) VALUES ($1, $2, $3, $4)",
-      {id, name, secretHash, createdAt});
+  Run(l.get(), Sql::kAddPlayer, {id, name, secretHash, createdAt});
 }
 
 std::optional<std::string> PostgresStore::PlayerBySecretHash(const std::string& secretHash) {
   Lease l(*this);
-  Result r = Run(l.get(), "SELECT id FROM players WHERE secret_hash = $1", {secretHash});
+  Result r = Run(l.get(), Sql::kPlayerBySecretHash, {secretHash});
   if (r.Rows() == 0) return std::nullopt;
   return r.Text(0, 0);
 }
@@ -235,55 +235,41 @@ AddedTry PostgresStore::AddTry(const NewTry& t) {
   Lease l(*this);
   PGconn* c = l.get();
   Run(c, "BEGIN");
-  Result ins = Run(c,
-                   "INSERT INTO tries (id, player_id, day, score, steps, state_hash, record, received_at) "
-                   "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (day, state_hash) DO NOTHING RETURNING seq",
-                   {t.id, t.playerId, t.date, t.score, t.steps, t.stateHash, t.record, t.receivedAt});
+  static const std::string insert =
+      std::string(Sql::kInsertTry) + " ON CONFLICT (day, state_hash) DO NOTHING RETURNING seq";
+  Result ins =
+      Run(c, insert.c_str(), {t.id, t.playerId, t.date, t.score, t.steps, t.stateHash, t.record, t.receivedAt});
   if (ins.Rows() == 0) {
     // Sent before, by this player or another: whoever was first keeps it.
-    Result same =
-        Run(c, "SELECT id, player_id, score FROM tries WHERE day = $1 AND state_hash = $2", {t.date, t.stateHash});
+    Result same = Run(c, Sql::kSameTry, {t.date, t.stateHash});
     Run(c, "ROLLBACK");
     if (same.Rows() == 0) throw std::runtime_error("database: a try vanished while it was compared");
-    return {same.Text(0, 1) == t.playerId ? AddedTry::Kind::kSentBefore : AddedTry::Kind::kOtherPlayer, same.Text(0, 0),
-            same.Int(0, 2)};
+    return Sql::EarlierTry(Row{same, 0}, t.playerId);
   }
-  Run(c,
-      "INSERT INTO best (day, player_id, score, try_id, seq) VALUES ($1, $2, $3, $4, $5) "
-      "ON CONFLICT (day, player_id) DO UPDATE SET score = excluded.score, try_id = excluded.try_id, "
-      "seq = excluded.seq WHERE excluded.score > best.score",
-      {t.date, t.playerId, t.score, t.id, ins.Int(0, 0)});
+  Run(c, Sql::kRaiseBest, {t.date, t.playerId, t.score, t.id, ins.Int(0, 0)});
   Run(c, "COMMIT");
   return {AddedTry::Kind::kAdded, t.id, t.score};
 }
 
 std::vector<TopEntry> PostgresStore::Top(const std::string& date, int n) {
   Lease l(*this);
-  Result r = Run(l.get(),
-                 "SELECT p.name, b.player_id, b.score, b.try_id FROM best b JOIN players p ON p.id = b.player_id "
-                 "WHERE b.day = $1 ORDER BY b.score DESC, b.seq ASC LIMIT $2",
-                 {date, std::int64_t{n}});
+  Result r = Run(l.get(), Sql::kTop, {date, std::int64_t{n}});
   std::vector<TopEntry> out;
   out.reserve(static_cast<std::size_t>(r.Rows()));
-  for (int i = 0; i < r.Rows(); ++i) out.push_back({i + 1, r.Text(i, 0), r.Text(i, 1), r.Int(i, 2), r.Text(i, 3)});
+  for (int i = 0; i < r.Rows(); ++i) out.push_back(Sql::TopEntryOf(i + 1, Row{r, i}));
   return out;
 }
 
 std::optional<Standing> PostgresStore::StandingOf(const std::string& date, const std::string& playerId) {
   Lease l(*this);
-  Result r = Run(l.get(),
-                 "SELECT p.name, b.score, b.try_id, "
-                 "(SELECT count(*) FROM best o WHERE o.day = b.day AND "
-                 "(o.score > b.score OR (o.score = b.score AND o.seq < b.seq))) "
-                 "FROM best b JOIN players p ON p.id = b.player_id WHERE b.day = $1 AND b.player_id = $2",
-                 {date, playerId});
+  Result r = Run(l.get(), Sql::kStanding, {date, playerId});
   if (r.Rows() == 0) return std::nullopt;
-  return Standing{r.Int(0, 3) + 1, r.Text(0, 0), r.Int(0, 1), r.Text(0, 2)};
+  return Sql::StandingFrom(Row{r, 0});
 }
 
 std::optional<std::vector<std::uint8_t>> PostgresStore::Record(const std::string& tryId) {
   Lease l(*this);
-  Result r = Run(l.get(), "SELECT record FROM tries WHERE id = $1", {tryId}, true);
+  Result r = Run(l.get(), Sql::kRecord, {tryId}, true);
   if (r.Rows() == 0) return std::nullopt;
   return r.Bytes(0, 0);
 }

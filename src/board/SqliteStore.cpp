@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "board/Schema.h"
+#include "board/StoreSql.h"
 
 namespace Board {
 
@@ -15,8 +15,10 @@ namespace Board {
 // written into the SQL.
 class SqliteStore::Statement {
  public:
+  // `sql` numbers its parameters as both stores write them ($1, ...).
   Statement(SqliteStore& store, const char* sql) : store_(store) {
-    if (sqlite3_prepare_v2(store.db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) store.Fail("prepare");
+    const std::string text = Sql::In(Dialect::kSqlite, sql);
+    if (sqlite3_prepare_v2(store.db_, text.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) store.Fail("prepare");
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
@@ -57,6 +59,25 @@ class SqliteStore::Statement {
   }
   SqliteStore& store_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+// BEGIN IMMEDIATE for the life of the object: rolled back unless Commit was reached.
+class SqliteStore::Transaction {
+ public:
+  explicit Transaction(SqliteStore& store) : store_(store) { store_.Exec("BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    store_.Exec("COMMIT");
+    done_ = true;
+  }
+
+ private:
+  SqliteStore& store_;
+  bool done_ = false;
 };
 
 std::string SqliteStore::DefaultPath() {
@@ -115,55 +136,34 @@ void SqliteStore::Exec(const char* sql) {
 
 void SqliteStore::Migrate() {
   std::lock_guard lock(mutex_);
-  struct Tx {
-    SqliteStore& s;
-    bool done = false;
-    ~Tx() {
-      if (!done) sqlite3_exec(s.db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-  };
-  Exec("BEGIN IMMEDIATE");
-  Tx tx{*this};
-  Exec("CREATE TABLE IF NOT EXISTS board_schema (version INTEGER NOT NULL)");
+  Transaction tx(*this);
+  Exec(Sql::kCreateSchemaTable);
   int version = 0;
   {
-    Statement q(*this, "SELECT version FROM board_schema");
+    Statement q(*this, Sql::kReadSchemaVersion);
     if (q.Step()) version = static_cast<int>(q.Int(0));
   }
-  if (version > kSchemaVersion)
-    throw std::runtime_error(path_ + " holds schema version " + std::to_string(version) + ", newer than this board's " +
-                             std::to_string(kSchemaVersion) + "; run a newer board");
-  for (const Migration& m : Migrations(Dialect::kSqlite)) {
-    if (m.version <= version) continue;
-    for (const std::string& sql : m.statements) Exec(sql.c_str());
-    version = m.version;
-  }
-  Exec("DELETE FROM board_schema");
-  Statement(*this, "INSERT INTO board_schema (version) VALUES (?)").Bind(1, std::int64_t{version}).Step();
-  Exec("COMMIT");
-  tx.done = true;
+  version = Sql::Migrate(Dialect::kSqlite, version, path_, [this](const std::string& sql) { Exec(sql.c_str()); });
+  Exec(Sql::kClearSchemaVersion);
+  Statement(*this, Sql::kSetSchemaVersion).Bind(1, std::int64_t{version}).Step();
+  tx.Commit();
 }
 
 int SqliteStore::SchemaVersion() {
   std::lock_guard lock(mutex_);
-  Statement q(*this, "SELECT version FROM board_schema");
+  Statement q(*this, Sql::kReadSchemaVersion);
   return q.Step() ? static_cast<int>(q.Int(0)) : 0;
 }
 
 void SqliteStore::AddPlayer(const std::string& id, const std::string& name, const std::string& secretHash,
                             std::int64_t createdAt) {
   std::lock_guard lock(mutex_);
-  Statement(*this, "INSERT INTO players (id, name, secret_hash, created_at) VALUES (?, ?, ?, ?)")
-      .Bind(1, id)
-      .Bind(2, name)
-      .Bind(3, secretHash)
-      .Bind(4, createdAt)
-      .Step();
+  Statement(*this, Sql::kAddPlayer).Bind(1, id).Bind(2, name).Bind(3, secretHash).Bind(4, createdAt).Step();
 }
 
 std::optional<std::string> SqliteStore::PlayerBySecretHash(const std::string& secretHash) {
   std::lock_guard lock(mutex_);
-  Statement q(*this, "SELECT id FROM players WHERE secret_hash = ?");
+  Statement q(*this, Sql::kPlayerBySecretHash);
   q.Bind(1, secretHash);
   if (!q.Step()) return std::nullopt;
   return q.Text(0);
@@ -171,29 +171,15 @@ std::optional<std::string> SqliteStore::PlayerBySecretHash(const std::string& se
 
 AddedTry SqliteStore::AddTry(const NewTry& t) {
   std::lock_guard lock(mutex_);
-  struct Tx {
-    SqliteStore& s;
-    bool done = false;
-    ~Tx() {
-      if (!done) sqlite3_exec(s.db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-  };
-  Exec("BEGIN IMMEDIATE");
-  Tx tx{*this};
+  Transaction tx(*this);
   {
-    Statement same(*this, "SELECT id, player_id, score FROM tries WHERE day = ? AND state_hash = ?");
+    Statement same(*this, Sql::kSameTry);
     same.Bind(1, t.date).Bind(2, t.stateHash);
-    if (same.Step()) {
-      AddedTry old{same.Text(1) == t.playerId ? AddedTry::Kind::kSentBefore : AddedTry::Kind::kOtherPlayer,
-                   same.Text(0), same.Int(2)};
-      return old;  // the transaction rolls back: nothing was written
-    }
+    if (same.Step()) return Sql::EarlierTry(same, t.playerId);  // rolled back: nothing was written
   }
   std::int64_t seq = 0;
   {
-    Statement ins(*this,
-                  "INSERT INTO tries (id, player_id, day, score, steps, state_hash, record, received_at) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING seq");
+    Statement ins(*this, (std::string(Sql::kInsertTry) + " RETURNING seq").c_str());
     ins.Bind(1, t.id)
         .Bind(2, t.playerId)
         .Bind(3, t.date)
@@ -207,48 +193,37 @@ AddedTry SqliteStore::AddTry(const NewTry& t) {
     while (ins.Step()) {
     }
   }
-  Statement(*this,
-            "INSERT INTO best (day, player_id, score, try_id, seq) VALUES (?, ?, ?, ?, ?) "
-            "ON CONFLICT (day, player_id) DO UPDATE SET score = excluded.score, try_id = excluded.try_id, "
-            "seq = excluded.seq WHERE excluded.score > best.score")
+  Statement(*this, Sql::kRaiseBest)
       .Bind(1, t.date)
       .Bind(2, t.playerId)
       .Bind(3, t.score)
       .Bind(4, t.id)
       .Bind(5, seq)
       .Step();
-  Exec("COMMIT");
-  tx.done = true;
+  tx.Commit();
   return {AddedTry::Kind::kAdded, t.id, t.score};
 }
 
 std::vector<TopEntry> SqliteStore::Top(const std::string& date, int n) {
   std::lock_guard lock(mutex_);
-  Statement q(*this,
-              "SELECT p.name, b.player_id, b.score, b.try_id FROM best b JOIN players p ON p.id = b.player_id "
-              "WHERE b.day = ? ORDER BY b.score DESC, b.seq ASC LIMIT ?");
+  Statement q(*this, Sql::kTop);
   q.Bind(1, date).Bind(2, std::int64_t{n});
   std::vector<TopEntry> out;
-  while (q.Step())
-    out.push_back({static_cast<std::int64_t>(out.size()) + 1, q.Text(0), q.Text(1), q.Int(2), q.Text(3)});
+  while (q.Step()) out.push_back(Sql::TopEntryOf(static_cast<std::int64_t>(out.size()) + 1, q));
   return out;
 }
 
 std::optional<Standing> SqliteStore::StandingOf(const std::string& date, const std::string& playerId) {
   std::lock_guard lock(mutex_);
-  Statement q(*this,
-              "SELECT p.name, b.score, b.try_id, "
-              "(SELECT count(*) FROM best o WHERE o.day = b.day AND "
-              "(o.score > b.score OR (o.score = b.score AND o.seq < b.seq))) "
-              "FROM best b JOIN players p ON p.id = b.player_id WHERE b.day = ? AND b.player_id = ?");
+  Statement q(*this, Sql::kStanding);
   q.Bind(1, date).Bind(2, playerId);
   if (!q.Step()) return std::nullopt;
-  return Standing{q.Int(3) + 1, q.Text(0), q.Int(1), q.Text(2)};
+  return Sql::StandingFrom(q);
 }
 
 std::optional<std::vector<std::uint8_t>> SqliteStore::Record(const std::string& tryId) {
   std::lock_guard lock(mutex_);
-  Statement q(*this, "SELECT record FROM tries WHERE id = ?");
+  Statement q(*this, Sql::kRecord);
   q.Bind(1, tryId);
   if (!q.Step()) return std::nullopt;
   return q.Blob(0);
@@ -256,7 +231,7 @@ std::optional<std::vector<std::uint8_t>> SqliteStore::Record(const std::string& 
 
 void SqliteStore::Ping() {
   std::lock_guard lock(mutex_);
-  Statement q(*this, "SELECT version FROM board_schema");
+  Statement q(*this, Sql::kReadSchemaVersion);
   q.Step();
 }
 

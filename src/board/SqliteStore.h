@@ -39,6 +39,7 @@ class SqliteStore final : public BoardStore {
 
  private:
   class Statement;
+  class Transaction;
   void Exec(const char* sql);
   void Migrate();
   [[noreturn]] void Fail(const std::string& what);

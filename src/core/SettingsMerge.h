@@ -35,12 +35,20 @@ struct MergeRule {
   Kind kind = Kind::Latest;
   int start = 0;                    // AddChange, AddWithin: the value counted from when absent
   const char* companion = nullptr;  // AddWithin: the key whose value this one belongs to
+  // A value no log line may show (a password): a store that tells its writes says only that one
+  // was written, and keeps its file readable by its owner alone.
+  bool secret = false;
 
   static constexpr MergeRule Latest() { return {Kind::Latest, 0}; }
   static constexpr MergeRule Larger() { return {Kind::Larger, 0}; }
   static constexpr MergeRule AddChange(int start = 0) { return {Kind::AddChange, start}; }
   static constexpr MergeRule AddWithin(const char* companion, int start = 0) {
     return {Kind::AddWithin, start, companion};
+  }
+  [[nodiscard]] constexpr MergeRule Secret() const {
+    MergeRule r = *this;
+    r.secret = true;
+    return r;
   }
 };
 

@@ -67,6 +67,13 @@ class WriteThroughSettings : public SettingsStore {
   }
 
  protected:
+  // Whether a change waiting to be written is of a secret key (MergeRule::secret).
+  [[nodiscard]] bool UnsavedSecret() const {
+    if (!policy_) return false;
+    for (const auto& key : unsaved_)
+      if (policy_(key).secret) return true;
+    return false;
+  }
   // Everything the store holds, as just read. At start the session takes these values; later
   // (the store could not be read at start, or was opened again after a failure) they are what
   // the store holds now, and each change is merged with them before it is written.
@@ -96,10 +103,12 @@ class WriteThroughSettings : public SettingsStore {
   }
   // One line that tells what a write of `key` as `merged` did, for a maintainer who follows two
   // copies of the game (--verbose): "_totalGems = 102 (held 95; this copy 90 -> 97)".
-  // Call between ToStore and Stored.
+  // A secret key's values show as "(hidden)". Call between ToStore and Stored.
   [[nodiscard]] std::string Describe(std::string_view key, const StoredValue& merged) const {
-    auto text = [](const Value* v) -> std::string {
+    const bool secret = policy_ && policy_(key).secret;
+    auto text = [secret](const Value* v) -> std::string {
       if (!v) return "absent";
+      if (secret) return "(hidden)";
       if (auto* i = std::get_if<int>(v)) return std::to_string(*i);
       if (auto* f = std::get_if<float>(v)) return std::to_string(*f);
       return "\"" + std::get<std::string>(*v) + "\"";

@@ -29,17 +29,6 @@ std::optional<Daily::DailyDate> KRVGameController::dailyDay;
 std::optional<Daily::DailyRecord> KRVGameController::lastDailyTry;
 
 namespace {
-// Fraction of the way to the drag target the rig turns every physics step.
-constexpr float kRollFollow = 0.08f;
-const Engine::Vec3 kTunnelAxis{0, 0, 1};
-
-// The roll about the tunnel axis from `from` to `to`, the shorter way: within -180..180.
-float ShorterRoll(const Engine::Quat& from, const Engine::Quat& to) {
-  const Engine::Quat gap = to * glm::inverse(from);
-  float degrees = 2 * Engine::Math::Atan2(gap.z, gap.w) * Engine::Math::Rad2Deg;
-  degrees = std::fmod(degrees + 540.0f, 360.0f) - 180;
-  return degrees;
-}
 // The camera is held at a slight roll, never exactly level.
 const Engine::Vec3 kCameraEuler{0, 0, 1};
 constexpr float kPassWallVolume = 0.1f;
@@ -121,7 +110,7 @@ void KRVGameController::FixedUpdate() {
   if (flying) {
     if (playerController) {
       Engine::Transform& rig = playerController->transform();
-      if (target) TurnTowardsTarget(rig);
+      if (target) roll_.Turn(*target, rig);
       moveSpeed = moveSpeed + (targetSpeed - moveSpeed) * std::min(1.0f, dt * offsetToTargetSpeed);
       rig.Translate(Engine::Vec3(0, 0, dt * moveSpeed), Engine::Space::Self);
     }
@@ -156,39 +145,7 @@ void KRVGameController::Move() {
 }
 
 void KRVGameController::ApplyRoll(float degrees) {
-  Engine::Quat now = playerController ? playerController->transform().rotation() : Engine::Math::Identity();
-  // Beyond the previous target, not beyond where the rig has got to: the part of the last
-  // movement the rig has not turned yet is kept, so a drag rolls the plane by the distance
-  // dragged whether it is made in a flick or slowly, in few frames or many.
-  if (!target) {
-    target = now;
-    targetAsSet_ = now;
-    rollToGo_ = 0;
-  }
-  FollowOutsideTarget(now);
-  target = Engine::Math::AngleAxis(degrees, kTunnelAxis) * *target;
-  targetAsSet_ = *target;
-  rollToGo_ += degrees;
-}
-
-// A target set elsewhere (a revive levels the plane) is reached the shorter way.
-void KRVGameController::FollowOutsideTarget(const Engine::Quat& rig) {
-  if (*target == targetAsSet_) return;
-  targetAsSet_ = *target;
-  rollToGo_ = ShorterRoll(rig, *target);
-}
-
-void KRVGameController::TurnTowardsTarget(Engine::Transform& rig) {
-  FollowOutsideTarget(rig.rotation());
-  if (std::abs(rollToGo_) <= 180) {
-    rig.SetRotation(Engine::Math::Slerp(rig.rotation(), *target, kRollFollow));
-    rollToGo_ = ShorterRoll(rig.rotation(), *target);
-  } else {
-    // More than half a turn to go: the shorter arc would turn the plane against the drag.
-    const float turn = rollToGo_ * kRollFollow;
-    rig.SetRotation(Engine::Math::AngleAxis(turn, kTunnelAxis) * rig.rotation());
-    rollToGo_ -= turn;
-  }
+  roll_.Add(target, playerController ? playerController->transform().rotation() : Engine::Math::Identity(), degrees);
 }
 
 void KRVGameController::AddScore() {

@@ -26,6 +26,7 @@
 #include "engine/World.h"
 #include "progress/StoreFlow.h"
 #include "run/EndOfRunFlow.h"
+#include "run/RollFollow.h"
 #include "run/SectionSeries.h"
 #include "run/daily/DailyFlight.h"
 
@@ -163,7 +164,7 @@ class KRVGameController : public Engine::Component {
   // Degrees the rig has still to roll to reach `target`: a quick drag can run more than half a
   // turn ahead of the plane, and the plane then follows the long way, as the finger went.
   // In a daily flight the drags not yet taken by a step count too.
-  [[nodiscard]] float rollToGo() const { return rollToGo_ + (daily ? daily->pendingRoll() : 0.0f); }
+  [[nodiscard]] float rollToGo() const { return roll_.toGo() + (daily ? daily->pendingRoll() : 0.0f); }
   void AddScore();
   void Restart();
 
@@ -218,14 +219,11 @@ class KRVGameController : public Engine::Component {
   Routine AwaitMorePicksVideo();  // the way out when the video never reports its end
   Engine::RoutineId morePicksWait_ = 0;
 
-  void TurnTowardsTarget(Engine::Transform& rig);
   void ApplyRoll(float degrees);
   void DailyGameOver();
   void SpawnGhost();
-  void FollowOutsideTarget(const Engine::Quat& rig);
 
-  float rollToGo_ = 0;
-  Engine::Quat targetAsSet_ = Engine::Math::Identity();  // `target` as the roll code left it
+  RollFollow roll_;  // towards `target`
   uint64_t axisFrame_ = 0;
   float axisTaken_ = 0;  // of this frame's "Mouse X"
 };

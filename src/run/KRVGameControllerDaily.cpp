@@ -12,6 +12,7 @@
 #include "run/DailyGhost.h"
 #include "run/GameTags.h"
 #include "run/KRVGameController.h"
+#include "run/daily/BoardLink.h"
 #include "run/daily/DailyBest.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
@@ -111,8 +112,12 @@ void KRVGameController::DailyGameOver() {
   if (daily->replaying()) return;
   lastDailyTry = daily->Record();
   lastDailyTryHash = DailyStateHash();
-  // Written at once, like every lasting value: a killed process keeps the day's best.
-  Daily::OfferBest(world().settings(), *lastDailyTry);
+  // Written at once, like every lasting value: a killed process keeps the day's best. A new best
+  // goes to the day's board (it waits in the outbox until it can, or until the player registers).
+  if (Daily::OfferBest(world().settings(), *lastDailyTry)) {
+    auto& board = Daily::BoardLink::Of(world());
+    if (board.Enabled()) board.Offer(*lastDailyTry);
+  }
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
   if (touchZone) touchZone->SetActive(false);
   if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");

@@ -8,7 +8,8 @@ constexpr const Key* kAll[] = {
     &kHighScore,    &kTotalGems,      &kTotalMiles,      &kLevel,        &kCurrentLevelMiles,
     &kPlaneBought,  &kPlaneInUse,     &kPlaneUnlocked,   &kNoAds,        &kInterstitialCounter,
     &kVolume,       &kSoundVolume,    &kDragSensitivity, &kReducedShake, &kHasRolled,
-    &kCurrentStage, &kStageHighScore, &kDailyBest,       &kDailyGhost,   &kRenderScale};
+    &kCurrentStage, &kStageHighScore, &kDailyBest,       &kDailyGhost,   &kBoardPlayer,
+    &kBoardName,    &kBoardSent,      &kRenderScale};
 
 bool EndsWith(std::string_view key, std::string_view suffix) {
   return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;

@@ -92,6 +92,18 @@ inline constexpr Key kDailyBest{"-dailyBest",        Type::String,   std::nullop
 // 1: the best try of the day flies beside the player as a ghost (the settings popup).
 inline constexpr Key kDailyGhost{"dailyGhost", Type::Int, 1, "SettingsGroup", Rule::Latest()};
 
+// The day's board (run/daily/BoardLink.h). The player as the board knows them, "ID SECRET" in one
+// value so that no merge pairs one registration's id with another's secret; the secret is the
+// bearer key of every try sent, never shown nor logged. Two copies that each registered keep the
+// one written last; the other's tries go out under it.
+inline constexpr Key kBoardPlayer{"boardPlayer", Type::String, std::nullopt, "BoardLink", Rule::Latest().Secret()};
+// The name the player registered with, as the board took it.
+inline constexpr Key kBoardName{"boardName", Type::String, std::nullopt, "BoardLink", Rule::Latest()};
+// The score of the day's best that the board has answered for (taken, or refused for good): the
+// day's best is waiting to be sent while it scores more. It only grows, so a merge of two copies
+// never marks a try sent that neither sent.
+inline constexpr Key kBoardSent{"-boardSent", Type::Int, 0, "BoardLink", Rule::Larger(), Family::Day};
+
 // How large the 3D scene is drawn, a share of the screen from 0.5 to 1; 0 (or absent): chosen
 // frame by frame to hold 60 frames a second. Read by the window and the page at start; nothing
 // in the game writes it yet (docs/settings.md says how to set it).

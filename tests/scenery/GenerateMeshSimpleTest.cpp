@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -10,7 +13,6 @@ using Korvanta::GenerateMeshSimple;
 
 namespace {
 Gradient Ramp() { return Gradient({{Color(0, 0, 0), 0}, {Color(1, 0.5f, 0.25f), 1}}, {}); }
-}  // namespace
 
 TEST(GenerateMeshSimple, CellCountsAndStretchedSteps) {
   struct Case {
@@ -68,6 +70,80 @@ TEST(GenerateMeshSimple, SlotsTrianglesAndNormalsOfOneCell) {
   for (int s = 3; s < 6; ++s) EXPECT_EQ(d.normals[18 + s], nB);
   // Every triangle faces up: its upper side is the front.
   for (const Vec3& n : d.normals) EXPECT_GT(n.y, 0);
+}
+
+// The builder as the ground was first made: four samples per cell, cells visited X first, each
+// slot written where it stands, the finished draft moved. The fast builder must give the same
+// ground, bit for bit, or the tiles of a seeded flight would differ between versions.
+MeshDraft CellByCell(const Vec3& size, float cellSize, const Vec2& offset, float scale, const Gradient& gradient,
+                     const Vec3& origin) {
+  const int xs = GenerateMeshSimple::Segments(size.x, cellSize), zs = GenerateMeshSimple::Segments(size.z, cellSize);
+  MeshDraft d("Terrain");
+  if (xs <= 0 || zs <= 0) return d;
+  const size_t count = 6u * xs * zs;
+  d.vertices.resize(count), d.triangles.resize(count), d.normals.resize(count), d.colors.resize(count);
+  const float xStep = size.x / xs, zStep = size.z / zs;
+  auto h = [&](int x, int z) { return GenerateMeshSimple::GetHeight(x, z, xs, zs, offset, scale); };
+  for (int x = 0; x < xs; ++x)
+    for (int z = 0; z < zs; ++z) {
+      const float h00 = h(x, z), h01 = h(x, z + 1), h10 = h(x + 1, z), h11 = h(x + 1, z + 1);
+      const float x0 = x * xStep, x1 = (x + 1) * xStep, z0 = z * zStep, z1 = (z + 1) * zStep;
+      const Vec3 p00(x0, size.y * h00, z0), p01(x0, size.y * h01, z1), p10(x1, size.y * h10, z0),
+          p11(x1, size.y * h11, z1);
+      const Vec3 nA = glm::normalize(glm::cross(p01 - p00, p11 - p00));
+      const Vec3 nB = glm::normalize(glm::cross(p11 - p00, p10 - p00));
+      const size_t base = 6u * (x + z * xs);
+      const Vec3 at[6] = {p00, p01, p11, p00, p11, p10};
+      const float hs[6] = {h00, h01, h11, h00, h11, h10};
+      for (size_t s = 0; s < 6; ++s) {
+        d.vertices[base + s] = at[s];
+        d.colors[base + s] = gradient.Evaluate(hs[s]);
+        d.normals[base + s] = s < 3 ? nA : nB;
+        d.triangles[base + s] = static_cast<uint32_t>(base + s);
+      }
+    }
+  if (origin != Vec3(0)) d.Move(origin);
+  return d;
+}
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+}  // namespace
+
+TEST(GenerateMeshSimple, MatchesTheCellByCellBuildBitForBit) {
+  const Gradient game({{Color(0.78f, 0.70f, 0.95f), 0.0f},
+                       {Color(0.46f, 0.34f, 0.78f), 0.35f},
+                       {Color(0.22f, 0.16f, 0.48f), 0.6f},
+                       {Color(0.07f, 0.05f, 0.18f), 1.0f}},
+                      {{1, 0}});
+  struct Case {
+    Vec3 size;
+    float cell;
+    Vec2 offset;
+    float scale;
+    Vec3 origin;
+  } cases[] = {
+      {{20, -14, 20}, 2, {17.3f, 201.9f}, 3, {-10, 0, -10}},   // the game's tiles
+      {{20, -14, 20}, 2, {254.5f, 255.1f}, 3, {-10, 0, -10}},  // across the wrap of the lattice
+      {{20, 1, 20}, 1, {0, 0}, 3, {0, 0, 0}},                  // lattice points: heights of exactly 0.5
+      {{20, 0, 20}, 3, {33.1f, 7.9f}, 3, {0, 0, 0}},           // flat, -0 kept where nothing moves it
+      {{23, 4, 9}, 1.7f, {-3.2f, -250.6f}, 5.5f, {1, 2, 3}},   // stretched cells, negative offsets
+      {{200, 3, 2}, 1, {100.25f, 3}, 40, {-100, 0, -1}},       // more columns than are worked out at once
+      {{20, 1, 20}, 1, {3.0e7f, 5}, 3, {0, 0, 0}},             // beyond what the noise can sample
+      {{20, 1, 20}, 25, {1, 1}, 3, {0, 0, 0}},                 // no cell fits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.z << " cell " << c.cell << " offset " << c.offset.x
+                                    << "," << c.offset.y);
+    const MeshDraft want = CellByCell(c.size, c.cell, c.offset, c.scale, game, c.origin);
+    const MeshDraft got = GenerateMeshSimple::TerrainDraft(c.size, c.cell, c.offset, c.scale, game, c.origin);
+    EXPECT_TRUE(SameBits(got.vertices, want.vertices));
+    EXPECT_TRUE(SameBits(got.normals, want.normals));
+    EXPECT_TRUE(SameBits(got.colors, want.colors));
+    EXPECT_EQ(got.triangles, want.triangles);
+  }
 }
 
 TEST(GenerateMeshSimple, FlatTileHasUpNormalsAndColoursStillFollowTheNoise) {
@@ -138,4 +214,65 @@ TEST(GenerateMeshSimple, GenerateCentresTheTileAndSharesTheMeshWithTheCollider) 
   gen->Generate();
   EXPECT_TRUE(filter->mesh->vertices.empty());
   EXPECT_EQ(filter->mesh->name, "Terrain");
+}
+
+TEST(GenerateMeshSimple, ATileMadeOnTheListsOfAGoneOneIsTheSameGround) {
+  // A reload frees the tiles and builds new ones over their lists: nothing of the old ground may
+  // show through, whether the new tile has the same size or another.
+  const Vec2 first(17.3f, 201.9f), second(140.6f, 3.2f);
+  const Gradient ramp = Ramp();
+  World world;
+  auto generate = [&](const Vec3& size, float cell, const Vec2& offset) {
+    GameObject* tile = world.CreateObject("tile");
+    auto* filter = tile->AddComponent<MeshFilter>();
+    auto* gen = tile->AddComponent<GenerateMeshSimple>();
+    gen->TerrainSize = size, gen->CellSize = cell, gen->NoiseScale = 3, gen->Gradient = ramp;
+    gen->NoiseOffset = offset;
+    gen->Generate();
+    return std::pair{tile, filter->mesh};
+  };
+  auto [oldTile, oldMesh] = generate({20, -14, 20}, 2, first);
+  const Vec3* oldStorage = oldMesh->vertices.data();
+  oldMesh.reset();
+  world.Destroy(oldTile);
+  world.Step(1.0f / 60);  // the tile goes at the end of the frame, and its mesh with it
+
+  struct Case {
+    Vec3 size;
+    float cell;
+  } cases[] = {{{20, -14, 20}, 2}, {{20, 1, 20}, 1}, {{20, 1, 20}, 5}, {{20, 1, 20}, 50}};
+  bool reused = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cell " << c.cell);
+    auto [tile, mesh] = generate(c.size, c.cell, second);
+    reused |= mesh->vertices.data() == oldStorage;
+    MeshDraft want =
+        GenerateMeshSimple::TerrainDraft(c.size, c.cell, second, 3, ramp, {-c.size.x / 2, 0, -c.size.z / 2});
+    EXPECT_EQ(mesh->name, "Terrain");
+    EXPECT_TRUE(SameBits(mesh->vertices, want.vertices));
+    EXPECT_TRUE(SameBits(mesh->normals, want.normals));
+    EXPECT_TRUE(SameBits(mesh->colors, want.colors));
+    EXPECT_EQ(mesh->triangles, want.triangles);
+    EXPECT_TRUE(mesh->uv.empty());
+    mesh.reset();
+    world.Destroy(tile);
+    world.Step(1.0f / 60);
+  }
+  EXPECT_TRUE(reused);
+}
+
+TEST(GenerateMeshSimple, AMeshKeptPastItsWorldStaysWhole) {
+  std::shared_ptr<Mesh> kept;
+  {
+    World world;
+    GameObject* tile = world.CreateObject("tile");
+    auto* filter = tile->AddComponent<MeshFilter>();
+    auto* gen = tile->AddComponent<GenerateMeshSimple>();
+    gen->TerrainSize = {20, 1, 20}, gen->CellSize = 2, gen->NoiseScale = 3, gen->Gradient = Ramp();
+    gen->Generate();
+    kept = filter->mesh;
+  }
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->vertices.size(), 600u);
+  kept.reset();  // its world is gone: the lists are freed, not handed back
 }

@@ -160,6 +160,9 @@ TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
       {"GameHighScore", Type::Float, 0},
       {"2027-01-02-dailyBest", Type::String, 0},
       {"dailyGhost", Type::Int, 1},
+      {"boardPlayer", Type::String, 0},
+      {"boardName", Type::String, 0},
+      {"2027-01-02-boardSent", Type::Int, 0},
       {"renderScale", Type::Float, 0},
   };
   for (const Case& c : cases) {

@@ -67,4 +67,40 @@ Color Gradient::Evaluate(float time) const {
   return out;
 }
 
+void Gradient::EvaluateMany(const float* times, Color* out, size_t n) const {
+  // No alpha key, or a single one, gives the same alpha at every time.
+  const bool oneAlpha = alphaKeys_.size() <= 1;
+  const float alpha = alphaKeys_.empty() ? 1.0f : alphaKeys_.front().alpha;
+  if (colorKeys_.empty() || !oneAlpha) {
+    for (size_t i = 0; i < n; ++i) out[i] = Evaluate(times[i]);
+    return;
+  }
+  const GradientColorKey* keys = colorKeys_.data();
+  const size_t count = colorKeys_.size();
+  const bool fixed = mode == GradientMode::Fixed;
+  for (size_t i = 0; i < n; ++i) {
+    const float t = ClampTime(times[i]);
+    size_t hi = 0;
+    while (hi < count && keys[hi].time < t) ++hi;
+    Color c;
+    if (hi == 0) {
+      c = keys[0].color;
+    } else if (hi == count) {
+      c = keys[count - 1].color;
+    } else if (fixed) {
+      c = keys[hi].color;
+    } else {
+      // The blend factor and the sums exactly as Span and Evaluate make them.
+      const float lo = keys[hi - 1].time;
+      const float span = keys[hi].time - lo;
+      const float f = span > 0 ? (t - lo) / span : 1.0f;
+      const Color& a = keys[hi - 1].color;
+      const Color& b = keys[hi].color;
+      c = {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1};
+    }
+    c.a = alpha;
+    out[i] = c;
+  }
+}
+
 }  // namespace Engine

@@ -3,6 +3,7 @@
 // between two keys the value blends linearly (or holds the later key in Fixed mode), before the
 // first key it is the first key's, after the last the last key's. No keys reads white, opaque.
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ class Gradient {
 
   // The colour at `time`, clamped to 0..1.
   [[nodiscard]] Color Evaluate(float time) const;
+  // Evaluate(times[i]) into out[i] for n times, bit for bit; what does not depend on the time is
+  // worked out once (a terrain tile colours hundreds of corners with one gradient).
+  void EvaluateMany(const float* times, Color* out, size_t n) const;
 
   GradientMode mode = GradientMode::Blend;
 

@@ -5,15 +5,10 @@
 
 #include "engine/render/Assets.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/Text.h"
 
 namespace Engine::Gfx {
 
 FrameBuilder::FrameBuilder() : font_(atlas_), shapes_(atlas_), scene_(meshes_, textures_, font_) {}
-
-FrameBuilder::~FrameBuilder() {
-  if (measureInstalled_) Ui::Text::measure = previousMeasure_;
-}
 
 bool FrameBuilder::LoadFonts() {
   std::string regular = FindAsset("fonts/DejaVuSans.ttf");
@@ -22,20 +17,23 @@ bool FrameBuilder::LoadFonts() {
     return false;
   }
   if (std::string bold = FindAsset("fonts/DejaVuSans-Bold.ttf"); !bold.empty()) font_.LoadFile(bold, true);
-  if (!measureInstalled_) previousMeasure_ = Ui::Text::measure;
-  Ui::Text::measure = [this](const std::string& text, float fontSize, bool bold) {
+  measure_ = std::make_shared<const Ui::Text::Measure>([this](const std::string& text, float fontSize, bool bold) {
     TextStyle style;
     style.size = fontSize * font_.emToLineBox();
     style.bold = bold;
     return MeasureText(font_, text, style);
-  };
-  measureInstalled_ = true;
+  });
   return true;
+}
+
+void FrameBuilder::LendMeasure(World& world) const {
+  if (measure_) Ui::Text::UseMeasure(world, measure_);
 }
 
 void FrameBuilder::Build(World& world, int width, int height) {
   auto start = std::chrono::steady_clock::now();
   ++frames_;
+  LendMeasure(world);
   list_.Clear();
   scene_.Collect(world, width, height, list_);
   list_.sceneCalls = list_.calls.size();

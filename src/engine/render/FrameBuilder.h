@@ -4,6 +4,7 @@
 // a machine without a GPU.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/World.h"
@@ -15,21 +16,24 @@
 #include "engine/render/Textures.h"
 #include "engine/render/UiPainter.h"
 #include "engine/render/UiShapes.h"
+#include "engine/ui/Text.h"
 
 namespace Engine::Gfx {
 
 class FrameBuilder {
  public:
   FrameBuilder();
-  ~FrameBuilder();
   FrameBuilder(const FrameBuilder&) = delete;
   FrameBuilder& operator=(const FrameBuilder&) = delete;
 
-  // Loads the bundled fonts and lets UI layout measure text with them. False (text is then left
-  // out, with one line on stderr) when no font is found.
+  // Loads the bundled fonts, with which the UI layout of every world this builder draws then
+  // measures its text. False (text is then left out, with one line on stderr) when no font is
+  // found.
   bool LoadFonts();
   // Fills the draw list for a frame of `width` x `height` pixels.
   void Build(World& world, int width, int height);
+  // Lends the fonts' measure to `world`'s text layout (Build does too); it ends with this builder.
+  void LendMeasure(World& world) const;
   // Painted over the canvases each frame (the pause screen).
   std::function<void(UiPainter&, int width, int height)> overlay;
 
@@ -51,8 +55,7 @@ class FrameBuilder {
   DrawList list_;
   double buildMs_ = 0;
   int64_t frames_ = 0;
-  bool measureInstalled_ = false;
-  std::function<float(const std::string&, float, bool)> previousMeasure_;
+  std::shared_ptr<const Ui::Text::Measure> measure_;  // set once the fonts are loaded
 };
 
 }  // namespace Engine::Gfx

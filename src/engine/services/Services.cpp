@@ -21,11 +21,13 @@ struct State {
   std::unique_ptr<AnalyticsClient> analytics = std::make_unique<AnalyticsClient>(log);
   std::unique_ptr<AttributionClient> attribution = std::make_unique<AttributionClient>(log);
   std::unique_ptr<Haptics> haptics = std::make_unique<Haptics>();
+  std::unique_ptr<HttpClient> http = std::make_unique<NoHttpClient>();
+  bool httpHooked = false;
 };
 const PerWorld<State> states;
 State& S(World& world) { return states(world); }
 // Keys under these prefixes belong to the services here, so an unknown one is a typo.
-constexpr const char* kOwnedPrefixes[] = {"ads.", "attribution.", "haptics."};
+constexpr const char* kOwnedPrefixes[] = {"ads.", "attribution.", "board.", "haptics."};
 }  // namespace
 
 AdNetwork& Ads(World& world) { return *S(world).ads; }
@@ -35,15 +37,32 @@ AttributionClient& Attribution(World& world) { return *S(world).attribution; }
 Haptics& Haptic(World& world) { return *S(world).haptics; }
 const ServiceConfig& Config(World& world) { return S(world).config; }
 EventLog& Log(World& world) { return *S(world).log; }
+HttpClient& Http(World& world) {
+  auto& s = S(world);
+  if (!s.httpHooked) {
+    s.httpHooked = true;
+    // Through the state each frame, so that a client installed later is the one delivered.
+    world.preUpdate.push_back([&world] { S(world).http->Deliver(); });
+  }
+  return *s.http;
+}
 
 const std::vector<std::string>& KnownKeys() {
-  static const std::vector<std::string> keys{"ads.androidAppKey",        "ads.iosAppKey",
-                                             "ads.loadSeconds",          "ads.fillRate",
-                                             "ads.retrySeconds",         "ads.rewardedSeconds",
-                                             "ads.interstitialSeconds",  "ads.failure",
-                                             "ads.rewarded.failure",     "ads.interstitial.failure",
-                                             "ads.banner.failure",       "attribution.level5Token",
-                                             "attribution.level15Token", "haptics.enabled"};
+  static const std::vector<std::string> keys{"ads.androidAppKey",
+                                             "ads.iosAppKey",
+                                             "ads.loadSeconds",
+                                             "ads.fillRate",
+                                             "ads.retrySeconds",
+                                             "ads.rewardedSeconds",
+                                             "ads.interstitialSeconds",
+                                             "ads.failure",
+                                             "ads.rewarded.failure",
+                                             "ads.interstitial.failure",
+                                             "ads.banner.failure",
+                                             "attribution.level5Token",
+                                             "attribution.level15Token",
+                                             "haptics.enabled",
+                                             "board.url"};
   return keys;
 }
 
@@ -65,6 +84,10 @@ std::vector<std::string> Configure(World& world, Setup setup) {
     else if (!IsEventToken(*token))
       problems.push_back(std::string(key) + " is not six lower-case letters or digits");
   }
+  if (auto board = s.config.Find("board.url"); board && !board->empty()) {
+    std::string why;
+    if (!ParseHttpAddress(*board, &why)) problems.push_back("board.url: " + why + "; the game runs without the board");
+  }
   auto adSettings = LocalAdSettings::FromConfig(s.config, &problems);
   s.ads = WithOverlay(std::make_shared<LocalAdNetwork>(adSettings, setup.seed ^ 0x9e3779b97f4a7c15ull));
   s.haptics = std::make_unique<Haptics>();
@@ -83,7 +106,11 @@ std::vector<std::string> Configure(World& world, Setup setup) {
   return problems;
 }
 
-void Reset(World& world) { S(world) = State{}; }
+void Reset(World& world) {
+  const bool hooked = S(world).httpHooked;
+  S(world) = State{};
+  S(world).httpHooked = hooked;
+}
 
 void InstallAds(World& world, std::shared_ptr<AdNetwork> network) { S(world).ads = std::move(network); }
 
@@ -92,6 +119,10 @@ void InstallAttribution(World& world, std::unique_ptr<AttributionClient> client)
   S(world).attribution = std::move(client);
 }
 void InstallHaptics(World& world, std::unique_ptr<Haptics> haptics) { S(world).haptics = std::move(haptics); }
+void InstallHttp(World& world, std::unique_ptr<HttpClient> client) {
+  Http(world);  // hooks the delivery
+  S(world).http = std::move(client);
+}
 
 void InstallLog(World& world, std::shared_ptr<EventLog> log) {
   auto& s = S(world);

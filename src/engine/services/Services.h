@@ -16,6 +16,7 @@
 #include "engine/services/AttributionClient.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Http.h"
 #include "engine/services/ServiceConfig.h"
 
 namespace Engine::Services {
@@ -27,6 +28,8 @@ AttributionClient& Attribution(World& world);
 Haptics& Haptic(World& world);
 const ServiceConfig& Config(World& world);
 EventLog& Log(World& world);
+// The world's HTTP client; its answers are delivered at the start of each of the world's frames.
+HttpClient& Http(World& world);
 
 struct Setup {
   ServiceConfig config;
@@ -46,6 +49,8 @@ void InstallAds(World& world, std::shared_ptr<AdNetwork> network);
 void InstallAnalytics(World& world, std::unique_ptr<AnalyticsClient> client);
 void InstallAttribution(World& world, std::unique_ptr<AttributionClient> client);
 void InstallHaptics(World& world, std::unique_ptr<Haptics> haptics);
+// The platform's client (engine/services/http) at start-up, a fake in tests. Survives Configure.
+void InstallHttp(World& world, std::unique_ptr<HttpClient> client);
 // New analytics and attribution clients on this log.
 void InstallLog(World& world, std::shared_ptr<EventLog> log);
 

@@ -621,6 +621,15 @@ bool SqliteSettings::WriteNow(std::string& why) {
 }
 
 bool SqliteSettings::WriteUnsaved(std::string& why, int& rc) {
+  // A secret (the board's bearer key) is kept in clear: the file and its logs become readable by
+  // their owner alone before it reaches them.
+  if (UnsavedSecret())
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      const std::string file = path_ + suffix;
+      struct stat st {};
+      if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        chmod(file.c_str(), st.st_mode & 0700);
+    }
   // One transaction that holds the write lock from its start, so that no other copy of the game
   // writes between the read of a key and the write of its merge.
   if ((rc = db_->Exec("BEGIN IMMEDIATE")) != SQLITE_OK) {

@@ -4,6 +4,7 @@
 // label never steals a press from the button under it.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -34,9 +35,15 @@ class Text : public Graphic {
   // backdrop; none while its alpha is 0.
   Color outline{0, 0, 0, 0};
 
-  // Width of the longest line of `text` at `fontSize`, in points. A renderer with real font metrics
-  // installs its measure; the default is an estimate of DejaVu Sans (about 0.6 em per glyph).
-  static std::function<float(const std::string& text, float fontSize, bool bold)> measure;
+  // Width of the longest line of `text` at `fontSize`, in points.
+  using Measure = std::function<float(const std::string& text, float fontSize, bool bold)>;
+  // A renderer with real font metrics lends its measure to the world it draws; the world holds it
+  // only weakly, so a renderer that goes first leaves the estimate behind, never a dangling one.
+  // Each world has its own, so worlds laid out on threads of their own never share a measure.
+  static void UseMeasure(World& world, std::weak_ptr<const Measure> measure);
+  // The world's measure, or the estimate of DejaVu Sans (about 0.6 em per glyph) when none is lent.
+  [[nodiscard]] static float MeasureIn(const World& world, const std::string& text, float fontSize, bool bold);
+  [[nodiscard]] static float Estimate(const std::string& text, float fontSize, bool bold);
   [[nodiscard]] float PreferredWidth() const;
   // Code points in a UTF-8 string.
   [[nodiscard]] static size_t GlyphCount(const std::string& text);

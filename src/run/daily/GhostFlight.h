@@ -1,12 +1,14 @@
 #pragma once
 // The ghost's rig: the flight and roll of the controller's rig, driven by a record's inputs, one
 // per physics step. It collides with nothing and changes nothing of the run; the same arithmetic
-// as KRVGameController::FixedUpdate (a test holds its last pose to the replay's, bit for bit).
+// as KRVGameController::FixedUpdate, the roll through the same RollFollow (a test holds its last
+// pose to the replay's, bit for bit).
 
 #include <cstdint>
 #include <optional>
 
 #include "engine/Math.h"
+#include "run/RollFollow.h"
 #include "run/daily/DailyRecord.h"
 
 namespace Korvanta::Daily {
@@ -27,9 +29,7 @@ class GhostFlight {
   [[nodiscard]] const DailyRecord& record() const { return *record_; }
 
  private:
-  void ApplyRoll(float degrees);
-  void FollowOutsideTarget();
-  void Turn();
+  friend class Korvanta::RollFollow;  // turns the rig through SetRotation
   void SetRotation(const Engine::Quat& q);
 
   const DailyRecord* record_;
@@ -37,8 +37,7 @@ class GhostFlight {
   Engine::Vec3 position_{0, 0, 0};
   Engine::Quat rotation_ = Engine::Math::Identity();
   std::optional<Engine::Quat> target_;
-  Engine::Quat targetAsSet_ = Engine::Math::Identity();
-  float rollToGo_ = 0;
+  RollFollow roll_;
   uint32_t step_ = 0;
 };
 

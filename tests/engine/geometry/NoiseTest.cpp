@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/geometry/Noise.h"
 
 using Engine::Noise::Perlin;
+using Engine::Noise::PerlinGrid;
 
 TEST(Noise, StaysWithinZeroToOneAndSpreadsOverIt) {
   float lo = 1, hi = 0;
@@ -42,4 +45,19 @@ TEST(Noise, ReadsHalfWhereNothingCanBeSampled) {
   EXPECT_EQ(Perlin(NAN, 1), 0.5f);
   EXPECT_EQ(Perlin(1, INFINITY), 0.5f);
   EXPECT_EQ(Perlin(-1e30f, 0), 0.5f);
+}
+
+TEST(Noise, GridGivesTheSameBitsAsOnePointAtATime) {
+  // Rows and columns with lattice points, the wrap at 256, negatives, and points that cannot be
+  // sampled; more columns than the grid works out at once.
+  std::vector<float> xs = {0, 0.3f, 1, 255.9f, 256, 256.1f, -0.25f, -300.7f, NAN, 2.0e7f};
+  for (int i = 0; i < 150; ++i) xs.push_back(17.3f + 0.37f * static_cast<float>(i));
+  const std::vector<float> ys = {0.5f, -1, 128.125f, INFINITY, -1.0e9f, 99.99f};
+  std::vector<float> grid(xs.size() * ys.size(), -1.0f);
+  PerlinGrid(xs.data(), static_cast<int>(xs.size()), ys.data(), static_cast<int>(ys.size()), grid.data());
+  for (size_t k = 0; k < ys.size(); ++k)
+    for (size_t i = 0; i < xs.size(); ++i) {
+      const float one = Perlin(xs[i], ys[k]), fromGrid = grid[i + k * xs.size()];
+      EXPECT_EQ(std::memcmp(&one, &fromGrid, sizeof one), 0) << xs[i] << ", " << ys[k];
+    }
 }

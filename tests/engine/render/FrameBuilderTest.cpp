@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
 
 #include "SampleScene.h"
 #include "engine/render/FrameBuilder.h"
@@ -140,16 +143,42 @@ TEST_F(TextLayoutTest, MeasuringMakesNoGlyphsAndAgreesWithTheLayout) {
   };
   const Case cases[] = {
       {"Best 1234", false}, {"TAP TO PLAY", true}, {"Two\nlines, AV Wa", false}, {"\xE4\xB8\xAD?", false}};
+  World world;
+  builder.LendMeasure(world);
   for (const Case& c : cases) {
     Gfx::TextStyle style;
     style.size = 24;
     style.bold = c.bold;
     size_t before = builder.font().GlyphCount();
-    float measured = Ui::Text::measure(c.text, style.size / builder.font().emToLineBox(), c.bold);
+    float measured = Ui::Text::MeasureIn(world, c.text, style.size / builder.font().emToLineBox(), c.bold);
     EXPECT_EQ(builder.font().GlyphCount(), before) << c.text;
     EXPECT_NEAR(measured, Lay(c.text, style, 0, 0).width, 1e-3f) << c.text;
     EXPECT_GT(measured, 0) << c.text;
   }
+}
+
+// A renderer lends its font's measure to the worlds it draws and to no other; a world whose
+// renderer went first (in any order among several) measures with the estimate again rather than
+// through a renderer that is gone.
+TEST(TextMeasureTest, EachWorldMeasuresWithItsOwnRendererWhileThatLives) {
+  const std::string text = "iiiiiiii";  // far narrower than the estimate's 0.6 em a glyph
+  const float estimate = Ui::Text::Estimate(text, 20, false);
+  World drawn, other, second;
+  auto first = std::make_unique<Gfx::FrameBuilder>();
+  auto later = std::make_unique<Gfx::FrameBuilder>();
+  ASSERT_TRUE(first->LoadFonts() && later->LoadFonts()) << "the bundled font was not found";
+  first->Build(drawn, 270, 480);
+  later->Build(second, 270, 480);
+  const float real = Ui::Text::MeasureIn(drawn, text, 20, false);
+  EXPECT_GT(std::abs(real - estimate), 1.0f) << "the font's widths should differ from the flat estimate";
+  EXPECT_FLOAT_EQ(Ui::Text::MeasureIn(second, text, 20, false), real);
+  EXPECT_FLOAT_EQ(Ui::Text::MeasureIn(other, text, 20, false), estimate);
+
+  first.reset();  // not in the reverse order of their making
+  EXPECT_FLOAT_EQ(Ui::Text::MeasureIn(drawn, text, 20, false), estimate);
+  EXPECT_FLOAT_EQ(Ui::Text::MeasureIn(second, text, 20, false), real);
+  later.reset();
+  EXPECT_FLOAT_EQ(Ui::Text::MeasureIn(second, text, 20, false), estimate);
 }
 
 TEST(TextDecodingTest, MalformedUtf8GivesReplacementCharacters) {
