@@ -333,7 +333,8 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   const Color& bg = v.clearColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  if (streamVao_ && v.width > 0 && v.height > 0 && (sceneScale < 1 || alwaysOffscreen)) {
+  if (streamVao_ && !targetFailed_ && !stretchFailed_ && v.width > 0 && v.height > 0 &&
+      (sceneScale < 1 || alwaysOffscreen)) {
     GLint window = 0, samples = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
     glGetIntegerv(GL_SAMPLES, &samples);
@@ -544,6 +545,9 @@ bool GlRenderer::PrepareSceneTarget(int width, int height, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
   if (!ok) {
     ReleaseSceneTarget();
+    // Said once and not asked again: every frame is then drawn at full size.
+    std::fprintf(stderr, "renderer: no target for the scene at %dx%d, so it is drawn at full size\n", width, height);
+    targetFailed_ = true;
     return false;
   }
   scene_.width = width;

@@ -92,7 +92,7 @@ class GlRenderer {
   SceneTarget scene_;
   uint32_t stretchProgram_ = 0, stretchVao_ = 0;
   int stretchInvSize_ = -1, stretchTex_ = -1;
-  bool stretchFailed_ = false;
+  bool stretchFailed_ = false, targetFailed_ = false;
   int maxSamples_ = -1;
   int drawCalls_ = 0;
   std::string error_;
