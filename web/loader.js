@@ -6,6 +6,8 @@
   'use strict';
 
   var MODULE_BYTES = 0;  // korvanta.wasm's size, written in by the build (web/site.mjs)
+  // The renderer's shader sources, { vertex, fragment }, written in by the build as well.
+  var SHADERS = /* shaders */ null;
 
   var canvas = document.getElementById('canvas');
   var stage = document.getElementById('stage');
@@ -133,14 +135,150 @@
     canvas.parentNode.replaceChild(fresh, canvas);
     canvas = fresh;
   }
-  gl2 = null;
-
   var wasmCompile = download();  // the module, compiled as it arrives
+  // The draws once the module is compiled: before that, the two cores are busy compiling it, and
+  // the GPU process's work would only hold the download up. The programs are linked by then, so
+  // WebGL's check of each at its first use does not wait.
+  if (software) {
+    var prepared = prepareFirstPrograms(gl2);
+    wasmCompile.then(function () { prepareFirstDraws(prepared); }, function () {});
+  }
+  gl2 = null;
 
   canvas.addEventListener('webglcontextlost', function (e) {
     e.preventDefault();
     fail('contextlost');
   });
+
+  // ---- The first frame's draws, made ready while the game starts. Where WebGL runs in software
+  // (SwiftShader), the first draw with a shader program compiles that program's draw routines in
+  // the browser's GPU process, about 100 ms for the first frame on two cores, and its picture
+  // waits for them. So the loader builds the programs the renderer starts with, from the same
+  // text (written in by the build, web/site.mjs), as soon as the context is there, and once the
+  // module is compiled draws once with each in the states of the first frame into a small
+  // framebuffer of its own (nothing reaches the screen), while the module's script starts and the
+  // game is built; the renderer takes these programs over instead of building its own
+  // (WebCanvas.cpp). Drawing with a program built anew from the same text would compile
+  // everything again.
+  function prepareFirstPrograms(gl) {
+    if (!SHADERS) return null;
+    try {
+      var programs = [];
+      // The renderer's first programs (GlRenderer::StartPrograms): lit and fogged, distance-field
+      // text, plain; the defines as it writes them.
+      var build = function (lit, fog, textured, distanceField) {
+        var defines = '#version 300 es\n#define LIT ' + lit + '\n#define FOG ' + fog + '\n#define TEXTURED ' +
+          textured + '\n#define DISTANCE_FIELD ' + distanceField + '\n';
+        var entry = { context: gl, vertex: defines + SHADERS.vertex, fragment: defines + SHADERS.fragment };
+        var vs = gl.createShader(gl.VERTEX_SHADER), fs = gl.createShader(gl.FRAGMENT_SHADER);
+        gl.shaderSource(vs, entry.vertex);
+        gl.compileShader(vs);
+        gl.shaderSource(fs, entry.fragment);
+        gl.compileShader(fs);
+        entry.program = gl.createProgram();
+        gl.attachShader(entry.program, vs);
+        gl.attachShader(entry.program, fs);
+        gl.linkProgram(entry.program);
+        gl.deleteShader(vs);
+        gl.deleteShader(fs);
+        programs.push(entry);
+        return entry.program;
+      };
+      var built = { gl: gl, programs: programs, litFog: build(1, 1, 0, 0), text: build(0, 0, 0, 1), plain: build(0, 0, 0, 0) };
+      gl.flush();
+      return built;
+    } catch (e) {
+      return null;
+    }
+  }
+  function prepareFirstDraws(prepared) {
+    if (!prepared) return;
+    var gl = prepared.gl, litFog = prepared.litFog, text = prepared.text, plain = prepared.plain;
+    try {
+      // The canvas's own formats (no alpha, depth with stencil), so that the draw routines are
+      // the ones its frames use.
+      var framebuffer = gl.createFramebuffer();
+      gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+      var colour = gl.createRenderbuffer(), depth = gl.createRenderbuffer();
+      gl.bindRenderbuffer(gl.RENDERBUFFER, colour);
+      gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGB8, 16, 16);
+      gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, colour);
+      gl.bindRenderbuffer(gl.RENDERBUFFER, depth);
+      gl.renderbufferStorage(gl.RENDERBUFFER, gl.DEPTH24_STENCIL8, 16, 16);
+      gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.DEPTH_STENCIL_ATTACHMENT, gl.RENDERBUFFER, depth);
+      // One triangle in the renderer's vertex layout (GlRenderer::SetupAttributes: position,
+      // normal, uv, colour bytes; 36 bytes a vertex; 32-bit indices).
+      var vao = gl.createVertexArray();
+      gl.bindVertexArray(vao);
+      var vertices = gl.createBuffer(), indices = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, vertices);
+      gl.bufferData(gl.ARRAY_BUFFER, 36 * 3, gl.STREAM_DRAW);
+      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, indices);
+      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint32Array([0, 1, 2]), gl.STREAM_DRAW);
+      gl.enableVertexAttribArray(0);
+      gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 36, 0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(1, 3, gl.FLOAT, false, 36, 12);
+      gl.enableVertexAttribArray(2);
+      gl.vertexAttribPointer(2, 2, gl.FLOAT, false, 36, 24);
+      gl.enableVertexAttribArray(3);
+      gl.vertexAttribPointer(3, 4, gl.UNSIGNED_BYTE, true, 36, 32);
+      // The first frame's states (GlRenderer::Draw): the ground and the shapes opaque with the
+      // depth test, then the text blended over them without it, from the one-channel glyph atlas.
+      gl.viewport(0, 0, 16, 16);
+      gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+      gl.disable(gl.CULL_FACE);
+      gl.enable(gl.DEPTH_TEST);
+      gl.depthFunc(gl.LEQUAL);
+      gl.useProgram(litFog);
+      gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_INT, 0);
+      gl.useProgram(plain);
+      gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_INT, 0);
+      var atlas = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, atlas);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.R8, 4, 4, 0, gl.RED, gl.UNSIGNED_BYTE, null);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.disable(gl.DEPTH_TEST);
+      gl.depthMask(false);
+      gl.enable(gl.BLEND);
+      gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      gl.useProgram(text);
+      gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_INT, 0);
+      // The context as it was made, for the renderer.
+      gl.useProgram(null);
+      gl.blendFunc(gl.ONE, gl.ZERO);
+      gl.disable(gl.BLEND);
+      gl.depthMask(true);
+      gl.depthFunc(gl.LESS);
+      gl.bindTexture(gl.TEXTURE_2D, null);
+      gl.deleteTexture(atlas);
+      gl.bindVertexArray(null);
+      gl.bindBuffer(gl.ARRAY_BUFFER, null);
+      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, null);
+      gl.deleteBuffer(vertices);
+      gl.deleteBuffer(indices);
+      gl.deleteVertexArray(vao);
+      gl.bindRenderbuffer(gl.RENDERBUFFER, null);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      gl.deleteRenderbuffer(colour);
+      gl.deleteRenderbuffer(depth);
+      gl.deleteFramebuffer(framebuffer);
+      gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+      gl.flush();
+      window.korvantaPrograms = prepared.programs;
+    } catch (e) {
+      // Nothing taken over: the renderer builds its own.
+      window.korvantaPrograms = null;
+    }
+  }
+  function dropPreparedPrograms() {
+    var left = window.korvantaPrograms;
+    window.korvantaPrograms = null;
+    if (left) left.forEach(function (e) { e.context.deleteProgram(e.program); });
+  }
 
   // ---- The download, with the bar following the bytes.
   function setProgress(received, total) {
@@ -240,14 +378,14 @@
     return compiled;
   }
 
+  // The overlay goes in the task that draws the first frame, so that the screen's next picture
+  // is the game itself: a fade would keep the player waiting on a picture that is already there.
   window.korvantaFirstFrame = function () {
     statusText.textContent = '';
-    overlay.classList.add('done');
+    overlay.hidden = true;
+    if (performance.mark) performance.mark('korvanta-overlay-gone');
     document.body.dataset.state = 'playing';
-    setTimeout(function () {
-      overlay.hidden = true;
-      if (performance.mark) performance.mark('korvanta-overlay-gone');
-    }, 400);
+    dropPreparedPrograms();
     keepForOffline();
   };
 

@@ -1,5 +1,6 @@
 // Finishes the built page in its folder: writes the module's size into the loader (for the
-// loading bar when the module travels compressed), the list of files with their SHA-256 and the
+// loading bar when the module travels compressed) and the renderer's shader sources (for the
+// first frame's programs, built while the module downloads), the list of files with their SHA-256 and the
 // build's name into the service worker, and brotli and gzip copies beside every large file.
 //   node web/site.mjs <site folder> [service worker template]
 // Run by the build after the module is linked; tests run it on a copy to make a second build.
@@ -10,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+const shaderDir = path.join(here, '../src/engine/render/shaders');
 const COMPRESSIBLE = new Set(['.wasm', '.js', '.html', '.css', '.svg', '.json', '.webmanifest']);
 const MIN_COMPRESSED = 1024;  // smaller files fit in a packet either way
 
@@ -26,7 +28,16 @@ export function finishSite(site, template = path.join(here, 'sw.js')) {
   const loaderText = readFileSync(loader, 'utf8');
   const moduleBytes = /var MODULE_BYTES = \d+;/;
   if (!moduleBytes.test(loaderText)) throw new Error('loader.js has no "var MODULE_BYTES = 0;" to write the module size into');
-  writeFileSync(loader, loaderText.replace(moduleBytes, () => `var MODULE_BYTES = ${statSync(wasm).size};`));
+  // The renderer's shader sources, for the loader to build the first frame's programs with.
+  const shadersLine = /var SHADERS = \/\* shaders \*\/ .*;/;
+  if (!shadersLine.test(loaderText)) throw new Error('loader.js has no "var SHADERS = /* shaders */ null;" to write the shaders into');
+  const shaders = {
+    vertex: readFileSync(path.join(shaderDir, 'scene.vert'), 'utf8'),
+    fragment: readFileSync(path.join(shaderDir, 'scene.frag'), 'utf8'),
+  };
+  writeFileSync(loader, loaderText
+    .replace(moduleBytes, () => `var MODULE_BYTES = ${statSync(wasm).size};`)
+    .replace(shadersLine, () => `var SHADERS = /* shaders */ ${JSON.stringify(shaders)};`));
 
   const files = {};
   for (const name of list().filter((n) => n !== 'sw.js').sort()) files[name] = sha256(readFileSync(path.join(site, name)));

@@ -63,10 +63,13 @@ Autopilot::Tuning Autopilot::TuningFor(float skill) {
 
 Autopilot::Autopilot(Engine::World& world, float skill, uint64_t seed)
     : world_(world),
+      controller_(world),
       skill_(std::clamp(skill, 0.0f, 1.0f)),
       tuning_(TuningFor(skill_)),
       random_(seed * 0x9E3779B97F4A7C15ull + 0x5EED),
       meta_(world, random_, tuning_.tapDelay) {}
+
+KRVGameController* Autopilot::controller() { return controller_.get(); }
 
 Autopilot::Snapshot Autopilot::Look() {
   Snapshot s;
@@ -173,7 +176,7 @@ void Autopilot::Fly(const Snapshot& seen) {
   // have dragged; a novice steers by where they see the plane, a reaction time late, and
   // overshoots.
   float settled = seen.planeAngle;
-  auto* controller = world_.FindObjectOfType<KRVGameController>();
+  auto* controller = controller_.get();
   auto* player = world_.FindWithTag(Tags::Player);
   if (controller && player) {
     float known = AngleOf(player->transform().position()) + controller->rollToGo();

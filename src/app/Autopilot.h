@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AutopilotMeta.h"
+#include "app/SceneLookup.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -23,6 +24,10 @@ namespace Engine {
 class GameObject;
 class World;
 }  // namespace Engine
+
+namespace Korvanta {
+class KRVGameController;
+}
 
 namespace Korvanta::App {
 
@@ -39,6 +44,8 @@ class Autopilot {
   [[nodiscard]] int taps() const { return taps_; }
   // The choices around the runs (offers, chests, store, advertisements) and what they brought.
   [[nodiscard]] MetaPilot& meta() { return meta_; }
+  // The scene's game controller, as FindObjectOfType finds it (found once per scene load).
+  [[nodiscard]] KRVGameController* controller();
 
   struct Tuning {
     float reactionDelay;  // seconds between seeing and acting
@@ -78,6 +85,7 @@ class Autopilot {
   void Lift();
 
   Engine::World& world_;
+  SceneLookup<KRVGameController> controller_;
   float skill_;
   Tuning tuning_;
   Engine::Random random_;

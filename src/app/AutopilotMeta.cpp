@@ -44,7 +44,7 @@ constexpr int kChestCount = 9;
 }  // namespace
 
 MetaPilot::MetaPilot(Engine::World& world, Engine::Random& random, float tapDelay, MetaChoices choices)
-    : world_(world), random_(random), tapDelay_(tapDelay), choices_(choices) {}
+    : world_(world), controller_(world), random_(random), tapDelay_(tapDelay), choices_(choices) {}
 
 bool MetaPilot::Shown(const std::string& path) const {
   auto* go = Engine::Ui::FindByPath(world_, path);
@@ -141,8 +141,7 @@ void MetaPilot::Observe() {
     (Shown(kChestRoom) ? record_.chestGems : record_.gemsBanked) += static_cast<int>(earned - earnedSeen_);
   earnedSeen_ = earned;
   if (Shown(kAdvert) && TextOf(kAdvert + "/Title") == "Test advertisement") record_.interstitial = true;
-  if (auto* gc = world_.FindObjectOfType<KRVGameController>(); gc && gc->secondChanceCounter > 0)
-    record_.revived = true;
+  if (auto* gc = controller_.get(); gc && gc->secondChanceCounter > 0) record_.revived = true;
   if (gemsBeforeDoubling_ > 0)
     if (auto* economy = EconomyManager::instance(world_).get(); economy && economy->GetGems() > gemsBeforeDoubling_)
       record_.doubled = true;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneLookup.h"
 #include "engine/Random.h"
 #include "stored/StoredKeys.h"
 
@@ -21,6 +22,10 @@ namespace Engine {
 class GameObject;
 class World;
 }  // namespace Engine
+
+namespace Korvanta {
+class KRVGameController;
+}
 
 namespace Korvanta::App {
 
@@ -79,6 +84,7 @@ class MetaPilot {
   [[nodiscard]] std::vector<bool> Flags(const StoredKeys::Key& flag) const;
 
   Engine::World& world_;
+  SceneLookup<KRVGameController> controller_;
   Engine::Random& random_;
   float tapDelay_;
   MetaChoices choices_;

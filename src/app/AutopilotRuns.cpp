@@ -37,7 +37,7 @@ RunsSummary PlayRuns(Engine::World& world, const PlayOptions& options,
         lastPosition = -1;
         continue;
       }
-      auto* gc = world.FindObjectOfType<KRVGameController>();
+      auto* gc = pilot.controller();
       if (!started && !KRVGameController::isPaused(world)) {
         started = true;
         startedAt = world.time().time;

@@ -36,8 +36,13 @@ std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, 
   Content::RegisterScenes(*game->world);
   std::string scene = options.scene.empty() ? Content::DefaultScene : options.scene;
   if (!game->world->HasScene(scene)) {
-    std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Engine::Printable(scene).c_str());
-    return nullptr;
+    if (!options.unknownSceneOpensDefault) {
+      std::fprintf(stderr, "korvanta: --scene: no scene named \"%s\"\n", Engine::Printable(scene).c_str());
+      return nullptr;
+    }
+    std::fprintf(stderr, "korvanta: ?scene=: no scene named \"%s\"; the regular game opens\n",
+                 Engine::Printable(scene).c_str());
+    scene = Content::DefaultScene;
   }
   game->world->LoadSceneNow(scene);
   return game;

@@ -116,7 +116,12 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
   valued("--scene", "Scene to load (Game, Demo, StageSelect, AdsTest)")->type_name("NAME");
   valued("--frames", "Frames to step headless, 0 to " + std::to_string(kMaxFrames) + " (an hour at 60 per second)")
       ->type_name("N");
-  app.add_option("--press", o.presses, "Press a UI element by its full path (repeatable)")->type_name("PATH");
+  CLI::Option* press =
+      app.add_option("--press", o.presses, "Press a UI element by its full path (repeatable)")->type_name("PATH");
+  std::vector<std::string> typed;
+  CLI::Option* type =
+      app.add_option("--type", typed, "Type text into the focused text field (repeatable; in turn with --press)")
+          ->type_name("TEXT");
   app.add_flag("--dump-ui", o.dumpUi, "Print every shown UI element after the frames")->disable_flag_override();
   valued("--settings", "Settings file (default: the user's data folder)")->type_name("PATH");
   valued("--seed", "Seed of the random source, 0 to " + std::to_string(UINT64_MAX))->type_name("N");
@@ -147,6 +152,12 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
   try {
     app.parse(argc, argv);
     failure = Check(app, o, text);
+    // Typing goes where the presses before it have put the focus.
+    size_t pressed = 0, next = 0;
+    for (const CLI::Option* given : app.parse_order()) {
+      if (given == press) ++pressed;
+      if (given == type && next < typed.size()) o.typing.push_back({pressed, typed[next++]});
+    }
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

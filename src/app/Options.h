@@ -10,9 +10,18 @@ namespace Korvanta::App {
 
 struct Options {
   bool headless = false;
-  std::string scene;                 // empty: the default scene
+  std::string scene;  // empty: the default scene
+  // The page's address: a scene that is not ours opens the default one (a reload of the same
+  // address could never start), as other bad address values are left out.
+  bool unknownSceneOpensDefault = false;
   int frames = -1;                   // frames to step headless; -1: the mode's own default
   std::vector<std::string> presses;  // full element paths pressed in order (--press)
+  // Text typed into the focused text field (--type), each after that many of the presses.
+  struct Typing {
+    size_t afterPresses = 0;
+    std::string text;
+  };
+  std::vector<Typing> typing;
   bool dumpUi = false;
   std::string settingsPath;  // empty: the user's data folder; ":memory:" keeps nothing
   uint64_t seed = 1;

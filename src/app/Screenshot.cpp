@@ -151,7 +151,16 @@ int RunScreenshot(const Options& options) {
     for (int i = 0; i < 30; ++i) step();  // let it settle in
   }
   const int settle = options.frames >= 0 && !waiting ? options.frames : 60;
+  auto typeDue = [&](size_t pressed) {
+    for (const auto& t : options.typing)
+      if (t.afterPresses == pressed) {
+        world.input().TypeText(t.text);
+        for (int i = 0; i < settle; ++i) step();
+      }
+  };
+  size_t pressed = 0;
   for (const std::string& path : options.presses) {
+    typeDue(pressed++);
     Engine::GameObject* element = Engine::Ui::FindByPath(world, path);
     if (!Engine::Ui::EventSystem::PressCenterOf(element)) {
       std::fprintf(stderr, "korvanta: --press %s: %s\n", Engine::Printable(path).c_str(),
@@ -160,6 +169,7 @@ int RunScreenshot(const Options& options) {
     }
     for (int i = 0; i < settle; ++i) step();
   }
+  typeDue(pressed);
   context->Bind();
   drawer.Draw(world, w, h);
   auto pixels = context->ReadPixels();

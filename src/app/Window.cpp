@@ -69,6 +69,7 @@ int RunWindow(const Options& options) {
     if (iconified) loop.SetPaused(true);
   };
   window->onKey = [&](Engine::Key key) { loop.KeyPressed(key); };
+  window->onCharacters = [&](const std::string& utf8) { loop.CharactersTyped(utf8); };
 
   const double started = Engine::GlfwWindow::Time();
   const int64_t firstFrame = world.time().frameCount;

@@ -25,8 +25,10 @@
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/FrameLoop.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/Services.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/UiTree.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebGlyphStore.h"
@@ -35,6 +37,7 @@
 #include "engine/web/WebPage.h"
 #include "engine/web/WebPointer.h"
 #include "engine/web/WebProbe.h"
+#include "engine/web/WebTextInput.h"
 #include "progress/EconomyManager.h"
 #include "run/KRVGameController.h"
 #include "stored/StoredKeys.h"
@@ -52,6 +55,7 @@ struct WebGame {
   std::unique_ptr<Gfx::FrameLoop> loop;
   std::unique_ptr<Web::WebPointer> pointer;
   std::unique_ptr<Web::WebKeys> keys;
+  std::unique_ptr<Web::WebTextInput> typing;
   std::shared_ptr<Engine::OpenAlBackend> sound;  // null: no audio device, silent
   std::unique_ptr<App::Autopilot> autopilot;     // ?autopilot=SKILL: a demo, and the tests' long runs
   double firstFrameMs = -1;
@@ -83,7 +87,10 @@ std::string Snapshot() {
   j.Add("worldFrame", static_cast<int64_t>(world.time().frameCount));
   j.Add("gameTime", world.time().time);
   j.Add("paused", g.loop && g.loop->paused());
-  if (g.drawer) j.Add("drawCalls", g.drawer->drawCalls()).Add("sceneScale", g.drawer->sceneScale());
+  if (g.drawer)
+    j.Add("drawCalls", g.drawer->drawCalls())
+        .Add("programsTaken", g.drawer->programsTaken())
+        .Add("sceneScale", static_cast<double>(g.drawer->sceneScale()));
   // What the speaker gets: the AudioContext's state, the music voices playing, the overall volume.
   if (g.sound) {
     Engine::JsonLine a;
@@ -133,10 +140,12 @@ std::string Snapshot() {
       seen.push_back(screen);
       screens += (screens.size() > 1 ? "," : "") + Engine::JsonLine::Quote(screen);
     }
-    // What the menu and the top panel show in words: the level, the best, the balance.
-    if (e.text && (e.path.rfind("Canvas/TopPanel/", 0) == 0 || e.path.rfind("Canvas/MainMenu/Level", 0) == 0))
+    // What the menu and the top panel show in words: the level, the best, the balance; and the
+    // day's board with its name popup.
+    if (e.text && (e.path.rfind("Canvas/TopPanel/", 0) == 0 || e.path.rfind("Canvas/MainMenu/Level", 0) == 0 ||
+                   e.path.rfind("Canvas/MainMenu/Board", 0) == 0 || e.path.rfind("Canvas/MainMenu/DailyInfo", 0) == 0))
       texts.Add(e.path, *e.text);
-    if (e.kind != "Button") continue;
+    if (e.kind != "Button" && e.kind != "TextField") continue;
     Engine::JsonLine b;
     b.Add("path", e.path);
     b.Add("x", e.rect.x / ratio)
@@ -144,6 +153,7 @@ std::string Snapshot() {
         .Add("w", e.rect.width / ratio)
         .Add("h", e.rect.height / ratio);
     b.Add("interactable", e.interactable.value_or(false));
+    if (e.kind == "TextField") b.Add("field", true).Add("focused", e.focused);
     buttons += (buttons.size() > 1 ? "," : "") + b.str();
   }
   j.AddRaw("buttons", buttons + "]");
@@ -199,6 +209,7 @@ int main() {
 
   App::Options options;
   options.scene = Web::WebPage::QueryParameter("scene");
+  options.unknownSceneOpensDefault = true;
   // A new run every visit unless the address pins the seed (tests do, to replay a run).
   // ?debug=1: the ad network's notifications and the like on the console, as --verbose does.
   options.verbose = Web::WebPage::QueryParameter("debug") == "1";
@@ -233,7 +244,9 @@ int main() {
   if (Web::WebPage::IsTouchDevice()) Engine::PlatformInfo::SetKind(Engine::PlatformKind::Phone);
   Engine::PlatformInfo::SetURLOpener([](const std::string& url) { return Web::WebPage::OpenInNewTab(url); });
 
-  // The shaders compile in the browser's GPU process while the game is built here.
+  // The shaders compile in the browser's GPU process while the game is built here; those the
+  // loader has built already (and drawn with) are taken over.
+  Gfx::GlRenderer::SetPreparedPrograms(Web::WebCanvas::TakePreparedProgram);
   app->drawer = std::make_unique<Gfx::FrameDrawer>();
   app->drawer->Prepare();
   app->game = App::Boot(options);
@@ -280,6 +293,10 @@ int main() {
         loop.PointerMove(x, y);
         break;
       case Web::PointerPhase::Up:
+        // A tap on a text field: its hidden input is focused here, in the tap's own handler, or a
+        // phone would not open its keyboard. The field takes the focus when the tap is dispatched.
+        if (!loop.paused())
+          if (auto* field = Engine::Ui::TextField::At(*app->game->world, x, y)) app->typing->FocusNow(field->value());
         loop.PointerUp(x, y);
         break;
       case Web::PointerPhase::Cancel:
@@ -288,8 +305,10 @@ int main() {
     }
   });
   // A desktop browser: the keys as in the desktop build, and the window losing focus pauses.
+  app->typing = std::make_unique<Web::WebTextInput>(world.input());
   app->keys = std::make_unique<Web::WebKeys>([](Engine::Key key) { app->loop->KeyPressed(key); },
                                              [] { app->loop->SetPaused(true); });
+  app->keys->typing = [] { return app->typing->typing(); };
   if (std::string text = Web::WebPage::QueryParameter("autopilot"); !text.empty()) {
     float skill = 0;
     if (App::Fraction(text, skill)) {

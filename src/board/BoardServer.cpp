@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,11 @@ struct BoardServer::Impl {
   RateLimiter triesByAddress;
   RateLimiter playersByAddress;
   httplib::Server http;
+  // httplib's stop ends only a loop that already runs; one asked for earlier (a SIGTERM just
+  // after start) was lost and the server served on. Both flags are sequentially consistent, so
+  // Stop sees Serve begun or Serve sees the stop.
+  std::atomic<bool> stopAsked{false};
+  std::atomic<bool> serving{false};
 
   Impl(BoardStore& s, const TryVerifier& v, ServerOptions o)
       : store(s),
@@ -100,10 +106,19 @@ int BoardServer::Bind(const std::string& host, int port) {
   return impl_->http.bind_to_port(host, port) ? port : -1;
 }
 
-bool BoardServer::Serve() { return impl_->http.listen_after_bind(); }
+bool BoardServer::Serve() {
+  impl_->serving = true;
+  const bool served = impl_->stopAsked || impl_->http.listen_after_bind();
+  impl_->serving = false;
+  return served;
+}
 
 void BoardServer::Stop() {
-  if (impl_) impl_->http.stop();
+  if (!impl_) return;
+  impl_->stopAsked = true;
+  // Serve has begun: wait until its loop runs (or it has failed), then end the loop.
+  while (impl_->serving && !impl_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->http.stop();
 }
 
 void BoardServer::Impl::Routes() {

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +17,8 @@
 namespace Engine {
 
 // The keys the game answers on every backend; every other key keeps the platform's meaning.
-enum class Key { Escape, Space, Enter };
+// Backspace counts only while a text field takes typing.
+enum class Key { Escape, Space, Enter, Backspace };
 
 struct PointerEvent {
   enum class Kind { Down, Move, Up, Cancel };
@@ -32,6 +35,47 @@ class PointerReceiver {
 
  protected:
   ~PointerReceiver() = default;
+};
+
+// One code point in UTF-8 (nothing for a surrogate or a value past U+10FFFF).
+[[nodiscard]] std::string EncodeUtf8(char32_t codePoint);
+
+// Typing for the focused text field. Backends queue it like pointer events; the world hands it
+// over once a frame, right after the pointer events, so a tap that focuses a field comes before
+// what is typed after it.
+struct TextEvent {
+  enum class Kind {
+    Insert,     // characters typed at the caret (UTF-8)
+    Replace,    // the whole text as the platform's own field now holds it (the page's input)
+    Backspace,  // the character before the caret
+    Submit,     // Enter
+    Cancel,     // Escape
+    Blur        // the platform took the typing away (the page's input lost focus)
+  };
+  Kind kind;
+  std::string text;
+};
+
+class GameObject;
+
+class TextReceiver {
+ public:
+  virtual void ReceiveText(std::vector<TextEvent>& events) = 0;
+  // A press landed on `hit` (null: nothing that catches pointers): a field lets go of focus when
+  // the press is not on it.
+  virtual void PointerPressedAt(GameObject* hit) = 0;
+
+ protected:
+  ~TextReceiver() = default;
+};
+
+// What a backend is told while a text field takes typing, so that it can offer its own means:
+// the page focuses a hidden input, which opens a phone's keyboard. `text` is the field's text
+// after every change the field made itself (a filtered character, a cleared field).
+struct TextInputState {
+  bool active = false;
+  std::string text;
+  size_t maxLength = 0;  // code points
 };
 
 class Input {
@@ -68,6 +112,25 @@ class Input {
   [[nodiscard]] PointerReceiver* pointerReceiver() const { return receiver_; }
   void DispatchPointerEvents();
 
+  // Typing, dispatched in the next frame to the text receiver (the focused text field); dropped
+  // when no field has focus.
+  void TypeText(std::string utf8) { textQueue_.push_back({TextEvent::Kind::Insert, std::move(utf8)}); }
+  void ReplaceText(std::string utf8) { textQueue_.push_back({TextEvent::Kind::Replace, std::move(utf8)}); }
+  void TextKey(TextEvent::Kind kind) { textQueue_.push_back({kind, {}}); }
+  [[nodiscard]] size_t PendingTextEvents() const { return textQueue_.size(); }
+  void DispatchTextEvents();
+
+  // The focused text field; null when none takes typing. Keys then keep their game meaning.
+  void SetTextReceiver(TextReceiver* receiver, TextInputState state);
+  void ClearTextReceiver(const TextReceiver* receiver);
+  [[nodiscard]] TextReceiver* textReceiver() const { return textReceiver_; }
+  [[nodiscard]] bool wantsText() const { return textReceiver_ != nullptr; }
+  // The field's text changed on its own account (filtered, cleared): the backend's copy follows.
+  void TextInputChanged(TextInputState state);
+  [[nodiscard]] const TextInputState& textInputState() const { return textState_; }
+  // The backend's listener (one at a time): called with every change of the state above.
+  std::function<void(const TextInputState&)> onTextInput;
+
  private:
   float frameDx_ = 0;
   float lastFrameDx_ = 0;
@@ -76,6 +139,9 @@ class Input {
   float sensitivity_ = 0.1f;
   std::vector<PointerEvent> queue_;
   PointerReceiver* receiver_ = nullptr;
+  std::vector<TextEvent> textQueue_;
+  TextReceiver* textReceiver_ = nullptr;
+  TextInputState textState_;
 };
 
 }  // namespace Engine

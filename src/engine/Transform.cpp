@@ -25,12 +25,15 @@ uint64_t Transform::Now() const { return owner_->world().NextStamp(); }
 
 glm::mat4 Transform::localToWorld() const {
   if (Kept(worldAt_)) return world_;
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
+  if (localAt_ == 0 || localAt_ != stamp_) {
+    local_ = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+             glm::scale(glm::mat4(1), localScale_);
+    localAt_ = stamp_;
+  }
   if (auto* p = parent())
-    world_ = p->localToWorld() * local;
+    world_ = p->localToWorld() * local_;
   else
-    world_ = local;
+    world_ = local_;
   worldAt_ = Now();
   return world_;
 }

@@ -71,6 +71,10 @@ class Transform {
   // The world pose as last worked out, each with the stamp it was worked out at (0: none);
   // worked out again, by the same sums, once this or a parent has changed since.
   mutable glm::mat4 world_{1};
+  // The local pose as a matrix, kept while this transform's own stamp stays the same: a child
+  // of a turning ring then costs one product with its parent's matrix, not three.
+  mutable glm::mat4 local_{1};
+  mutable uint64_t localAt_ = 0;
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
   mutable uint64_t worldAt_ = 0, rotationAt_ = 0, scaleAt_ = 0;

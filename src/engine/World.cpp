@@ -274,6 +274,7 @@ void World::Step(float realDt) {
 
   RunStarts();
   input_->DispatchPointerEvents();
+  input_->DispatchTextEvents();
   for (auto& hook : preUpdate) hook();
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];

@@ -71,6 +71,20 @@ void StoreFlow::Purchase(Canvases::StoreItem* card) {
   StoreItem* item = ItemOf(parts_.catalogue, card);
   EconomyManager* economy = parts_.economy;
   if (!item || !economy) return;
+  // Another copy of the game on the same save (a second tab or window) may have spent or earned
+  // since this one read the balance, and the store may hold it already (taken in when the page was
+  // shown again, with the store open): the price is weighed against what is stored now, so that a
+  // plane is never bought with gems already spent elsewhere.
+  if (parts_.world) parts_.world->settings().Reload();
+  const int shown = economy->GetTotalGems();
+  economy->ReadLasting();
+  if (parts_.catalogue) parts_.catalogue->ReadStored();
+  if (economy->GetTotalGems() != shown || item->isBought) {
+    if (parts_.topPanel) parts_.topPanel->SetGems(economy->GetTotalGems());
+    storeRenderOptions = BuildStoreRenderOptions();
+    if (parts_.store) parts_.store->Render(storeRenderOptions);
+    if (item->isBought) return;
+  }
   if (item->price > economy->GetTotalGems()) return;
   economy->RemoveFromtotalGems(item->price);
   if (parts_.topPanel) parts_.topPanel->SetGems(economy->GetTotalGems());

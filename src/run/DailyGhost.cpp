@@ -33,12 +33,13 @@ void DailyGhost::ShowGap() {
   const int gap = mine - static_cast<int>(record_->score);
   if (gap == shownGap_) return;
   shownGap_ = gap;
+  const std::string whom = rival.empty() ? std::string("the best") : rival;
   if (gap < 0)
-    scoreGap->text = std::to_string(-gap) + " behind the best";
+    scoreGap->text = std::to_string(-gap) + " behind " + whom;
   else if (gap == 0)
-    scoreGap->text = "level with the best";
+    scoreGap->text = "level with " + whom;
   else
-    scoreGap->text = std::to_string(gap) + " ahead of the best";
+    scoreGap->text = std::to_string(gap) + " ahead of " + whom;
 }
 
 }  // namespace Korvanta

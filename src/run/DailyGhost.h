@@ -6,6 +6,7 @@
 // it stays behind, and the HUD tells how the player stands against its score.
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "run/daily/DailyRecord.h"
@@ -29,6 +30,7 @@ class DailyGhost : public Engine::Component {
   Engine::Ui::Text* scoreGap = nullptr;  // small, near the top of the HUD
   float zBehind = 0.8f;                  // drawn this far behind the player's plane
   Engine::Vec3 seat{0, 0, 0};            // the plane's place on its rig, as the player's
+  std::string rival;                     // the name of whose try it flies; empty: the own best
 
   void Fly(Daily::DailyRecord record, float moveSpeed, float targetSpeed, float offsetToTargetSpeed);
   void FixedUpdate() override;

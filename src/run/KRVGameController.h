@@ -28,6 +28,7 @@
 #include "run/EndOfRunFlow.h"
 #include "run/RollFollow.h"
 #include "run/SectionSeries.h"
+#include "run/daily/BoardLink.h"
 #include "run/daily/DailyFlight.h"
 
 namespace Engine {
@@ -150,6 +151,22 @@ class KRVGameController : public Engine::Component {
   // DAILY on the menu opens today's flight; BACK on the day's screen the regular game.
   void ToggleDaily();
 
+  // ---- The day's board on the day's screen, when a board is set: BOARD opens it (the first
+  // time after asking the player's name), and a row's try becomes the ghost of the next tries
+  // of the day instead of the player's own best. Per world, like `isPaused`: the choice carries
+  // across the reload after each try.
+  struct ChosenGhost {
+    Daily::DailyRecord record;
+    std::string name;
+    std::string tryId;
+  };
+  static Engine::PerWorld<std::optional<ChosenGhost>> chosenGhost;
+  void OpenBoard();
+  // Shows a fetched day on the board's panel, the chosen ghost's row marked.
+  void ShowBoard(const Daily::DayBoard& board);
+  // The next tries of the day race this record (a try fetched from the board) as their ghost.
+  void ChooseGhost(Daily::DailyRecord record, const std::string& name, const std::string& tryId);
+
   // ---- Life cycle.
   void Awake() override;
   void OnEnable() override;
@@ -222,6 +239,11 @@ class KRVGameController : public Engine::Component {
   void ApplyRoll(float degrees);
   void DailyGameOver();
   void SpawnGhost();
+  void SetUpBoard();
+  void OnBoardRowClicked(int index);
+  void OnBoardNameSubmitted(const std::string& name);
+  void FetchBoard();
+  Daily::DayBoard board_;  // the day as last fetched
 
   RollFollow roll_;  // towards `target`
   uint64_t axisFrame_ = 0;

@@ -66,8 +66,17 @@ void KRVGameController::ToggleDaily() {
 
 void KRVGameController::SpawnGhost() {
   if (!daily || daily->replaying() || !StoredKeys::IsOn(world().settings(), StoredKeys::kDailyGhost)) return;
-  auto best = Daily::ReadBest(world().settings(), daily->date());
-  if (!best || !best->record || best->record->steps() == 0) return;
+  // A try chosen on the day's board, else the day's own best.
+  std::optional<Daily::DailyRecord> record;
+  std::string rival;
+  if (const auto& chosen = chosenGhost(world());
+      chosen && chosen->record.date == daily->date() && chosen->record.steps() > 0) {
+    record = chosen->record;
+    rival = chosen->name;
+  } else if (auto best = Daily::ReadBest(world().settings(), daily->date()); best && best->record) {
+    record = std::move(best->record);
+  }
+  if (!record || record->steps() == 0) return;
   auto* go = world().CreateObject("DailyGhost");
   const Engine::Prefab& planeObject = storeFlow.planeObject;
   Engine::GameObject* copy = planeObject ? world().Instantiate(planeObject, go) : nullptr;
@@ -84,6 +93,7 @@ void KRVGameController::SpawnGhost() {
   }
   auto* ghost = go->AddComponent<DailyGhost>();
   ghost->controller = this;
+  ghost->rival = rival;
   ghost->plane = copy;
   if (playerController)
     if (auto* seat = playerController->Find("StartPosition")) ghost->seat = seat->transform().localPosition();
@@ -93,7 +103,7 @@ void KRVGameController::SpawnGhost() {
       ghost->scoreGap = label->GetComponent<Engine::Ui::Text>();
     }
   }
-  ghost->Fly(std::move(*best->record), moveSpeed, targetSpeed, offsetToTargetSpeed);
+  ghost->Fly(std::move(*record), moveSpeed, targetSpeed, offsetToTargetSpeed);
   go->transform().SetPosition(ghost->seat - Engine::Vec3(0, 0, ghost->zBehind));
 }
 

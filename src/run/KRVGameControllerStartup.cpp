@@ -55,6 +55,7 @@ void KRVGameController::StartUp() {
     menu->OnStoreClicked.AddListener(this, &KRVGameController::OpenStore);
     menu->OnDailyClicked.AddListener(this, &KRVGameController::ToggleDaily);
   }
+  SetUpBoard();
   ShowMainMenu();
   ShowTopPanel();
   SetUpStore();  // and the plane in use put into the scene
@@ -103,6 +104,9 @@ void KRVGameController::ShowMainMenu() {
     if (auto best = Daily::ReadBest(world().settings(), daily->date())) options.Set("dailyBest", best->score);
     if (lastDailyTry && lastDailyTry->date == daily->date())
       options.Set("dailyScore", static_cast<int>(lastDailyTry->score));
+    if (Daily::BoardLink::Of(world()).Enabled()) options.SetFlag("board", true);
+    if (const auto& chosen = chosenGhost(world()); chosen && chosen->record.date == daily->date())
+      options.Set("dailyGhost", chosen->name);
   }
   canvas->mainMenu->Render(options);
 }

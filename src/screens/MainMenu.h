@@ -1,7 +1,8 @@
 #pragma once
 // The screen between runs: the level, start, the store button with its notification badge, the
 // daily flight's button, and the settings group with music, audio and no-ads buttons. In a daily
-// flight it is the day's screen: the date, the best today, the last try and PLAY / TRY AGAIN.
+// flight it is the day's screen: the date, the best today, the last try and PLAY / TRY AGAIN,
+// and, when a board is set, BOARD, which opens the day's board (or first asks the player's name).
 // It only reports presses and states.
 
 #include "core/RenderOptions.h"
@@ -10,11 +11,15 @@
 
 namespace Canvases {
 
+class BoardPanel;
+class NameEntry;
+
 class MainMenu : public ScreenBase {
  public:
   Korvanta::Event OnStartClicked;
   Korvanta::Event OnStoreClicked;
   Korvanta::Event OnDailyClicked;  // DAILY on the menu, BACK on the day's screen
+  Korvanta::Event OnBoardClicked;  // BOARD on the day's screen
   Korvanta::Event OnSettingsClicked;
   Korvanta::Event OnSettingsOpened;
   Korvanta::Event OnSettingsClosed;
@@ -33,9 +38,12 @@ class MainMenu : public ScreenBase {
   bool settingsStatus = false;
   Engine::Ui::Text* levelTxt = nullptr;
   Engine::GameObject* notification = nullptr;
+  BoardPanel* boardPanel = nullptr;  // over the day's screen; hidden until opened
+  NameEntry* nameEntry = nullptr;
 
   // Keys "level", "showNotification", "VolumeOn"; the day's screen: "dailyDate" (YYYY-MM-DD,
-  // present only in a daily flight), "dailyBest" and "dailyScore" (the last try; absent before).
+  // present only in a daily flight), "dailyBest" and "dailyScore" (the last try; absent before),
+  // "board" (true when a board is set: BOARD shows), "dailyGhost" (whose ghost the next try races).
   void Render(const Korvanta::RenderOptions& options);
   void SetLevel(int level);
   void SetAudio(bool audioStatus);
@@ -48,6 +56,7 @@ class MainMenu : public ScreenBase {
   void StartPressed() { OnStartClicked.Invoke(); }
   void StorePressed() { OnStoreClicked.Invoke(); }
   void DailyPressed() { OnDailyClicked.Invoke(); }
+  void BoardPressed() { OnBoardClicked.Invoke(); }
   void RenderDaily(const Korvanta::RenderOptions& options);
   void SettingsPressed();
   void MusicPressed();

@@ -100,9 +100,9 @@ inline constexpr Key kBoardPlayer{"boardPlayer", Type::String, std::nullopt, "Bo
 // The name the player registered with, as the board took it.
 inline constexpr Key kBoardName{"boardName", Type::String, std::nullopt, "BoardLink", Rule::Latest()};
 // The score of the day's best that the board has answered for (taken, or refused for good): the
-// day's best is waiting to be sent while it scores more. It only grows, so a merge of two copies
-// never marks a try sent that neither sent.
-inline constexpr Key kBoardSent{"-boardSent", Type::Int, 0, "BoardLink", Rule::Larger(), Family::Day};
+// day's best is waiting to be sent while it scores more (absent, -1: a try of 0 waits too). It
+// only grows, so a merge of two copies never marks a try sent that neither sent.
+inline constexpr Key kBoardSent{"-boardSent", Type::Int, -1, "BoardLink", Rule::Larger(), Family::Day};
 
 // How large the 3D scene is drawn, a share of the screen from 0.5 to 1; 0 (or absent): chosen
 // frame by frame to hold 60 frames a second. Read by the window and the page at start; nothing

@@ -458,6 +458,43 @@ TEST_P(BoardApi, TheSchemaIsVersionedAndANewerOneIsRefused) {
   }
 }
 
+// A stop that comes while serving is only beginning (the process's SIGTERM right after it said
+// it listens) used to be lost: the server served on and the process never ended. Asked before
+// Serve, at once after it starts, or once it answers, Serve returns.
+TEST(BoardServerStop, EndsServingWhenAskedAtAnyMomentOfTheStart) {
+  TempDir dir{"korvanta-board"};
+  auto store = BoardTest::OpenStore("sqlite", dir);
+  BoardTest::FakeVerifier fake;
+  enum class When { BeforeServe, RightAfterStart, OnceItAnswers };
+  for (When when : {When::BeforeServe, When::RightAfterStart, When::OnceItAnswers}) {
+    for (int attempt = 0; attempt < (when == When::RightAfterStart ? 20 : 1); ++attempt) {
+      SCOPED_TRACE(static_cast<int>(when));
+      Board::BoardServer server(*store, fake, {});
+      const int port = server.Bind("127.0.0.1", 0);
+      ASSERT_GT(port, 0);
+      if (when == When::BeforeServe) server.Stop();
+      std::atomic<bool> ended{false};
+      std::thread serving([&] {
+        server.Serve();
+        ended = true;
+      });
+      if (when == When::OnceItAnswers) {
+        httplib::Client c("127.0.0.1", port);
+        for (int i = 0; i < 500 && !c.Get("/v1/health"); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (when != When::BeforeServe) server.Stop();
+      for (int i = 0; i < 500 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_TRUE(ended) << "still serving 5 s after the stop (attempt " << attempt << ")";
+      while (!ended) {  // a lost stop: ask again now that it runs, so the test ends
+        server.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      serving.join();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, BoardApi, ::testing::ValuesIn(BoardTest::Backends()),
                          [](const auto& info) { return info.param; });
 

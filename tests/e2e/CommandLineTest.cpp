@@ -148,6 +148,12 @@ TEST(CommandLine, EveryBadValueEndsWithOneLineNamingTheOption) {
       {{"--replay", dir}, "--replay"},
       {{"--replay", ""}, "--replay"},
       {{"--record", ""}, "--record"},
+      {{"--board", ""}, "--board"},
+      {{"--board", "board.example:8090"}, "--board"},
+      {{"--board", "ftp://board.example"}, "--board"},
+      {{"--board", "http://ann:Secret4567@board.example"}, "--board"},
+      {{"--board", "http://board.example:99999"}, "--board"},
+      {{"--board", "http://board.example/?x=\x1b[2J"}, "--board"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--settings", ":memory:"};

@@ -101,6 +101,18 @@ TEST(Transform, AWorldPoseReadBeforeAChangeUpTheChainIsNeverStale) {
        [](World&, GameObject* top, GameObject*, GameObject*) {
          top->transform().SetLocalScale({2, 3, 4});
        }},
+      {"the leaf moves",
+       [](World&, GameObject*, GameObject*, GameObject* leaf) {
+         leaf->transform().SetLocalPosition({-2, 5, 1});
+       }},
+      {"the leaf turns in itself",
+       [](World&, GameObject*, GameObject*, GameObject* leaf) {
+         leaf->transform().Rotate({0, 1, 0}, 20);
+       }},
+      {"the leaf grows",
+       [](World&, GameObject*, GameObject*, GameObject* leaf) {
+         leaf->transform().SetLocalScale({3, 1, 2});
+       }},
       {"the leaf moves round a point",
        [](World&, GameObject*, GameObject*, GameObject* leaf) {
          leaf->transform().RotateAround({0, 0, 0}, {0, 0, 1}, 90);
@@ -133,6 +145,7 @@ TEST(Transform, AWorldPoseReadBeforeAChangeUpTheChainIsNeverStale) {
     build(read, t1, m1, l1);
     build(fresh, t2, m2, l2);
     (void)l1->transform().position();  // read, so that the pose is kept
+    (void)l1->transform().TransformPoint({1, 1, 1});
     (void)l1->transform().rotation();
     (void)l1->transform().lossyScale();
     c.change(read, t1, m1, l1);

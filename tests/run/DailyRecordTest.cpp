@@ -200,11 +200,15 @@ TEST(DailyBest, KeepsTheLargerScoreWithItsRecordForTheLastSevenDays) {
   EXPECT_EQ(noRecord->score, 40);
   EXPECT_FALSE(noRecord->record);
 
-  for (const char* day : {"2027-01-04", "2027-01-03", "2026-12-01"})
+  for (const char* day : {"2027-01-04", "2027-01-03", "2026-12-01"}) {
     settings.SetString(std::string(day) + "-dailyBest", "1 A");
+    settings.SetInt(std::string(day) + "-boardSent", 1);
+  }
   DropOldDays(settings, today);
   EXPECT_TRUE(settings.HasKey("2027-01-04-dailyBest")) << "the seventh day back is kept";
+  EXPECT_TRUE(settings.HasKey("2027-01-04-boardSent"));
   EXPECT_FALSE(settings.HasKey("2027-01-03-dailyBest"));
+  EXPECT_FALSE(settings.HasKey("2027-01-03-boardSent")) << "the board's note goes with its try";
   EXPECT_FALSE(settings.HasKey("2026-12-01-dailyBest"));
   EXPECT_TRUE(settings.HasKey("2027-01-10-dailyBest"));
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "content/ui/Burst.h"
+#include "engine/settings/OpenSettings.h"
 #include "run/MetaFixture.h"
 #include "screens/StoreItem.h"
+#include "stored/StoredKeys.h"
 
 using namespace MetaTest;
 
@@ -79,6 +82,46 @@ TEST_F(StoreFlow, OneGemShortBuysNothing) {
   EXPECT_EQ(settings.GetInt("_totalGems", -1), 99);
   EXPECT_FALSE(Item("1")->isBought);
   EXPECT_EQ(settings.GetInt("1-isBought", -1), -1);
+}
+
+// Two copies of the game on one save (two windows, or two tabs of the page): what the other spent
+// meanwhile is not spent again by this one, whose balance on screen is from before; whether the
+// store reads the change at the press, or took it in already (the page shown again while the
+// store was open) without the screens showing it.
+TEST_F(StoreFlow, GemsSpentByAnotherCopyOfTheGameAreNotSpentAgain) {
+  for (bool takenInBefore : {false, true}) {
+    SCOPED_TRACE(takenInBefore ? "taken in before the press" : "read at the press");
+    TempDir dir{"krv-store"};
+    const std::string path = dir.File("settings.db");
+    auto mine = Engine::OpenSettings(path, Korvanta::StoredKeys::MergeRuleFor);
+    mine->SetInt("_totalGems", 500);
+    store = mine.get();
+    Launch();
+    OpenStore();
+    {
+      // The other copy buys the plane of 250 gems.
+      auto theirs = Engine::OpenSettings(path, Korvanta::StoredKeys::MergeRuleFor);
+      theirs->SetInt("_totalGems", theirs->GetInt("_totalGems", 0) - 250);
+      theirs->SetInt("2-isBought", 1);
+    }
+    if (takenInBefore) {
+      ASSERT_TRUE(mine->Reload());
+    }
+    EXPECT_EQ(TextAt("Canvas/TopPanel/Gems/Text"), "500") << "this copy has not shown it yet";
+    ASSERT_TRUE(Press(Card(4)));  // 400 gems: affordable by the balance this copy shows
+    ASSERT_TRUE(Press("Store/Buttons/BuyButton"));
+    EXPECT_FALSE(Item("4")->isBought);
+    EXPECT_EQ(mine->GetInt("_totalGems", -1), 250);
+    EXPECT_EQ(TextAt("Canvas/TopPanel/Gems/Text"), "250");
+    EXPECT_TRUE(Item("2")->isBought) << "what the other copy bought shows";
+    EXPECT_EQ(*Options()[4].Get("isAvailable"), "false");
+    // What the stored balance still pays for is bought from it.
+    ASSERT_TRUE(Press(Card(1)));  // 100 gems
+    ASSERT_TRUE(Press("Store/Buttons/BuyButton"));
+    EXPECT_TRUE(Item("1")->isBought);
+    EXPECT_EQ(mine->GetInt("_totalGems", -1), 150);
+    world.reset();  // before the store it writes to
+  }
 }
 
 TEST_F(StoreFlow, TheWatchAdPlaneIsGrantedOnRequestAndNoOtherIs) {

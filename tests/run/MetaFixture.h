@@ -78,6 +78,7 @@ inline Engine::Prefab Player() {
 class MetaFixture : public ::testing::Test {
  protected:
   Engine::MemorySettings settings;
+  Engine::SettingsStore* store = nullptr;  // another store in place of `settings` (a file)
   std::unique_ptr<Engine::World> world;
   std::shared_ptr<LocalAdNetwork> network;
   Engine::Debug::Capture log;  // the ad service's lines stay out of the test output
@@ -95,7 +96,7 @@ class MetaFixture : public ::testing::Test {
     c.Set("ads.androidAppKey", "test-app-key");
     for (auto& line : config) EXPECT_TRUE(c.Assign(line, nullptr)) << line;
     world = std::make_unique<Engine::World>(seed);
-    world->UseSettings(&settings);
+    world->UseSettings(store ? store : &settings);
     Engine::Services::Configure(*world, {c, "", seed});
     network = std::static_pointer_cast<LocalAdNetwork>(Engine::Services::AdsPtr(*world));
     calls = {};

@@ -2,6 +2,8 @@
 
 #include "ScreensFixture.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/BoardPanel.h"
+#include "screens/NameEntry.h"
 #include "screens/Pick.h"
 #include "screens/StoreItem.h"
 
@@ -137,10 +139,12 @@ const GameObject* Widget(const GameObject* go) {
   return nullptr;
 }
 
-bool InPopup(const GameObject* go) {
+// The popup an element belongs to (the settings, the day's board, the name for it), which opens
+// over the menu; null for the menu itself.
+const GameObject* InPopup(const GameObject* go) {
   for (; go; go = go->parent())
-    if (go->name() == "SettingsOpen") return true;
-  return false;
+    if (go->name() == "SettingsOpen" || go->name() == "BoardOpen" || go->name() == "BoardName") return go;
+  return nullptr;
 }
 
 }  // namespace
@@ -155,7 +159,24 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
                                                       canvas->levelComplete, canvas->topPanel, store, chestRoom})
       s->gameObject()->SetActive(false);
     canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(false);
+    canvas->mainMenu->gameObject()->Find("BoardOpen")->SetActive(false);
+    canvas->mainMenu->gameObject()->Find("BoardName")->SetActive(false);
   };
+  // The widest a day's board gets: sixteen wide letters a name, the largest ranks and scores.
+  auto fullBoard = [] {
+    Canvases::BoardView view;
+    view.state = Canvases::BoardView::State::Ready;
+    view.date = "2027-12-31";
+    for (int i = 0; i < 10; ++i) view.top.push_back({i + 1, "WWWWWWWWWWWWWWWW", 88888 - i, i == 3, i == 5});
+    view.own = Canvases::BoardLine{99999, "WWWWWWWWWWWWWWWW", 88888, true, false};
+    view.note = "Next ghost: WWWWWWWWWWWWWWWW";
+    return view;
+  };
+  const RenderOptions dailyMenu{{"dailyDate", "2027-12-31"},
+                                {"dailyBest", "88888"},
+                                {"dailyScore", "88888"},
+                                {"board", "true"},
+                                {"dailyGhost", "WWWWWWWWWWWWWWWW"}};
   auto summary = [] {
     return RenderOptions{{"Title", "Game Over"},  {"Score", "1234"},           {"Gems", "999"},
                          {"NewBest", "true"},     {"progressStart", "0.2"},    {"progressEnd", "0.6"},
@@ -176,6 +197,34 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
          canvas->topPanel->Render({});
          canvas->mainMenu->Render({});
          canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(true);
+       }},
+      {"day's screen with a board",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->mainMenu->Render(dailyMenu);
+       }},
+      {"day's board",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->mainMenu->Render(dailyMenu);
+         canvas->mainMenu->boardPanel->Render(fullBoard());
+       }},
+      {"day's board unreachable",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->mainMenu->Render(dailyMenu);
+         Canvases::BoardView view;
+         view.state = Canvases::BoardView::State::Unreachable;
+         view.date = "2027-12-31";
+         view.error = "The board cannot be reached just now";
+         canvas->mainMenu->boardPanel->Render(view);
+       }},
+      {"name for the board",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->mainMenu->Render(dailyMenu);
+         canvas->mainMenu->nameEntry->Open("WWWWWWWWWWWWWWWW");
+         canvas->mainMenu->nameEntry->ShowRefusal("a name takes only letters, digits, spaces, - and _");
        }},
       {"run",
        [&] {
@@ -228,7 +277,8 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
          chestRoom->ShowDouble();
        }},
   };
-  for (auto [w, h] : {std::pair{360, 640}, std::pair{1440, 3200}, std::pair{1080, 2520}}) {
+  for (auto [w, h] : {std::pair{360, 640}, std::pair{1440, 3200}, std::pair{1080, 2520}, std::pair{390, 844},
+                      std::pair{1080, 1920}}) {
     Engine::Ui::Screen::Of(world).SetSize(w, h);
     const float scale = Engine::Ui::Screen::Of(world).scale();
     const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};

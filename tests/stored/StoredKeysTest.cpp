@@ -162,7 +162,7 @@ TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
       {"dailyGhost", Type::Int, 1},
       {"boardPlayer", Type::String, 0},
       {"boardName", Type::String, 0},
-      {"2027-01-02-boardSent", Type::Int, 0},
+      {"2027-01-02-boardSent", Type::Int, -1},
       {"renderScale", Type::Float, 0},
   };
   for (const Case& c : cases) {

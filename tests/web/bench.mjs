@@ -5,7 +5,8 @@
 // response, its instance, the module's main, the game built, the renderer ready), the same from
 // the kept files with the network off (N starts in one profile after a visit that installed the
 // service worker), each beside the moment that frame reached the screen (the compositor's next
-// frame, from the screencast) and, cold, when the loading overlay had faded out; and during a run
+// frame, from the screencast) and, cold, when the loading overlay went (in the task that draws
+// the first frame, so the picture on the screen then is the game itself); and during a run
 // flown by the autopilot the frames drawn per second over the whole window, the 50th and 95th
 // percentiles of the times between them, and the median main-thread work per frame. Prints one
 // JSON object. Not a test: figures depend on the machine.
@@ -47,8 +48,9 @@ const totalBrotli = brotli.includes(null) ? null : brotli[0] + brotli[1];
 // When the first frame reaches the screen: the compositor's frames, as the DevTools protocol's
 // screencast hands them out (each with the wall-clock time it was drawn), from before the
 // navigation until a little after the module's first frame. The first one drawn after that
-// frame was handed to WebGL is the first picture of the game on the screen (the overlay starts
-// to fade over it then); `overlayGoneMs` is when the overlay has faded out completely.
+// frame was handed to WebGL is the first picture of the game on the screen (the overlay is gone
+// by then: the loader hides it in the task that draws the first frame); `overlayGoneMs` is when
+// the loader hid it.
 async function watchScreen(page) {
   const cdp = await page.context().newCDPSession(page);
   const frames = [];

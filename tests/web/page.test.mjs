@@ -62,6 +62,53 @@ describe('the page', () => {
     }
   });
 
+  test('the first frame is drawn with the programs the loader built, the same picture as with the renderer\'s own', async () => {
+    // The first frame of a first visit as the canvas holds it in the task that drew it (read
+    // before the browser shows and clears it), and how many programs the renderer took over. No
+    // service worker, so that the loader comes through the route.
+    const firstFrame = async (loaderText) => {
+      const own = await launch({ serviceWorkers: 'block' });
+      try {
+        const page = await own.context.newPage();
+        await page.addInitScript(() => {
+          let shown;
+          Object.defineProperty(window, 'korvantaFirstFrame', {
+            configurable: true,
+            get: () => shown && (() => {
+              window.krvFirstPicture = document.getElementById('canvas').toDataURL('image/png');
+              shown();
+            }),
+            set: (f) => { shown = f; },
+          });
+        });
+        if (loaderText) {
+          await page.route('**/loader.js', async (route) => {
+            const response = await route.fetch();
+            const headers = { ...response.headers() };
+            delete headers['content-encoding'];
+            delete headers['content-length'];
+            await route.fulfill({ response, headers, body: loaderText(await response.text()) });
+          });
+        }
+        await page.goto(`${own.url}?seed=1`, { waitUntil: 'load' });
+        const st = await waitForState(page, (s) => s.firstFrameMs > 0, 'the first frame', T(60000));
+        const picture = await page.evaluate(() => window.krvFirstPicture);
+        const left = await page.evaluate(() => window.korvantaPrograms);
+        return { taken: st.programsTaken, picture, left };
+      } finally {
+        await own.close();
+      }
+    };
+    const prepared = await firstFrame(null);
+    // A loader whose shader text is not the renderer's (another build's): nothing is taken over.
+    const built = await firstFrame((text) => text.replace('"vertex":"', '"vertex":"// another build\\n'));
+    assert.equal(prepared.taken, 3, 'the renderer built its own programs instead of taking the loader\'s');
+    assert.equal(built.taken, 0);
+    assert.equal(prepared.left, null, 'the loader kept programs after the first frame');
+    assert.match(prepared.picture, /^data:image\/png;base64,/);
+    assert.ok(prepared.picture === built.picture, 'the first frame differs with the loader\'s programs');
+  });
+
   test('a lost WebGL context pauses the run under the reload message', async () => {
     const page = await openGame(env, { query: 'autopilot=0.6&seed=1' });
     await waitForState(page, (st) => st.running && st.gameTime > 2, 'a run under way');
@@ -145,14 +192,16 @@ describe('the page', () => {
 
   test('address values that do not parse are named in the console and left out', async () => {
     // A negative seed used to be cast to a huge one, and a skill of "nan" flew an autopilot that
-    // compares NaNs.
-    const page = await openGame(env, { query: 'seed=-5&autopilot=nan' });
+    // compares NaNs; a scene that is not ours stopped the page at "could not start", whose reload
+    // asked for the same scene again.
+    const page = await openGame(env, { query: 'seed=-5&autopilot=nan&scene=junk' });
     await waitForState(page, (st) => (st.buttons || []).some((b) => /ButtonStart/.test(b.path)), 'the menu');
     await animationFrames(page, 30);
     assert.equal((await page.evaluate(() => window.korvanta.state())).running, false, 'an autopilot started the run');
     const said = page.log.join('\n');
     assert.match(said, /\?seed= expects a whole number/);
     assert.match(said, /\?autopilot= expects a skill from 0 to 1/);
+    assert.match(said, /\?scene=: no scene named "junk"; the regular game opens/);
     await page.close();
   });
 

@@ -15,14 +15,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "progress/EconomyManager.h"
 #include "run/GameTags.h"
 #include "run/RollHint.h"
+#include "screens/BoardPanel.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
 #include "screens/GameOver.h"
 #include "screens/LevelComplete.h"
 #include "screens/MainMenu.h"
+#include "screens/NameEntry.h"
 #include "screens/TopPanel.h"
 #include "stored/StoredKeys.h"
 
@@ -130,6 +133,79 @@ void Around(GameObject* go, float top, float width, float height) {
   Middle(go, top + height / 2 - Engine::Ui::Screen::kReferenceHeight / 2, width, height);
 }
 
+// One line of the day's board: a pressable row with its rank, name and score, and the ghost's
+// mark while the next try races it.
+GameObject* BoardRow(World& w, GameObject* parent, const std::string& name) {
+  auto* row = Panel(w, parent, name, {0.16f, 0.20f, 0.36f, 1}, "rounded", true);
+  row->AddComponent<Engine::Ui::Button>();
+  TopLeft(Label(w, row, "Rank", "", 16, Palette::Text, TextAlign::MiddleRight, true), 4, 0, 40, 30);
+  TopLeft(Label(w, row, "Name", "", 16, Palette::Text, TextAlign::MiddleLeft), 54, 0, 164, 30);
+  TopRight(Label(w, row, "Score", "", 16, Palette::Text, TextAlign::MiddleRight, true), 8, 0, 62, 30);
+  auto* ghost = Panel(w, row, "Ghost", Palette::Ink, "plane");
+  TopRight(ghost, 72, 6, 18, 18);
+  ghost->SetActive(false);
+  return row;
+}
+
+// The day's board over the day's screen, from under the top panel to above the settings button:
+// its title and date, ten rows, the player's own rank when outside them, a line on the ghost.
+GameObject* BuildBoardPanel(World& w, GameObject* menu) {
+  auto* open = Panel(w, menu, "BoardOpen", Palette::Panel, "rounded", true);
+  Top(open, 64, 328, 464);
+  TopLeft(Label(w, open, "Title", "BOARD", 14, Palette::SoftText, TextAlign::MiddleLeft, true), 12, 8, 80, 24);
+  TopLeft(Label(w, open, "Date", "", 14, Palette::SoftText, TextAlign::MiddleLeft), 92, 8, 150, 24);
+  auto* close = MakeButton(w, open, "Close", "", 14, Palette::Quiet);
+  TopRight(close, 6, 4, 36, 32);
+  FillParent(Panel(w, close, "Icon", Palette::Text, "cross"), 9, 7, 9, 7);
+  auto* status = Label(w, open, "Status", "Loading\u2026", 16, Palette::SoftText);
+  Top(status, 120, 304, 40);
+  auto* rows = Group(w, open, "Rows");
+  Top(rows, 40, 312, 320);
+  for (int i = 0; i < Canvases::BoardPanel::kRows; ++i)
+    TopLeft(BoardRow(w, rows, "Row" + std::to_string(i + 1)), 0, static_cast<float>(i) * 32, 312, 30);
+  Top(Label(w, open, "OwnCaption", "YOUR RANK", 12, Palette::SoftText, TextAlign::MiddleLeft, true), 366, 312, 20);
+  Top(BoardRow(w, open, "Own"), 388, 312, 30);
+  Top(Label(w, open, "Note", "", 14, Palette::SoftText), 426, 304, 28);
+  open->AddComponent<Canvases::BoardPanel>();
+  open->SetActive(false);
+  return open;
+}
+
+// The name asked the first time the board opens: over everything, with a text field that takes
+// only what the board accepts, so a refused character never gets into it.
+GameObject* BuildNameEntry(World& w, GameObject* menu) {
+  auto* popup = Panel(w, menu, "BoardName", {0.02f, 0.03f, 0.08f, 0.6f}, "", true);
+  FillParent(popup);
+  auto* panel = Panel(w, popup, "Panel", Palette::Panel, "rounded", true);
+  Top(panel, 112, 312, 240);
+  Top(Label(w, panel, "Title", "YOUR NAME ON THE BOARD", 16, Palette::Text, TextAlign::MiddleCenter, true), 14, 288,
+      24);
+  Top(Label(w, panel, "Hint", "Letters, digits, spaces, - and _", 13, Palette::SoftText), 40, 288, 20);
+  auto* box = Panel(w, panel, "Field", Palette::BarBack, "rounded", true);
+  Top(box, 70, 272, 48);
+  auto* value = Label(w, box, "Text", "", 20, Palette::Text, TextAlign::MiddleLeft, true);
+  FillParent(value, 14, 0, 14, 0);
+  auto* placeholder =
+      Label(w, box, "Placeholder", "Your name", 20, {0.78f, 0.82f, 0.95f, 0.45f}, TextAlign::MiddleLeft);
+  FillParent(placeholder, 14, 0, 14, 0);
+  auto* caret = Panel(w, box, "Caret", Palette::Gold);
+  TopLeft(caret, 14, 11, 2, 26);
+  caret->SetActive(false);
+  auto* field = box->AddComponent<Engine::Ui::TextField>();
+  field->maxLength = 16;
+  field->allowed = [](char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+           c == '_';
+  };
+  Top(Label(w, panel, "Error", "", 14, {1.0f, 0.55f, 0.55f, 1}), 122, 288, 44);
+  BottomLeft(MakeButton(w, panel, "Cancel", "CANCEL", 18, Palette::Quiet), 16, 16, 132, 52);
+  BottomRight(MainAction::Mark(MakeButton(w, panel, "Ok", "OK", 22, Palette::Accent), MainAction::Continue), 16, 16,
+              132, 52);
+  popup->AddComponent<Canvases::NameEntry>();
+  popup->SetActive(false);
+  return popup;
+}
+
 GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   auto* menu = Group(w, canvas, "MainMenu");
   FillParent(menu);
@@ -149,6 +225,10 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   Top(dailyInfo, 184, 320, 64);
   Top(Label(w, dailyInfo, "Best", "BEST TODAY -", 24, Palette::Text, TextAlign::MiddleCenter, true), 0, 320, 32);
   Top(Label(w, dailyInfo, "Score", "", 18, Palette::SoftText), 34, 320, 28);
+  // The try of someone else's that the next PLAY races, chosen on the board.
+  auto* rival = Label(w, dailyInfo, "Ghost", "", 16, Palette::Gold);
+  Top(rival, 66, 320, 24);
+  rival->SetActive(false);
   dailyInfo->SetActive(false);
 
   auto* store = Group(w, menu, "Store");
@@ -157,6 +237,11 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   auto* badge = Panel(w, store, "LockIcon", Palette::Alert, "circle");
   TopLeft(badge, 126, 0, 24, 24);
   FillParent(Label(w, badge, "Text", "!", 14, Palette::Text, TextAlign::MiddleCenter, true));
+  // The day's board, in the store's place (the day's screen has no store); only with a board set.
+  auto* board = Group(w, menu, "Board");
+  BottomLeft(board, 16, 48, 124, 56);
+  FillParent(MakeButton(w, board, "ButtonBoard", "BOARD", 20, Palette::Quiet));
+  board->SetActive(false);
 
   auto* settings = Group(w, menu, "Settings");
   FillParent(settings);
@@ -185,6 +270,8 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   TopLeft(ToggleRow(w, open, "Shake", "SHAKE", "gear", "FULL"), 8, 268, 184, 48);
   TopLeft(ToggleRow(w, open, "Ghost", "GHOST", "plane", "ON"), 8, 324, 184, 48);
   open->SetActive(false);
+  BuildBoardPanel(w, menu);
+  BuildNameEntry(w, menu);
 
   auto* screen = menu->AddComponent<Canvases::MainMenu>();
   // After the screen, so that the screen's own listeners on the buttons come first.
@@ -196,8 +283,10 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   };
   Bind(screen->OnStoreClicked, menu, close);
   Bind(screen->OnStartClicked, menu, close);
-  Bind(screen->OnSettingsOpened, menu, [openWeak] {
+  Bind(screen->OnSettingsOpened, menu, [openWeak, weak] {
     if (auto* o = openWeak.get()) o->SetActive(true);
+    // One popup at a time: the board gives way to the settings.
+    if (auto* m = weak.get(); m && m->boardPanel) m->boardPanel->Close();
   });
   Bind(screen->OnSettingsClosed, menu, [openWeak] {
     if (auto* o = openWeak.get()) o->SetActive(false);
@@ -209,6 +298,12 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   // The cross is the settings button's own press, so the menu's settings state follows.
   Engine::Weak<GameObject> settingsButtonWeak(settingsButton);
   Bind(closeOpen->GetComponent<Engine::Ui::Button>()->onClick, menu, [settingsButtonWeak] {
+    if (auto* b = settingsButtonWeak.get())
+      if (auto* button = b->GetComponent<Engine::Ui::Button>()) button->onClick.Invoke();
+  });
+  Bind(screen->OnBoardClicked, menu, [weak, settingsButtonWeak] {
+    auto* m = weak.get();
+    if (!m || !m->settingsStatus) return;
     if (auto* b = settingsButtonWeak.get())
       if (auto* button = b->GetComponent<Engine::Ui::Button>()) button->onClick.Invoke();
   });

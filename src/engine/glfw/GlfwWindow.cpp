@@ -78,13 +78,21 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Create(const Config& config, std::string
   });
   glfwSetKeyCallback(w, [](GLFWwindow* gw, int key, int, int action, int) {
     auto* self = From(gw);
-    if (action != GLFW_PRESS || !self->onKey) return;
+    if (!self->onKey) return;
+    // Held down, Backspace goes on deleting as in any text field; the other keys act once.
+    if (key == GLFW_KEY_BACKSPACE && (action == GLFW_PRESS || action == GLFW_REPEAT)) self->onKey(Key::Backspace);
+    if (action != GLFW_PRESS) return;
     if (key == GLFW_KEY_ESCAPE)
       self->onKey(Key::Escape);
     else if (key == GLFW_KEY_SPACE)
       self->onKey(Key::Space);
     else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)
       self->onKey(Key::Enter);
+  });
+  glfwSetCharCallback(w, [](GLFWwindow* gw, unsigned int codepoint) {
+    auto* self = From(gw);
+    if (!self->onCharacters) return;
+    self->onCharacters(EncodeUtf8(codepoint));
   });
   glfwSetWindowFocusCallback(w, [](GLFWwindow* gw, int focused) {
     auto* self = From(gw);

@@ -40,6 +40,7 @@ class GlfwWindow {
   std::function<void(int width, int height)> onResize;  // framebuffer pixels
   std::function<void(float x, float y)> onPointerDown, onPointerMove, onPointerUp;
   std::function<void(Key)> onKey;
+  std::function<void(const std::string& utf8)> onCharacters;  // typed text, one character a call
   std::function<void(bool focused)> onFocus;
   std::function<void(bool iconified)> onIconify;
 

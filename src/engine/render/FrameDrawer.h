@@ -39,6 +39,8 @@ class FrameDrawer {
 
   [[nodiscard]] FrameBuilder& builder() { return builder_; }
   [[nodiscard]] int drawCalls() const { return gl_.drawCalls(); }
+  // Shader programs taken over from the platform (GlRenderer::SetPreparedPrograms).
+  [[nodiscard]] int programsTaken() const { return gl_.programsTaken(); }
   [[nodiscard]] double buildMilliseconds() const { return builder_.lastBuildMilliseconds(); }
 
  private:

@@ -122,12 +122,27 @@ void FrameLoop::PointerCancel() {
 }
 
 void FrameLoop::KeyPressed(Key key) {
+  Input& input = world_.input();
+  if (input.wantsText() && !paused_) {
+    if (key == Key::Enter)
+      input.TextKey(TextEvent::Kind::Submit);
+    else if (key == Key::Escape)
+      input.TextKey(TextEvent::Kind::Cancel);
+    else if (key == Key::Backspace)
+      input.TextKey(TextEvent::Kind::Backspace);
+    return;
+  }
+  if (key == Key::Backspace) return;
   if (key == Key::Escape)
     TogglePause();
   else if (paused_)
     SetPaused(false);
   else
     Ui::PressMainButton(world_);
+}
+
+void FrameLoop::CharactersTyped(const std::string& utf8) {
+  if (!paused_ && world_.input().wantsText() && !utf8.empty()) world_.input().TypeText(utf8);
 }
 
 void FrameLoop::PaintPause(UiPainter& p, int w, int h) const {

@@ -47,8 +47,11 @@ class FrameLoop {
   // The system took the pointer (a touch cancelled): the press ends where it was, with no click.
   void PointerCancel();
   // Escape pauses and resumes; Space or Enter resumes, or presses the main button of the screen
-  // on top.
+  // on top. While a text field takes typing, Enter submits it, Escape cancels it, Backspace
+  // deletes, and Space is typed (it comes as a character too).
   void KeyPressed(Key key);
+  // Characters typed (UTF-8), for the focused text field; nothing while paused or with none.
+  void CharactersTyped(const std::string& utf8);
 
   // When the display does not pace frames (vertical sync off) and the game asks for a frame
   // rate, the time at which the next frame should start; 0 when there is nothing to wait for.

@@ -8,105 +8,13 @@
 #include <iterator>
 
 #include "engine/render/Gl.h"
+#include "engine/render/SceneShaders.h"
 
 namespace Engine::Gfx {
 
 namespace {
 
-const char* kVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform vec4 uTint;
-uniform vec3 uCameraPos;
-out vec4 vColor;
-#if LIT
-uniform vec3 uLightDir;
-uniform vec3 uAmbient;
-#endif
-// Untextured, the fog is mixed in per vertex: the colour is flat across a face, so the result is
-// the same and the pixel has nothing left to do.
-#define FOG_PER_VERTEX (FOG && !TEXTURED && !DISTANCE_FIELD)
-#if FOG
-uniform vec3 uCameraFwd;
-uniform vec2 uFogRange;
-#endif
-#if FOG_PER_VERTEX
-uniform vec3 uFogColor;
-#elif FOG
-out float vFog;
-#endif
-#if TEXTURED || DISTANCE_FIELD
-uniform vec2 uUvOffset;
-out vec2 vUv;
-#endif
-#if DISTANCE_FIELD
-out float vEdge;
-#endif
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 eye = world.xyz - uCameraPos;
-  gl_Position = uViewProj * world;
-  vec4 color = aColor * uTint;
-#if LIT
-  vec3 n = normalize(mat3(uModel) * aNormal);
-  // Lit from whichever side faces the camera, so a mesh wound either way still reads.
-  if (dot(n, eye) > 0.0) n = -n;
-  float diffuse = clamp(dot(n, -uLightDir) * 0.5 + 0.5, 0.0, 1.0);
-  color.rgb *= uAmbient + (vec3(1.0) - uAmbient) * diffuse;
-#endif
-#if TEXTURED || DISTANCE_FIELD
-  vUv = aUv + uUvOffset;
-#endif
-#if DISTANCE_FIELD
-  vEdge = aNormal.x;
-#endif
-#if FOG
-  float fog = clamp((uFogRange.y - dot(eye, uCameraFwd)) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-#endif
-#if FOG_PER_VERTEX
-  color.rgb = mix(uFogColor, color.rgb, fog);
-#elif FOG
-  vFog = fog;
-#endif
-  vColor = color;
-}
-)";
-
-const char* kFragmentShader = R"(
-precision mediump float;
-in vec4 vColor;
-out vec4 fragColor;
-#if TEXTURED || DISTANCE_FIELD
-uniform sampler2D uTex;
-in vec2 vUv;
-#endif
-#if DISTANCE_FIELD
-in float vEdge;
-#endif
-#define FOG_PER_PIXEL (FOG && (TEXTURED || DISTANCE_FIELD))
-#if FOG_PER_PIXEL
-uniform vec3 uFogColor;
-in float vFog;
-#endif
-void main() {
-  vec4 c = vColor;
-#if DISTANCE_FIELD
-  float d = texture(uTex, vUv).r;
-  float w = max(fwidth(d) * 0.7, 0.004);
-  c.a *= smoothstep(vEdge - w, vEdge + w, d);
-#elif TEXTURED
-  c *= texture(uTex, vUv);
-#endif
-#if FOG_PER_PIXEL
-  c.rgb = mix(uFogColor, c.rgb, vFog);
-#endif
-  fragColor = c;
-}
-)";
+GlRenderer::PreparedProgramSource preparedPrograms = nullptr;
 
 // Compile status is read only when the link fails: every query waits for the driver.
 uint32_t Compile(GLenum kind, const std::string& src) {
@@ -129,15 +37,17 @@ std::string CompileError(GLuint shader, const char* kind) {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  if (!streamVao_) return;
+  if (!streams_[0].vao) return;
   ReleaseSceneTarget();
   if (stretchProgram_) glDeleteProgram(stretchProgram_);
   if (stretchVao_) glDeleteVertexArrays(1, &stretchVao_);
   for (auto& p : programs_)
     if (p.id) glDeleteProgram(p.id);
-  glDeleteVertexArrays(1, &streamVao_);
-  glDeleteBuffers(1, &streamVbo_);
-  glDeleteBuffers(1, &streamIbo_);
+  for (Stream& s : streams_) {
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+  }
   for (uint32_t t : textures_)
     if (t) glDeleteTextures(1, &t);
 }
@@ -156,15 +66,32 @@ int GlRenderer::programsBuilt() const {
   return n;
 }
 
-GlRenderer::Pending GlRenderer::Start(unsigned f) {
+int GlRenderer::programsTaken() const {
+  int n = 0;
+  for (auto& p : programs_) n += p.id && p.prepared ? 1 : 0;
+  return n;
+}
+
+void GlRenderer::SetPreparedPrograms(PreparedProgramSource source) { preparedPrograms = source; }
+
+GlRenderer::Pending GlRenderer::Start(unsigned f, bool mayTakePrepared) {
   std::string defines = "#version 300 es\n";
   defines += std::string("#define LIT ") + (f & kLit ? "1" : "0") + "\n";
   defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
   defines += std::string("#define TEXTURED ") + (f & kTextured ? "1" : "0") + "\n";
   defines += std::string("#define DISTANCE_FIELD ") + (f & kDistanceField ? "1" : "0") + "\n";
+  std::string vertex = defines + kSceneVertexShader, fragment = defines + kSceneFragmentShader;
   Pending pending;
-  pending.vertex = Compile(GL_VERTEX_SHADER, defines + kVertexShader);
-  pending.fragment = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader);
+  pending.features = f;
+  if (mayTakePrepared && preparedPrograms) {
+    pending.program = preparedPrograms(vertex, fragment);
+    if (pending.program) {
+      pending.prepared = true;
+      return pending;
+    }
+  }
+  pending.vertex = Compile(GL_VERTEX_SHADER, vertex);
+  pending.fragment = Compile(GL_FRAGMENT_SHADER, fragment);
   pending.program = glCreateProgram();
   glAttachShader(pending.program, pending.vertex);
   glAttachShader(pending.program, pending.fragment);
@@ -176,6 +103,12 @@ bool GlRenderer::Finish(const Pending& pending, Program& out) {
   GLuint p = pending.program;
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok && pending.prepared) {
+    // Built from the same text it cannot link either; built here again, the shaders' own logs
+    // say why.
+    glDeleteProgram(p);
+    return Finish(Start(pending.features, false), out);
+  }
   if (!ok) {
     error_ = CompileError(pending.vertex, "vertex");
     if (error_.empty()) error_ = CompileError(pending.fragment, "fragment");
@@ -193,6 +126,7 @@ bool GlRenderer::Finish(const Pending& pending, Program& out) {
   }
   auto loc = [&](const char* n) { return glGetUniformLocation(p, n); };
   out.id = p;
+  out.prepared = pending.prepared;
   out.viewProj = loc("uViewProj");
   out.model = loc("uModel");
   out.tint = loc("uTint");
@@ -237,13 +171,15 @@ bool GlRenderer::Init() {
   }
   starting_.clear();
   if (!ok) return false;
-  glGenVertexArrays(1, &streamVao_);
-  glGenBuffers(1, &streamVbo_);
-  glGenBuffers(1, &streamIbo_);
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-  SetupAttributes();
+  for (Stream& s : streams_) {
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    SetupAttributes();
+  }
   glBindVertexArray(0);
   return true;
 }
@@ -333,7 +269,7 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   const Color& bg = v.clearColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
-  if (streamVao_ && !targetFailed_ && !stretchFailed_ && v.width > 0 && v.height > 0 &&
+  if (streams_[0].vao && !targetFailed_ && !stretchFailed_ && v.width > 0 && v.height > 0 &&
       (sceneScale < 1 || alwaysOffscreen)) {
     GLint window = 0, samples = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
@@ -345,8 +281,8 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
       glBindFramebuffer(GL_FRAMEBUFFER, scene_.msFbo ? scene_.msFbo : scene_.fbo);
       glViewport(0, 0, w, h);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      Stream(list);
-      Submit(list, 0, list.sceneCalls, library, atlas);
+      const uint32_t stream = FillStream(list);
+      Submit(list, 0, list.sceneCalls, stream, library, atlas);
       if (scene_.msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
@@ -361,7 +297,7 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
                                     static_cast<GLenum>(window ? GL_DEPTH_ATTACHMENT : GL_DEPTH)};
       glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
       if (Stretch(v.width, v.height)) {
-        Submit(list, list.sceneCalls, list.calls.size(), library, atlas);
+        Submit(list, list.sceneCalls, list.calls.size(), stream, library, atlas);
         return;
       }
       // No way to show the target: this frame and the next ones draw at full size.
@@ -372,33 +308,40 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   }
   glViewport(0, 0, v.width, v.height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (list.calls.empty() || !streamVao_) return;
-  Stream(list);
-  Submit(list, 0, list.calls.size(), library, atlas);
+  if (list.calls.empty() || !streams_[0].vao) return;
+  const uint32_t stream = FillStream(list);
+  Submit(list, 0, list.calls.size(), stream, library, atlas);
 }
 
-void GlRenderer::Stream(const DrawList& list) {
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+uint32_t GlRenderer::FillStream(const DrawList& list) {
+  Stream& stream = streams_[static_cast<size_t>(nextStream_)];
+  nextStream_ = (nextStream_ + 1) % kStreams;
+  glBindVertexArray(stream.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
   size_t vb = list.vertices.size() * sizeof(Vertex), ib = list.indices.size() * sizeof(uint32_t);
-  // Orphan and refill: the driver never waits for last frame's draws to finish with the data.
-  if (vb > streamVboBytes_) streamVboBytes_ = vb * 3 / 2 + 4096;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVboBytes_), nullptr, GL_STREAM_DRAW);
+  if (vb > stream.vboBytes) {
+    stream.vboBytes = vb * 3 / 2 + 4096;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.vboBytes), nullptr, GL_STREAM_DRAW);
+  }
   if (vb) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), list.vertices.data());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-  if (ib > streamIboBytes_) streamIboBytes_ = ib * 3 / 2 + 4096;
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIboBytes_), nullptr, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+  if (ib > stream.iboBytes) {
+    stream.iboBytes = ib * 3 / 2 + 4096;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.iboBytes), nullptr, GL_STREAM_DRAW);
+  }
   if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list.indices.data());
   glBindVertexArray(0);
+  return stream.vao;
 }
 
-void GlRenderer::Submit(const DrawList& list, size_t first, size_t last, TextureLibrary& library, Atlas& atlas) {
+void GlRenderer::Submit(const DrawList& list, size_t first, size_t last, uint32_t stream, TextureLibrary& library,
+                        Atlas& atlas) {
   last = std::min(last, list.calls.size());
   if (first >= last) return;
   const FrameView& v = list.view;
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(streamVao_);
+  glBindVertexArray(stream);
   glDepthMask(GL_TRUE);
 
   const glm::mat4 identity(1.0f);
@@ -485,7 +428,7 @@ void GlRenderer::Submit(const DrawList& list, size_t first, size_t last, Texture
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
     } else {
       if (!streamBound) {
-        glBindVertexArray(streamVao_);
+        glBindVertexArray(stream);
         streamBound = true;
       }
       if (!identityModel) {

@@ -43,14 +43,24 @@ class GlRenderer {
   void Release(CachedMesh& mesh);
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
   [[nodiscard]] int programsBuilt() const;
+  // Of those, the programs taken over from the page (SetPreparedPrograms).
+  [[nodiscard]] int programsTaken() const;
   // Version and renderer strings of the context, for logs.
   static std::string Describe();
 
   enum Feature : unsigned { kLit = 1, kFog = 2, kTextured = 4, kDistanceField = 8 };
 
+  // A program the platform has already compiled and linked in the current context from exactly
+  // these two texts, or 0. The web page's loader builds the first frame's programs and draws with
+  // them while the module downloads: a software renderer compiles its draw routines per program
+  // on first use, so the first frame then reaches the screen without that wait.
+  using PreparedProgramSource = uint32_t (*)(const std::string& vertex, const std::string& fragment);
+  static void SetPreparedPrograms(PreparedProgramSource source);
+
  private:
   struct Program {
     uint32_t id = 0;
+    bool prepared = false;  // taken over from the platform
     int viewProj = -1, model = -1, tint = -1, uvOffset = -1, cameraPos = -1, cameraFwd = -1, lightDir = -1,
         ambient = -1, fogRange = -1, fogColor = -1, tex = -1;
   };
@@ -59,15 +69,17 @@ class GlRenderer {
   // and asks for the link, Finish waits for it and reads the result.
   struct Pending {
     uint32_t program = 0, vertex = 0, fragment = 0;
+    unsigned features = 0;
+    bool prepared = false;  // taken over: no shaders of its own
   };
-  static Pending Start(unsigned features);
+  static Pending Start(unsigned features, bool mayTakePrepared = true);
   bool Finish(const Pending& pending, Program& out);
   bool Build(unsigned features, Program& out) { return Finish(Start(features), out); }
   void BindTexture(TextureId id, TextureLibrary& textures, Atlas& atlas);
-  // Fills the streamed buffers with the list's merged geometry.
-  void Stream(const DrawList& list);
-  // Draws calls [first, last) of the list, from a known state.
-  void Submit(const DrawList& list, size_t first, size_t last, TextureLibrary& textures, Atlas& atlas);
+  // Fills the next of the streamed buffers with the list's merged geometry; its vertex array.
+  uint32_t FillStream(const DrawList& list);
+  // Draws calls [first, last) of the list, from a known state, the merged ones from `stream`.
+  void Submit(const DrawList& list, size_t first, size_t last, uint32_t stream, TextureLibrary& textures, Atlas& atlas);
   // The scene's own target at this size; false (and nothing kept) when the driver refuses it.
   bool PrepareSceneTarget(int width, int height, int samples);
   void ReleaseSceneTarget();
@@ -79,8 +91,18 @@ class GlRenderer {
   std::array<Program, 16> programs_{};
   std::vector<std::pair<unsigned, Pending>> starting_;  // sent by StartPrograms, not yet read
   bool started_ = false;
-  uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
-  size_t streamVboBytes_ = 0, streamIboBytes_ = 0;
+  // The merged geometry streams through a few buffers in turn, each rewritten in place and only
+  // made anew when a frame outgrows it. A buffer orphaned every frame is a fresh block of the
+  // driver's each time (600 KB on llvmpipe), and those, freed a frame later among the frame's
+  // small allocations, kept the process heap growing for as long as the game ran. By the time a
+  // buffer comes round again, the frames that read it are long drawn.
+  struct Stream {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;
+  };
+  static constexpr int kStreams = 3;
+  std::array<Stream, kStreams> streams_{};
+  int nextStream_ = 0;
   std::vector<uint32_t> textures_;  // by TextureId; 0 = not made yet
   // The scene's target: `fbo` ends with the picture in the texture `color`; when multisampled
   // the scene is drawn into `msFbo` and resolved into `fbo`.

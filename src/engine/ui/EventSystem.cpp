@@ -88,6 +88,10 @@ void EventSystem::Down(Vec2 p) {
 
   GameObject* hit = RaycastAt(world(), p.x, p.y);
   data_.pointerEnter = hit;
+  if (auto* typing = world().input().textReceiver()) {
+    typing->PointerPressedAt(hit);
+    if (isDestroyed()) return;
+  }
   // The press goes to the nearest object that answers presses or clicks.
   GameObject* pressObject = hit;
   while (pressObject && !HandlerOn<IPointerDownHandler>(pressObject) && !HandlerOn<IPointerClickHandler>(pressObject))

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 
 namespace Engine::Ui {
 
@@ -49,6 +50,7 @@ bool CatchesPointers(const GameObject* go) {
   for (auto* g : go->GetComponents<Graphic>())
     if (g->enabled() && g->raycastTarget) return true;
   if (auto* b = go->GetComponent<Button>(); b && b->enabled()) return true;
+  if (auto* f = go->GetComponent<TextField>(); f && f->enabled()) return true;
   return false;
 }
 
@@ -132,10 +134,15 @@ std::vector<ElementInfo> ShownElements(const World& world) {
     auto* img = v.object->GetComponent<Image>();
     auto* txt = v.object->GetComponent<Text>();
     auto* btn = v.object->GetComponent<Button>();
-    info.kind = btn ? "Button" : img ? "Image" : txt ? "Text" : "Rect";
+    auto* field = v.object->GetComponent<TextField>();
+    info.kind = btn ? "Button" : field ? "TextField" : img ? "Image" : txt ? "Text" : "Rect";
     if (txt) info.text = txt->text;
     if (img && img->fillMethod != FillMethod::None) info.fill = img->fillAmount();
     if (btn) info.interactable = btn->IsInteractable();
+    if (field && !btn) {
+      info.interactable = field->IsInteractable();
+      info.focused = field->focused();
+    }
     out.push_back(std::move(info));
   }
   return out;
@@ -150,6 +157,7 @@ std::string FormatElement(const ElementInfo& info) {
     line += buf;
   }
   if (info.interactable) line += *info.interactable ? " interactable=true" : " interactable=false";
+  if (info.focused) line += " focused=true";
   if (info.alpha < 0.999f) {
     char buf[32];
     std::snprintf(buf, sizeof buf, " alpha=%.2f", static_cast<double>(info.alpha));

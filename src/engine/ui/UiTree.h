@@ -57,10 +57,11 @@ std::vector<DrawItem> CollectDrawList(const World& world);
 // One line of the UI dump.
 struct ElementInfo {
   std::string path;
-  std::string kind;  // Button, Image, Text or Rect
+  std::string kind;  // Button, TextField, Image, Text or Rect
   std::optional<std::string> text;
   std::optional<float> fill;         // images with a fill method
-  std::optional<bool> interactable;  // buttons
+  std::optional<bool> interactable;  // buttons and text fields
+  bool focused = false;              // a text field that takes typing
   Rect rect;                         // pixels
   float alpha;
 };

@@ -1,5 +1,7 @@
 #include "engine/web/WebCanvas.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,34 @@
 #include "engine/web/WebPage.h"
 
 namespace Engine::Web {
+namespace {
+
+// The loader's programs are WebGL objects of the context the module then makes current again;
+// entered here in emscripten's table of GL names as its glCreateProgram would have.
+// clang-format off
+EM_JS(uint32_t, krv_take_prepared_program, (const char* vertex, const char* fragment), {
+  var list = window.korvantaPrograms;
+  if (!list || typeof GL != 'object' || !GLctx) return 0;
+  var v = UTF8ToString(vertex), f = UTF8ToString(fragment);
+  for (var i = 0; i < list.length; ++i) {
+    var e = list[i];
+    if (e.context !== GLctx || e.vertex !== v || e.fragment !== f) continue;
+    list.splice(i, 1);
+    var program = e.program;
+    var id = GL.getNewId(GL.programs);
+    program.name = id;
+    program.maxUniformLength = program.maxAttributeLength = program.maxUniformBlockNameLength = 0;
+    program.uniformIdCounter = 1;
+    program.uniformLocsById = 0;
+    program.uniformSizeAndIdsByName = {};
+    GL.programs[id] = program;
+    return id;
+  }
+  return 0;
+});
+// clang-format on
+
+}  // namespace
 
 WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {}
 
@@ -39,6 +69,10 @@ bool WebCanvas::CreateContext() {
   emscripten_webgl_make_context_current(context_);
   FollowLayout();
   return true;
+}
+
+uint32_t WebCanvas::TakePreparedProgram(const std::string& vertex, const std::string& fragment) {
+  return krv_take_prepared_program(vertex.c_str(), fragment.c_str());
 }
 
 bool WebCanvas::FollowLayout() {

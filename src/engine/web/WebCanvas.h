@@ -4,6 +4,7 @@
 
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <string>
 
 namespace Engine::Web {
@@ -20,6 +21,11 @@ class WebCanvas {
   bool CreateContext();
   // Matches the backing store to the laid-out size; call once per frame. Returns true on change.
   bool FollowLayout();
+
+  // A shader program the page's loader built in this context from exactly these texts (and
+  // has drawn with, so that WebGL's first draws with it are ready), as a GL name the renderer's
+  // calls know; 0 when it built none. Each is given out once.
+  static uint32_t TakePreparedProgram(const std::string& vertex, const std::string& fragment);
 
   [[nodiscard]] int width() const { return width_; }               // pixels
   [[nodiscard]] int height() const { return height_; }             // pixels

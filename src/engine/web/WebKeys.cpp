@@ -28,7 +28,10 @@ WebKeys::~WebKeys() {
 }
 
 bool WebKeys::OnKey(const char* key, bool repeat) {
-  if (repeat || !onKey_) return false;
+  if (!onKey_) return false;
+  const bool typingNow = typing && typing();
+  if (typingNow && std::strcmp(key, "Enter") != 0 && std::strcmp(key, "Escape") != 0) return false;
+  if (repeat) return false;
   if (std::strcmp(key, "Escape") == 0)
     onKey_(Key::Escape);
   else if (std::strcmp(key, " ") == 0)

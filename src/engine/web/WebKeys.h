@@ -12,6 +12,9 @@ class WebKeys {
  public:
   using KeyHandler = std::function<void(Key key)>;
   using BlurHandler = std::function<void()>;
+  // True while the page's hidden input takes typing (WebTextInput): every key but Enter and
+  // Escape is then the input's, Space and Backspace included.
+  std::function<bool()> typing;
 
   WebKeys(KeyHandler onKey, BlurHandler onBlur);
   ~WebKeys();

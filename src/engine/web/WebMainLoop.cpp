@@ -13,7 +13,8 @@ struct LoopState {
   bool lost = false;  // the WebGL context is gone for good
   bool running = false;
   int cap = 0;
-  double lastRun = -1;  // seconds
+  bool yieldNext = false;  // the next animation frame is left to the browser
+  double lastRun = -1;     // seconds
   long frames = 0;
 };
 LoopState& State() {
@@ -26,6 +27,10 @@ constexpr double kCapSlackSeconds = 0.002;
 
 void Tick() {
   auto& s = State();
+  if (s.yieldNext) {
+    s.yieldNext = false;
+    return;
+  }
   double now = emscripten_get_now() / 1000.0;
   if (s.cap > 0 && s.lastRun >= 0 && now - s.lastRun < 1.0 / s.cap - kCapSlackSeconds) return;
   s.lastRun = now;
@@ -56,8 +61,13 @@ void WebMainLoop::Run(Frame frame, PauseHandler onHidden) {
   EmscriptenVisibilityChangeEvent v;
   if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden) SetHidden(true);
   // The first frame is drawn now rather than at the next animation frame: the page shows it at
-  // the next refresh instead of the one after.
-  if (!s.hidden) Tick();
+  // the next refresh instead of the one after. That animation frame then draws nothing: the
+  // browser reads the canvas back for the screen right after it, and a second frame drawn there
+  // would be read in the first one's place, the first picture waiting for its work.
+  if (!s.hidden) {
+    Tick();
+    s.yieldNext = true;
+  }
 }
 
 void WebMainLoop::SetHidden(bool hidden) {

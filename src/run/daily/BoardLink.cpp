@@ -237,7 +237,7 @@ int BoardLink::Unsent() const {
   for (int back = 0; back < kDaysKept; ++back) {
     const DailyDate day = DailyDate::FromDayNumber(now.DayNumber() - back);
     auto best = ReadBest(world_->settings(), day);
-    if (best && best->score > world_->settings().GetInt(SentKey(day), 0)) ++waiting;
+    if (best && best->score > world_->settings().GetInt(SentKey(day), StoredKeys::kBoardSent.IntFallback())) ++waiting;
   }
   return waiting;
 }
@@ -257,7 +257,7 @@ void BoardLink::SendDue() {
   for (int back = 0; back < kDaysKept; ++back) {
     const DailyDate day = DailyDate::FromDayNumber(now.DayNumber() - back);
     auto best = ReadBest(world_->settings(), day);
-    const int sent = world_->settings().GetInt(SentKey(day), 0);
+    const int sent = world_->settings().GetInt(SentKey(day), StoredKeys::kBoardSent.IntFallback());
     if (!best || best->score <= sent || sending_.count(day.ToNumber())) continue;
     if (!BoardTakesDay(day, now)) {
       Engine::Debug::Warning("board: the try of " + day.ToString() + " (score " + std::to_string(best->score) +
@@ -331,7 +331,7 @@ void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse
 
 void BoardLink::Settle(const DailyDate& day, int score) {
   auto& settings = world_->settings();
-  if (settings.GetInt(SentKey(day), 0) < score) settings.SetInt(SentKey(day), score);
+  if (settings.GetInt(SentKey(day), StoredKeys::kBoardSent.IntFallback()) < score) settings.SetInt(SentKey(day), score);
   OnChanged.Invoke();
 }
 

@@ -40,8 +40,10 @@ bool OfferBest(Engine::SettingsStore& settings, const DailyRecord& record) {
 void DropOldDays(Engine::SettingsStore& settings, const DailyDate& today) {
   const int64_t day = today.DayNumber();
   for (int back = kDaysKept; back < kDaysKept + kSweepDays; ++back) {
-    const std::string key = KeyOf(DailyDate::FromDayNumber(day - back));
-    if (settings.HasKey(key)) settings.DeleteKey(key);
+    const std::string date = DailyDate::FromDayNumber(day - back).ToString();
+    // The board's note of what it answered for goes with the try it was about.
+    for (const std::string& key : {StoredKeys::kDailyBest.For(date), StoredKeys::kBoardSent.For(date)})
+      if (settings.HasKey(key)) settings.DeleteKey(key);
   }
 }
 

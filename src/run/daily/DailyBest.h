@@ -23,7 +23,8 @@ struct DayBest {
 // Keeps `record` as the day's best when it scores more than the stored one (a tie keeps the
 // earlier). True when it was kept.
 bool OfferBest(Engine::SettingsStore& settings, const DailyRecord& record);
-// Removes the days before the last seven (counting `today`), up to two months back.
+// Removes the days before the last seven (counting `today`), up to two months back: their best
+// tries and the board's note of them.
 void DropOldDays(Engine::SettingsStore& settings, const DailyDate& today);
 
 }  // namespace Korvanta::Daily

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/MainButton.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/TextField.h"
 
 namespace Engine {
 namespace {
@@ -104,6 +105,63 @@ TEST_F(FrameLoopTest, KeysPauseResumeOrPressTheMainButton) {
     EXPECT_EQ(world.input().PendingPointerEvents(), c.queued) << c.what;
     loop.SetPaused(false);
   }
+}
+
+TEST_F(FrameLoopTest, WhileAFieldTakesTypingTheKeysAreTheFieldsAndTheMainButtonRests) {
+  Ui::TextField* field = nullptr;
+  {
+    World::BuildScope scope(world);
+    Ui::EnsureEventSystem(world);
+    auto* canvas = Ui::CreateCanvas(world, "Canvas");
+    auto* start = Ui::CreateElement(world, "Start", canvas);
+    Ui::Rt(start)->Size({160, 60});
+    start->AddComponent<Ui::Image>();
+    start->AddComponent<Ui::Button>();
+    start->AddComponent<Ui::MainButton>();
+    auto* name = Ui::CreateElement(world, "Name", canvas);
+    Ui::Rt(name)->Position({0, -120}).Size({200, 40});
+    field = name->AddComponent<Ui::TextField>();
+  }
+  loop.UpdateAndDraw(1.0);
+  field->Focus();
+  ASSERT_TRUE(field->focused());
+  struct Case {
+    const char* what;
+    bool paused;
+    Key key;
+    size_t textEvents;
+    bool pausedAfter;
+  };
+  const Case cases[] = {
+      {"Enter submits", false, Key::Enter, 1, false},
+      {"Escape cancels and does not pause", false, Key::Escape, 1, false},
+      {"Backspace deletes", false, Key::Backspace, 1, false},
+      {"Space comes as a character, not as a key", false, Key::Space, 0, false},
+      {"paused, Escape resumes", true, Key::Escape, 0, false},
+  };
+  for (const Case& c : cases) {
+    loop.SetPaused(c.paused);
+    world.input().ClearPendingPointerEvents();
+    loop.KeyPressed(c.key);
+    EXPECT_EQ(world.input().PendingPointerEvents(), 0u) << c.what << ": no press of the main button";
+    EXPECT_EQ(world.input().PendingTextEvents(), c.textEvents) << c.what;
+    EXPECT_EQ(loop.paused(), c.pausedAfter) << c.what;
+    loop.SetPaused(false);
+    world.input().DispatchTextEvents();
+    field->Focus();
+  }
+  loop.CharactersTyped("Zoë");
+  loop.UpdateAndDraw(1.02);
+  EXPECT_EQ(field->value(), "Zoë");
+  loop.SetPaused(true);
+  loop.CharactersTyped("x");
+  EXPECT_EQ(world.input().PendingTextEvents(), 0u) << "nothing is typed into a paused game";
+  loop.SetPaused(false);
+  field->Blur();
+  loop.KeyPressed(Key::Backspace);
+  loop.CharactersTyped("y");
+  EXPECT_EQ(world.input().PendingTextEvents(), 0u);
+  EXPECT_EQ(world.input().PendingPointerEvents(), 0u) << "Backspace means nothing to the game";
 }
 
 TEST_F(FrameLoopTest, PausingDuringADragCancelsThePress) {
