@@ -133,7 +133,8 @@ void BM_RestartSized(benchmark::State& state) {
     for (int i = 0; i < extra; ++i) {
       if (i % 12 == 0) group = w.CreateObject("Extra");
       auto* go = w.CreateObject("Piece", group);
-      go->transform().SetLocalPosition({static_cast<float>(i % 12), -50, static_cast<float>(i / 12)});
+      const int column = i % 12, row = i / 12;  // twelve to a group, out of the plane's way
+      go->transform().SetLocalPosition({static_cast<float>(column), -50, static_cast<float>(row)});
       go->AddComponent<Engine::BoxCollider>();
       go->AddComponent<Ticker>();
     }
