@@ -3,7 +3,8 @@
 //
 //   build/native/bench/bench_meta
 //
-// BM_ReloadObjects/N reloads a plain scene of N objects: its cost should grow in step with N.
+// BM_ReloadObjects/N reloads a plain scene of N objects, BM_RestartSized/N restarts the Game
+// scene grown by N such objects: both costs should grow in step with N.
 // BM_MenuFrame is one frame of the menu, for comparison: Restart minus two of those is the reload
 // itself. The Sqlite variant stores settings in a file, as the game does on the desktop.
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "content/game/GameScene.h"
 #include "core/MemorySettings.h"
 #include "core/Routine.h"
 #include "core/Settings.h"
@@ -116,6 +118,39 @@ void BM_ReloadObjects(benchmark::State& state) {
 BENCHMARK(BM_ReloadObjects)
     ->RangeMultiplier(2)
     ->Range(500, 8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// BM_Restart with the Game scene grown by N objects shaped like the plain scene's (groups of
+// twelve, each with a collider, a waiting routine and a per-frame component): the time per
+// Restart should grow in step with the objects, at about what one such object costs.
+void BM_RestartSized(benchmark::State& state) {
+  const auto extra = static_cast<int>(state.range(0));
+  Game game(std::make_unique<Engine::MemorySettings>());
+  game.world->RegisterScene(Korvanta::Content::DefaultScene, [extra](Engine::World& w) {
+    Korvanta::Content::BuildGameScene(w);
+    Engine::GameObject* group = nullptr;
+    for (int i = 0; i < extra; ++i) {
+      if (i % 12 == 0) group = w.CreateObject("Extra");
+      auto* go = w.CreateObject("Piece", group);
+      const int column = i % 12, row = i / 12;  // twelve to a group, out of the plane's way
+      go->transform().SetLocalPosition({static_cast<float>(column), -50, static_cast<float>(row)});
+      go->AddComponent<Engine::BoxCollider>();
+      go->AddComponent<Ticker>();
+    }
+  });
+  game.Restart();  // into the grown scene
+  for (auto _ : state) game.Restart();
+  state.SetComplexityN(static_cast<int64_t>(game.world->ObjectCount()));
+  state.counters["objects"] = static_cast<double>(game.world->ObjectCount());
+}
+BENCHMARK(BM_RestartSized)
+    ->Arg(0)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

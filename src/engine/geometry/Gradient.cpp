@@ -80,8 +80,10 @@ void Gradient::EvaluateMany(const float* times, Color* out, size_t n) const {
   const bool fixed = mode == GradientMode::Fixed;
   for (size_t i = 0; i < n; ++i) {
     const float t = ClampTime(times[i]);
+    // The keys are sorted and t is a number, so the first key not before t is the count of
+    // those before it: counted without a branch that guesses wrong at every other corner.
     size_t hi = 0;
-    while (hi < count && keys[hi].time < t) ++hi;
+    for (size_t k = 0; k < count; ++k) hi += keys[k].time < t ? 1u : 0u;
     Color c;
     if (hi == 0) {
       c = keys[0].color;

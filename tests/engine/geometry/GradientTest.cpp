@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -12,6 +13,12 @@ using Engine::Gradient;
 using Engine::GradientMode;
 
 namespace {
+uint32_t Bits(float v) {
+  uint32_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
 void ExpectColor(const Color& got, const Color& want) {
   EXPECT_NEAR(got.r, want.r, 1e-6f);
   EXPECT_NEAR(got.g, want.g, 1e-6f);
@@ -78,7 +85,9 @@ TEST(Gradient, ManyAtOnceGiveTheSameBitsAsOneAtATime) {
     cases[g].EvaluateMany(times.data(), many.data(), times.size());
     for (size_t i = 0; i < times.size(); ++i) {
       const Color one = cases[g].Evaluate(times[i]);
-      EXPECT_EQ(std::memcmp(&one, &many[i], sizeof one), 0) << "gradient " << g << " at " << times[i];
+      EXPECT_TRUE(Bits(one.r) == Bits(many[i].r) && Bits(one.g) == Bits(many[i].g) && Bits(one.b) == Bits(many[i].b) &&
+                  Bits(one.a) == Bits(many[i].a))
+          << "gradient " << g << " at " << times[i];
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,14 @@
 
 using Engine::Noise::Perlin;
 using Engine::Noise::PerlinGrid;
+
+namespace {
+uint32_t Bits(float v) {
+  uint32_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+}  // namespace
 
 TEST(Noise, StaysWithinZeroToOneAndSpreadsOverIt) {
   float lo = 1, hi = 0;
@@ -58,6 +67,6 @@ TEST(Noise, GridGivesTheSameBitsAsOnePointAtATime) {
   for (size_t k = 0; k < ys.size(); ++k)
     for (size_t i = 0; i < xs.size(); ++i) {
       const float one = Perlin(xs[i], ys[k]), fromGrid = grid[i + k * xs.size()];
-      EXPECT_EQ(std::memcmp(&one, &fromGrid, sizeof one), 0) << xs[i] << ", " << ys[k];
+      EXPECT_EQ(Bits(one), Bits(fromGrid)) << xs[i] << ", " << ys[k];
     }
 }
