@@ -204,7 +204,7 @@ void BoardLink::Register(const std::string& name, std::function<void(std::string
     Engine::Debug::Log("board: registered as player " + *id);
     reply("");
     OnChanged.Invoke();
-    nextSend_ = 0;
+    waitUntil_ = 0;
     SendDue();
   });
 }
@@ -213,7 +213,7 @@ void BoardLink::Offer(const DailyRecord& record) {
   OfferBest(world_->settings(), record);
   if (!Enabled()) return;
   // A fresh best goes at once, unless the board asked to wait.
-  if (Now() >= nextSend_) SendDue();
+  if (Now() >= waitUntil_) SendDue();
 }
 
 int BoardLink::Unsent() const {
@@ -231,8 +231,8 @@ void BoardLink::Pump() {
   auto immediate = std::move(immediate_);
   immediate_.clear();
   for (auto& answer : immediate) answer();
-  if (!Enabled() || Now() < nextSend_) return;
-  nextSend_ = Now() + kRetrySeconds;
+  if (!Enabled() || Now() < waitUntil_ || Now() < nextLook_) return;
+  nextLook_ = Now() + kRetrySeconds;
   SendDue();
 }
 
@@ -322,7 +322,7 @@ void BoardLink::Settle(const DailyDate& day, int score) {
 
 void BoardLink::Later(const Engine::HttpResponse& answer) {
   const double wait = std::max(kRetrySeconds, static_cast<double>(answer.retryAfterSeconds.value_or(0)));
-  nextSend_ = std::max(nextSend_, Now() + wait);
+  waitUntil_ = std::max(waitUntil_, Now() + wait);
 }
 
 void BoardLink::FetchDay(const DailyDate& date, std::function<void(const DayBoard&)> done,
