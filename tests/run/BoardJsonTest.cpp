@@ -75,7 +75,7 @@ TEST(BoardJson, AQuotedNameReadsBackAsItself) {
     auto v = Parse("{\"name\":" + Quote(name) + "}");
     ASSERT_TRUE(v) << name;
     EXPECT_EQ(v->Text("name"), name);
-    EXPECT_EQ(v->members.size(), 1u) << name;
+    EXPECT_EQ(v->names.size(), 1u) << name;
   }
 }
 

@@ -70,7 +70,8 @@ class Reader {
       if (i_ >= s_.size() || s_[i_] != '"' || !ReadString(key) || !Eat(':')) return false;
       Value member;
       if (!Read(member, depth + 1)) return false;
-      v.members.emplace_back(std::move(key), std::move(member));
+      v.names.push_back(std::move(key));
+      v.items.push_back(std::move(member));
     } while (Eat(','));
     return Eat('}');
   }
@@ -220,8 +221,8 @@ class Reader {
 const Value* Value::Find(std::string_view key) const {
   if (kind != Kind::Object) return nullptr;
   const Value* found = nullptr;
-  for (const auto& [name, value] : members)
-    if (name == key) found = &value;
+  for (size_t i = 0; i < names.size() && i < items.size(); ++i)
+    if (names[i] == key) found = &items[i];
   return found;
 }
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace Korvanta::Daily::BoardJson {
@@ -15,10 +14,10 @@ namespace Korvanta::Daily::BoardJson {
 struct Value {
   enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
   bool boolean = false;
-  std::optional<int64_t> integer;                      // a Number written as a whole number that fits
-  std::string text;                                    // a String, unescaped (UTF-8)
-  std::vector<Value> items;                            // an Array
-  std::vector<std::pair<std::string, Value>> members;  // an Object, in order
+  std::optional<int64_t> integer;  // a Number written as a whole number that fits
+  std::string text;                // a String, unescaped (UTF-8)
+  std::vector<Value> items;        // an Array; an Object's values
+  std::vector<std::string> names;  // an Object's names, one for each of `items`, in order
 
   // The member `key` of an object (the last of that name); null for none or another kind.
   [[nodiscard]] const Value* Find(std::string_view key) const;
