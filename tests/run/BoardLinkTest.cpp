@@ -230,6 +230,19 @@ TEST(BoardLink, ATryTheBoardRefusesForGoodIsDroppedWithALogLine) {
   }
 }
 
+TEST(BoardLink, ATryGoesTheMomentItIsMadeWhateverTheLinkDidBefore) {
+  Rig rig;
+  rig.Seconds(10);  // the link has looked at its outbox: empty
+  rig.Registered();
+  rig.Seconds(10);
+  rig.link->Offer(Try(6));
+  EXPECT_EQ(rig.Tries(), 1u) << "not at the next look, 30 s on";
+  rig.http->Answer(0, Status(201, "{}"));
+  rig.Seconds(5);
+  rig.link->Offer(Try(8));
+  EXPECT_EQ(rig.Tries(), 2u);
+}
+
 TEST(BoardLink, ATryThatScoresNothingIsSentToo) {
   Rig rig;
   rig.Registered();

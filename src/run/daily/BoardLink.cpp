@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <span>
 
 #include "engine/PerWorld.h"
 #include "engine/World.h"
 #include "engine/services/DebugLog.h"
 #include "engine/services/Services.h"
+#include "run/daily/BoardJson.h"
 #include "run/daily/DailyBest.h"
 #include "stored/StoredKeys.h"
 
@@ -51,9 +51,7 @@ std::string SentKey(const DailyDate& day) { return StoredKeys::kBoardSent.For(da
 // The board's one line of a refusal, made safe to show: printable ASCII, at most 120 characters.
 std::string ErrorOf(const Engine::HttpResponse& answer) {
   std::string line;
-  auto json = nlohmann::json::parse(answer.body, nullptr, false);
-  if (!json.is_discarded() && json.is_object() && json.contains("error") && json["error"].is_string())
-    line = json["error"].get<std::string>();
+  if (auto json = BoardJson::Parse(answer.body)) line = json->Text("error").value_or("");
   std::string shown;
   for (char c : line)
     if (c >= ' ' && c < 0x7f && shown.size() < 120) shown += c;
@@ -67,28 +65,15 @@ std::string Unreachable(const Engine::HttpResponse& answer) {
   return "the board cannot be reached (" + answer.error + ")";
 }
 
-std::optional<int> IntOf(const nlohmann::json& object, const char* key) {
-  if (!object.is_object() || !object.contains(key)) return std::nullopt;
-  const auto& v = object[key];
-  if (!v.is_number_integer()) return std::nullopt;
-  const auto n = v.get<int64_t>();
-  if (n < 0 || n > INT32_MAX) return std::nullopt;
-  return static_cast<int>(n);
-}
-std::optional<std::string> TextOf(const nlohmann::json& object, const char* key) {
-  if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return std::nullopt;
-  return object[key].get<std::string>();
-}
-
 // A row as the board gives it; none when a field is missing or of the wrong kind.
-std::optional<BoardRow> RowOf(const nlohmann::json& entry, const std::string& ownId) {
-  auto rank = IntOf(entry, "rank");
-  auto score = IntOf(entry, "score");
-  auto name = TextOf(entry, "name");
-  auto tryId = TextOf(entry, "try");
+std::optional<BoardRow> RowOf(const BoardJson::Value& entry, const std::string& ownId) {
+  auto rank = entry.Count("rank");
+  auto score = entry.Count("score");
+  auto name = entry.Text("name");
+  auto tryId = entry.Text("try");
   if (!rank || !score || !name || !tryId || !IsHex(*tryId, 1, 64)) return std::nullopt;
   BoardRow row{*rank, *name, *score, *tryId, false};
-  if (auto player = TextOf(entry, "player")) row.mine = !ownId.empty() && *player == ownId;
+  if (auto player = entry.Text("player")) row.mine = !ownId.empty() && *player == ownId;
   return row;
 }
 
@@ -191,7 +176,7 @@ void BoardLink::Register(const std::string& name, std::function<void(std::string
   request.method = "POST";
   request.url = Board()->base + "/v1/players";
   request.contentType = "application/json";
-  request.body = nlohmann::json{{"name", name}}.dump();
+  request.body = "{\"name\":" + BoardJson::Quote(name) + "}";
   request.timeoutSeconds = kRequestSeconds;
   Http().Send(std::move(request), [this, reply, name](const Engine::HttpResponse& answer) {
     registering_ = false;
@@ -203,9 +188,9 @@ void BoardLink::Register(const std::string& name, std::function<void(std::string
       reply(why);
       return;
     }
-    auto json = nlohmann::json::parse(answer.body, nullptr, false);
-    auto id = TextOf(json, "id");
-    auto secret = TextOf(json, "secret");
+    auto json = BoardJson::Parse(answer.body);
+    auto id = json ? json->Text("id") : std::nullopt;
+    auto secret = json ? json->Text("secret") : std::nullopt;
     if (!id || !secret || !IsHex(*id, kIdHex, kIdHex) || !IsHex(*secret, kSecretHex, kSecretHex)) {
       Engine::Debug::Warning("board: the answer to a registration was not understood");
       reply("the board's answer was not understood");
@@ -219,7 +204,7 @@ void BoardLink::Register(const std::string& name, std::function<void(std::string
     Engine::Debug::Log("board: registered as player " + *id);
     reply("");
     OnChanged.Invoke();
-    nextSend_ = 0;
+    waitUntil_ = 0;
     SendDue();
   });
 }
@@ -228,7 +213,7 @@ void BoardLink::Offer(const DailyRecord& record) {
   OfferBest(world_->settings(), record);
   if (!Enabled()) return;
   // A fresh best goes at once, unless the board asked to wait.
-  if (Now() >= nextSend_) SendDue();
+  if (Now() >= waitUntil_) SendDue();
 }
 
 int BoardLink::Unsent() const {
@@ -246,8 +231,8 @@ void BoardLink::Pump() {
   auto immediate = std::move(immediate_);
   immediate_.clear();
   for (auto& answer : immediate) answer();
-  if (!Enabled() || Now() < nextSend_) return;
-  nextSend_ = Now() + kRetrySeconds;
+  if (!Enabled() || Now() < waitUntil_ || Now() < nextLook_) return;
+  nextLook_ = Now() + kRetrySeconds;
   SendDue();
 }
 
@@ -297,8 +282,8 @@ void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse
   switch (answer.status) {
     case 200:
     case 201: {
-      auto json = nlohmann::json::parse(answer.body, nullptr, false);
-      auto rank = IntOf(json, "rank");
+      auto json = BoardJson::Parse(answer.body);
+      auto rank = json ? json->Count("rank") : std::nullopt;
       Engine::Debug::Log(what + (answer.status == 200 ? " was on the board already" : " is on the board") +
                          (rank ? ", rank " + std::to_string(*rank) : ""));
       unauthorizedTold_ = false;
@@ -337,7 +322,7 @@ void BoardLink::Settle(const DailyDate& day, int score) {
 
 void BoardLink::Later(const Engine::HttpResponse& answer) {
   const double wait = std::max(kRetrySeconds, static_cast<double>(answer.retryAfterSeconds.value_or(0)));
-  nextSend_ = std::max(nextSend_, Now() + wait);
+  waitUntil_ = std::max(waitUntil_, Now() + wait);
 }
 
 void BoardLink::FetchDay(const DailyDate& date, std::function<void(const DayBoard&)> done,
@@ -372,16 +357,16 @@ void BoardLink::FetchDay(const DailyDate& date, std::function<void(const DayBoar
   if (player) ++gather->waiting;
   Http().Send(std::move(top), [gather, finish, ownId](const Engine::HttpResponse& answer) {
     auto& b = gather->board;
-    auto json = answer.status == 200 ? nlohmann::json::parse(answer.body, nullptr, false) : nlohmann::json();
-    if (answer.status != 200 || json.is_discarded() || !json.is_object() || !json.contains("entries") ||
-        !json["entries"].is_array()) {
+    auto json = answer.status == 200 ? BoardJson::Parse(answer.body) : std::nullopt;
+    const BoardJson::Value* entries = json ? json->Find("entries") : nullptr;
+    if (!entries || entries->kind != BoardJson::Value::Kind::Array) {
       b.state = DayBoard::State::Unreachable;
       b.error = answer.status == 200 ? "the board's answer was not understood" : Unreachable(answer);
       b.top.clear();
       finish();
       return;
     }
-    for (const auto& entry : json["entries"]) {
+    for (const auto& entry : entries->items) {
       if (static_cast<int>(b.top.size()) >= kTopRows) break;
       if (auto row = RowOf(entry, ownId)) b.top.push_back(*row);
     }
@@ -393,9 +378,8 @@ void BoardLink::FetchDay(const DailyDate& date, std::function<void(const DayBoar
   own.timeoutSeconds = kRequestSeconds;
   Http().Send(std::move(own), [gather, finish, ownId](const Engine::HttpResponse& answer) {
     if (answer.status == 200) {
-      auto json = nlohmann::json::parse(answer.body, nullptr, false);
-      if (!json.is_discarded()) {
-        if (auto row = RowOf(json, ownId)) {
+      if (auto json = BoardJson::Parse(answer.body)) {
+        if (auto row = RowOf(*json, ownId)) {
           row->mine = true;
           gather->board.own = *row;
         }

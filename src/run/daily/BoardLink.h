@@ -119,7 +119,8 @@ class BoardLink {
   mutable std::shared_ptr<Target> address_;  // parsed from it; null when none or unusable
   std::set<uint32_t> sending_;               // days with a try on the way
   bool registering_ = false;
-  double nextSend_ = 0;  // world time before which the outbox waits (a failure, a Retry-After)
+  double waitUntil_ = 0;  // world time before which nothing is sent (after a failure, a Retry-After)
+  double nextLook_ = 0;   // world time of the next look at the outbox
   bool unauthorizedTold_ = false;
   std::vector<std::function<void()>> immediate_;  // answers that need no request: next frame
 };
