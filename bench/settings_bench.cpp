@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/settings/SqliteSettings.h"
@@ -57,8 +58,13 @@ void BM_SettingsWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsWrite);
 
+// The game writes in bursts with pauses between them: during a run about one write a second (a
+// new best score), at its end and in the menus a handful at once. So the 100,000 writes come as
+// 100 bursts of 1,000 back to back (a thousand times the game's fastest), each followed by a
+// pause of 0.3 s, in which the store copies its log into the file. The pauses are not timed.
 void BM_SettingsWriteLatency(benchmark::State& state) {
-  constexpr int kWrites = 100000;
+  constexpr int kWrites = 100000, kBurst = 1000;
+  constexpr auto kPause = std::chrono::milliseconds(300);
   BenchFile file;
   Engine::SqliteSettings s(file.Path());
   std::vector<double> us;
@@ -67,6 +73,7 @@ void BM_SettingsWriteLatency(benchmark::State& state) {
     us.clear();
     double total = 0;
     for (int i = 0; i < kWrites; ++i) {
+      if (i > 0 && i % kBurst == 0) std::this_thread::sleep_for(kPause);
       auto t0 = std::chrono::steady_clock::now();
       WriteOne(s, i);
       auto t1 = std::chrono::steady_clock::now();
@@ -88,11 +95,13 @@ void BM_SettingsWriteLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsWriteLatency)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same writes, each also told apart by what took the thread off the CPU meanwhile (the
-// thread's context switches): a write that blocked (waited for the disk or a lock: a voluntary
-// switch) is the store's doing; one that was preempted (an involuntary switch) is the machine's,
-// which on a shared machine stalls any code for milliseconds (bench/README: the noise floor).
-// max_us counts every write; max_unpreempted_us only those that kept the CPU throughout.
+// 100,000 writes back to back, never pausing (a load no game makes: the store's log is copied
+// only once it is long, while writes go on), each also told apart by what took the thread off the
+// CPU meanwhile (the thread's context switches): a write that blocked (waited for the disk or a
+// lock: a voluntary switch) is the store's doing; one that was preempted (an involuntary switch)
+// is the machine's, which on a shared machine stalls any code for milliseconds (bench/README: the
+// noise floor). max_us counts every write; max_unpreempted_us only those that kept the CPU
+// throughout.
 void BM_SettingsWriteBlocking(benchmark::State& state) {
   constexpr int kWrites = 100000;
   BenchFile file;

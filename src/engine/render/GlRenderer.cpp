@@ -34,12 +34,14 @@ std::string CompileError(GLuint shader, const char* kind) {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  if (!streamVao_) return;
+  if (!streams_[0].vao) return;
   for (auto& p : programs_)
     if (p.id) glDeleteProgram(p.id);
-  glDeleteVertexArrays(1, &streamVao_);
-  glDeleteBuffers(1, &streamVbo_);
-  glDeleteBuffers(1, &streamIbo_);
+  for (Stream& s : streams_) {
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+  }
   for (uint32_t t : textures_)
     if (t) glDeleteTextures(1, &t);
 }
@@ -163,13 +165,15 @@ bool GlRenderer::Init() {
   }
   starting_.clear();
   if (!ok) return false;
-  glGenVertexArrays(1, &streamVao_);
-  glGenBuffers(1, &streamVbo_);
-  glGenBuffers(1, &streamIbo_);
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-  SetupAttributes();
+  for (Stream& s : streams_) {
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    SetupAttributes();
+  }
   glBindVertexArray(0);
   return true;
 }
@@ -260,20 +264,25 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (list.calls.empty() || !streamVao_) return;
+  if (list.calls.empty() || !streams_[0].vao) return;
 
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  Stream& stream = streams_[static_cast<size_t>(nextStream_)];
+  nextStream_ = (nextStream_ + 1) % kStreams;
+  glBindVertexArray(stream.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
   size_t vb = list.vertices.size() * sizeof(Vertex), ib = list.indices.size() * sizeof(uint32_t);
-  // Orphan and refill: the driver never waits for last frame's draws to finish with the data.
-  if (vb > streamVboBytes_) streamVboBytes_ = vb * 3 / 2 + 4096;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVboBytes_), nullptr, GL_STREAM_DRAW);
+  if (vb > stream.vboBytes) {
+    stream.vboBytes = vb * 3 / 2 + 4096;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.vboBytes), nullptr, GL_STREAM_DRAW);
+  }
   if (vb) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), list.vertices.data());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-  if (ib > streamIboBytes_) streamIboBytes_ = ib * 3 / 2 + 4096;
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIboBytes_), nullptr, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+  if (ib > stream.iboBytes) {
+    stream.iboBytes = ib * 3 / 2 + 4096;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.iboBytes), nullptr, GL_STREAM_DRAW);
+  }
   if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list.indices.data());
 
   const glm::mat4 identity(1.0f);
@@ -359,7 +368,7 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
     } else {
       if (!streamBound) {
-        glBindVertexArray(streamVao_);
+        glBindVertexArray(stream.vao);
         streamBound = true;
       }
       if (!identityModel) {

@@ -77,8 +77,18 @@ class GlRenderer {
   std::array<Program, 16> programs_{};
   std::vector<std::pair<unsigned, Pending>> starting_;  // sent by StartPrograms, not yet read
   bool started_ = false;
-  uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
-  size_t streamVboBytes_ = 0, streamIboBytes_ = 0;
+  // The merged geometry streams through a few buffers in turn, each rewritten in place and only
+  // made anew when a frame outgrows it. A buffer orphaned every frame is a fresh block of the
+  // driver's each time (600 KB on llvmpipe), and those, freed a frame later among the frame's
+  // small allocations, kept the process heap growing for as long as the game ran. By the time a
+  // buffer comes round again, the frames that read it are long drawn.
+  struct Stream {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;
+  };
+  static constexpr int kStreams = 3;
+  std::array<Stream, kStreams> streams_{};
+  int nextStream_ = 0;
   std::vector<uint32_t> textures_;  // by TextureId; 0 = not made yet
   int drawCalls_ = 0;
   std::string error_;

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
@@ -136,15 +138,34 @@ bool IsBusy(int rc) {
 // Waiting for a lock while the game writes during play (another copy of the game committing).
 constexpr int kWriteBusyMs = 200;
 
-// WAL frames after which the log is copied into the file: SQLite's own automatic threshold.
+// WAL frames after which the log is copied into the file (SQLite's own automatic threshold),
+// once the writes pause for a moment.
 constexpr int kCheckpointFrames = 1000;
+// How long the writes must have paused for. During play the game writes about once a second
+// (a new best score), so the copy runs between two of them.
+constexpr auto kQuiet = std::chrono::milliseconds(100);
+// A log this long (32 MB of 4 KB pages) is copied even while writes go on, so that writes that
+// never pause do not fill the disk.
+constexpr int kMostFrames = 8192;
 
 // Copies the WAL into the database file on a thread and a connection of its own. SQLite would do
 // it inside the commit that crosses the threshold, with the syncs of the file, which stalls that
 // write (and the frame that made it) for milliseconds. A passive checkpoint takes no lock a writer
 // waits for, and what was committed is in the log either way, so a killed game loses nothing.
+// Two more things would still hold up a write, so both happen in a pause of the writes:
+// - the copy takes SQLite's in-process lock on the log's index for each of its steps (as the
+//   writing connection does at every transaction's start and end), and a copy the machine
+//   preempts in one of them holds up a write for as long as it is off the CPU;
+// - once all of the log is copied, the next write starts it over and syncs the log's new header
+//   (a sync of the file on the writing thread, 5 to 30 ms here). The checkpoint's thread makes
+//   that write itself (the file's user_version, set to what it is), unless the game wrote
+//   meanwhile.
+// While writes never pause the log is not copied until it reaches kMostFrames (and even then it
+// cannot start over: a copy under way always leaves the newest frames behind; it does at the
+// next pause).
 class Checkpointer {
  public:
+  using Clock = std::chrono::steady_clock;
   explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
   ~Checkpointer() {
     {
@@ -160,12 +181,16 @@ class Checkpointer {
   // for every threshold's worth of new frames (the log starts again from 0 once all of it was
   // copied, unless a reader held it then).
   void Committed(int frames) {
+    lastWrite_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     if (frames < requestedAt_) requestedAt_ = 0;
-    if (frames - requestedAt_ < kCheckpointFrames) return;
+    const bool full = frames >= kMostFrames;
+    if (frames - requestedAt_ < kCheckpointFrames && !(full && !fullAsked_)) return;
     requestedAt_ = frames;
+    fullAsked_ = full;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       wanted_ = true;
+      now_ = now_ || full;
     }
     wake_.notify_one();
   }
@@ -177,8 +202,16 @@ class Checkpointer {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [this] { return wanted_ || stop_; });
+        // Until the writes pause (or the log is full, or the store closes).
+        for (;;) {
+          if (stop_ || now_) break;
+          const Clock::time_point last{Clock::duration(lastWrite_.load(std::memory_order_relaxed))};
+          const auto quietFor = Clock::now() - last;
+          if (quietFor >= kQuiet) break;
+          wake_.wait_for(lock, kQuiet - quietFor);
+        }
         if (stop_) break;
-        wanted_ = false;
+        wanted_ = now_ = false;
       }
       if (!db) {
         // A read first, so that the connection knows the file is in WAL mode.
@@ -188,17 +221,39 @@ class Checkpointer {
           db = nullptr;
           continue;  // tried again at the next request
         }
+        sqlite3_wal_autocheckpoint(db, 0);  // its own one-page writes never copy the log inside them
       }
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      const Clock::rep before = lastWrite_.load(std::memory_order_relaxed);
+      int logFrames = 0, copied = 0;
+      if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) == SQLITE_OK &&
+          logFrames > 0 && copied == logFrames && lastWrite_.load(std::memory_order_relaxed) == before)
+        StartLogOver(db);
     }
     sqlite3_close(db);
+  }
+
+  // A write of nothing new, so that the new log's header is synced here. Skipped when the game
+  // holds the write lock (then its write starts the log over).
+  static void StartLogOver(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    const std::string set = "PRAGMA user_version=" + std::to_string(version);
+    if (sqlite3_exec(db, set.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 
   std::string path_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool wanted_ = false, stop_ = false;
-  int requestedAt_ = 0;  // the writing thread's own
+  bool wanted_ = false, now_ = false, stop_ = false;
+  std::atomic<Clock::rep> lastWrite_{0};
+  int requestedAt_ = 0;     // the writing thread's own
+  bool fullAsked_ = false;  // the writing thread's own: a full log was told
   std::thread thread_;
 };
 

@@ -250,5 +250,35 @@ TEST_F(GlRendererTest, TextureOffsetsScrollTheTextureAcrossTheSurface) {
   EXPECT_NEAR(a.At(xb, y).r, b.At(xa, y).r, 0.02f);
 }
 
+// The merged geometry goes through a few stream buffers in turn, each kept from frame to frame:
+// a frame that needs more than its buffer holds, or less than it held before, must still draw
+// exactly what a renderer drawing it first would.
+TEST_F(GlRendererTest, FramesOfChangingSizeDrawWhatAFreshRendererDraws) {
+  World world;
+  Sample::Scene scene = Sample::Build(world);
+  auto show = [&](bool everything) {
+    for (size_t i = 1; i < scene.rings.size(); ++i) scene.rings[i]->SetActive(everything);
+    scene.stars->gameObject()->SetActive(everything);
+    scene.score->SetActive(everything);
+  };
+  auto firstFrame = [&](bool everything) {
+    show(everything);
+    Gfx::FrameDrawer fresh;
+    EXPECT_TRUE(fresh.Init());
+    context_->Bind();
+    Ui::Screen::Of(world).SetSize(kW, kH);
+    fresh.Draw(world, kW, kH);
+    return context_->ReadPixels();
+  };
+  const std::vector<uint8_t> few = firstFrame(false), all = firstFrame(true);
+  ASSERT_NE(few, all);
+  // Large and small frames alternate, so that every buffer is filled with both, growing once.
+  for (int frame = 0; frame < 8; ++frame) {
+    const bool everything = frame % 2 == 0;
+    show(everything);
+    EXPECT_TRUE(Draw(world).rgba == (everything ? all : few)) << "frame " << frame;
+  }
+}
+
 }  // namespace
 }  // namespace Engine

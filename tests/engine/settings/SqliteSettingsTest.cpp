@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -320,8 +322,12 @@ TEST(SqliteSettings, AFailedWriteStaysInMemoryAndIsSavedWithTheNextWriteThatWork
 TEST(SqliteSettings, AKilledProcessLosesNoWriteItWasToldWasDone) {
   TempDir dir{"krv-settings"};
   std::string path = dir.File("settings.db");
-  // Killed at three different moments; each time every write reported done must be there.
-  for (int killAfter : {1, 150, 1500}) {
+  // Killed at different moments; each time every write reported done must be there. The last one
+  // pauses on the way, so that its log has been copied into the file and started over.
+  struct Case {
+    int killAfter, pauseAfter;
+  };
+  for (auto [killAfter, pauseAfter] : {Case{1, -1}, {150, -1}, {1500, -1}, {2500, 1200}}) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::fflush(nullptr);
@@ -333,6 +339,7 @@ TEST(SqliteSettings, AKilledProcessLosesNoWriteItWasToldWasDone) {
         s.SetInt("counter", i);
         s.SetString("key" + std::to_string(i % 500), std::to_string(i));
         if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+        if (i == pauseAfter) usleep(500 * 1000);
       }
     }
     close(fds[1]);
@@ -354,6 +361,42 @@ TEST(SqliteSettings, AKilledProcessLosesNoWriteItWasToldWasDone) {
       EXPECT_GE(std::stoi(s.GetString("key" + std::to_string(i % 500), "-1")), i) << i;
     EXPECT_TRUE(s.movedAsidePath().empty());
   }
+}
+
+// The store's log is copied into the file, and started over, in the pauses between writes: what
+// the file itself holds catches up at each pause, and bursts with pauses between them do not
+// grow the log.
+TEST(SqliteSettings, PausesBetweenWritesCopyTheLogIntoTheFileAndStartItOver) {
+  TempDir dir{"krv-settings"};
+  const std::string path = dir.File("settings.db");
+  // The file alone, as if no log were beside it.
+  auto inFileAlone = [&path](const char* key) {
+    sqlite3* db = nullptr;
+    std::string value = "none";
+    if (sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+  };
+  SqliteSettings s(path);
+  long long firstLog = 0;
+  for (int burst = 0; burst < 4; ++burst) {
+    for (int i = 0; i < 1500; ++i) s.SetInt("n", burst * 1500 + i);  // more than a copy's worth
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(inFileAlone("n"), std::to_string(burst * 1500 + 1499)) << "after burst " << burst;
+    struct stat st {};
+    ASSERT_EQ(stat((path + "-wal").c_str(), &st), 0);
+    if (burst == 0) firstLog = st.st_size;
+    EXPECT_LE(st.st_size, firstLog) << "the log grew at burst " << burst;
+  }
+  EXPECT_TRUE(s.saving());
 }
 
 // ---------------------------------------------------------------------------------------------
