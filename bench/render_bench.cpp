@@ -4,10 +4,14 @@
 // with the autopilot (the world's step is part of its frame, as in the window); BM_Frame draws a
 // synthetic run-like scene whose rings turn a little every frame.
 //
-//   taskset -c 0,1 build/native/bench/bench_render [--size WxH]
+//   taskset -c 0,1 build/native/bench/bench_render [--size WxH] [--render-scale auto|0.5..1]
 //
 // The counters are per frame: median_ms and p95_ms of whole frames, build_ms (median of the
-// draw-list build), draw_calls, vertices (merged this frame) and culled objects.
+// draw-list build), draw_calls, vertices (merged this frame) and culled objects. The 3D scene is
+// drawn at the resolution scale the game would choose from these frame times ("auto", as the
+// window does), or at the one given; `scale` is the scale of the last frame, `scale_min` the
+// lowest measured and `scale_changes` the moves while measuring. The choice settles during a
+// warm-up of two seconds of frames before the measured ones.
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_truetype.h>
@@ -18,11 +22,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "SampleScene.h"
 #include "app/Autopilot.h"
 #include "app/Boot.h"
+#include "app/OptionValues.h"
 #include "engine/glfw/OffscreenContext.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Font.h"
@@ -37,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 // The picture's size: 720 x 1280 unless `--size WxH` is given (taken off the command line
 // before Google Benchmark reads it).
 int kWidth = 720, kHeight = 1280;
+std::optional<float> gRenderScale;  // --render-scale; nullopt: auto
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -73,11 +80,35 @@ struct Gpu {
       }
       std::fprintf(stderr, "bench_render: %s, %s\n", g.context->platform().c_str(),
                    Engine::Gfx::GlRenderer::Describe().c_str());
+      g.drawer->resolution().SetFixed(gRenderScale);
       return g;
     }();
     return gpu;
   }
 };
+
+// A frame's time goes to the resolution scale, as the window's frame loop hands it over.
+struct ScaleWatch {
+  Engine::Gfx::FrameDrawer& drawer;
+  float lowest = 1;
+  int startChanges = 0;
+  explicit ScaleWatch(Engine::Gfx::FrameDrawer& d) : drawer(d) {}
+  void Frame(double ms) {
+    lowest = std::min(lowest, drawer.sceneScale());
+    drawer.resolution().AddFrame(ms);
+  }
+  void Start() {
+    lowest = drawer.resolution().scale();
+    startChanges = Changes();
+  }
+  [[nodiscard]] int Changes() const { return drawer.resolution().stepsDown() + drawer.resolution().stepsUp(); }
+  void Report(benchmark::State& state) const {
+    state.counters["scale"] = drawer.sceneScale();
+    state.counters["scale_min"] = lowest;
+    state.counters["scale_changes"] = Changes() - startChanges;
+  }
+};
+constexpr int kWarmUpFrames = 120;
 
 void Turn(Engine::Sample::Scene& scene) {
   for (size_t i = 0; i < scene.rings.size(); ++i)
@@ -90,16 +121,25 @@ void BM_Frame(benchmark::State& state) {
   Engine::Ui::Screen::Of(world).SetSize(kWidth, kHeight);
   Engine::Sample::Scene scene = Engine::Sample::Build(world);
   std::vector<double> frames, builds;
-  double cpuStart = ProcessCpuMs();
-  for (auto _ : state) {
+  ScaleWatch watch(*gpu.drawer);
+  auto frame = [&] {
     auto start = Clock::now();
     Turn(scene);
     gpu.context->Bind();
     gpu.drawer->Draw(world, kWidth, kHeight);
     glFinish();  // the frame is done when the picture is
-    frames.push_back(Ms(Clock::now() - start));
+    const double ms = Ms(Clock::now() - start);
+    watch.Frame(ms);
+    return ms;
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  watch.Start();
+  double cpuStart = ProcessCpuMs();
+  for (auto _ : state) {
+    frames.push_back(frame());
     builds.push_back(gpu.drawer->buildMilliseconds());
   }
+  watch.Report(state);
   const auto& stats = gpu.drawer->builder().list().stats;
   state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<size_t>(1, frames.size()));
   state.counters["median_ms"] = Percentile(frames, 0.5);
@@ -133,14 +173,22 @@ void BM_GameFrame(benchmark::State& state) {
   }
   std::vector<double> frames, builds;
   int64_t calls = 0, maxCalls = 0;
-  double cpuStart = ProcessCpuMs();
-  for (auto _ : state) {
+  ScaleWatch watch(*gpu.drawer);
+  auto drawn = [&] {
     auto start = Clock::now();
     frame();
     gpu.context->Bind();
     gpu.drawer->Draw(world, kWidth, kHeight);
     glFinish();
-    frames.push_back(Ms(Clock::now() - start));
+    const double ms = Ms(Clock::now() - start);
+    watch.Frame(ms);
+    return ms;
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) drawn();
+  watch.Start();
+  double cpuStart = ProcessCpuMs();
+  for (auto _ : state) {
+    frames.push_back(drawn());
     builds.push_back(gpu.drawer->buildMilliseconds());
     calls += gpu.drawer->drawCalls();
     maxCalls = std::max<int64_t>(maxCalls, gpu.drawer->drawCalls());
@@ -153,6 +201,7 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(calls) / n;
   state.counters["max_draw_calls"] = static_cast<double>(maxCalls);
   state.counters["flying"] = pilot.flying() ? 1 : 0;
+  watch.Report(state);
 }
 BENCHMARK(BM_GameFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
@@ -215,6 +264,16 @@ BENCHMARK(BM_GlyphFields)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--render-scale") != 0) continue;
+    if (i + 1 >= argc || !Korvanta::App::RenderScale(argv[i + 1], gRenderScale)) {
+      std::fprintf(stderr, "bench_render: --render-scale: expected auto or a decimal number from 0.5 to 1\n");
+      return 2;
+    }
+    for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+    argc -= 2;
+    break;
+  }
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--size") != 0) continue;
     int w = 0, h = 0;
     if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 4096 || h > 4096) {
@@ -229,7 +288,8 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::fprintf(stderr, "bench_render: %dx%d\n", kWidth, kHeight);
+  std::fprintf(stderr, "bench_render: %dx%d, render scale %s\n", kWidth, kHeight,
+               Engine::Gfx::ResolutionScale::Describe(gRenderScale).c_str());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

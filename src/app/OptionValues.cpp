@@ -17,4 +17,16 @@ bool Fraction(std::string_view text, float& out) {
   return true;
 }
 
+bool RenderScale(std::string_view text, std::optional<float>& out) {
+  if (text == "auto") {
+    out.reset();
+    return true;
+  }
+  float value = 0;
+  // The scene drawn at less than half the size is too coarse to fly by.
+  if (!Fraction(text, value) || value < 0.5f) return false;
+  out = value;
+  return true;
+}
+
 }  // namespace Korvanta::App

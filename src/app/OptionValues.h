@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -23,6 +24,10 @@ bool WholeNumber(std::string_view text, T lo, T hi, T& out) {
 
 // A plain decimal from 0 to 1 ("nan", "inf" and hex floats are not skills).
 bool Fraction(std::string_view text, float& out);
+
+// --render-scale and ?render-scale=: "auto" (nullopt), or a plain decimal from 0.5 to 1. False
+// leaves `out` as it was.
+bool RenderScale(std::string_view text, std::optional<float>& out);
 
 // --seed and ?seed=: a whole number from 0 to 2^64 - 1.
 inline bool SeedFrom(std::string_view text, uint64_t& out) { return WholeNumber<uint64_t>(text, 0, UINT64_MAX, out); }

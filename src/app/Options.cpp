@@ -89,6 +89,11 @@ std::optional<Failure> Check(CLI::App& app, Options& o, const std::map<std::stri
     return Failure{"--runs", "expected a whole number from 1 to " + std::to_string(kMaxRuns)};
   if (given("--max-score") && !WholeNumber(value("--max-score"), 0, INT32_MAX, o.maxScore))
     return Failure{"--max-score", "expected a whole number from 0 to " + std::to_string(INT32_MAX)};
+  if (given("--render-scale")) {
+    if (!RenderScale(value("--render-scale"), o.renderScale))
+      return Failure{"--render-scale", "expected auto or a decimal number from 0.5 to 1"};
+    o.renderScaleGiven = true;
+  }
   if (given("--size")) {
     if (!Size(value("--size"), o.width, o.height))
       return Failure{"--size", "expected WxH such as 540x960, each side from " + std::to_string(kMinSide) + " to " +
@@ -131,6 +136,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
   valued("--size", "Window or screenshot size WxH, each side " + std::to_string(kMinSide) + " to " +
                        std::to_string(kMaxSide) + " (default 540x960)")
       ->type_name("WxH");
+  valued("--render-scale",
+         "The 3D scene's resolution, a share of the window from 0.5 to 1, or auto (chosen to hold 60 frames a "
+         "second; the default, and a screenshot's 1)")
+      ->type_name("auto|0.5..1");
   valued("--config", "Deployment configuration file (key=value lines)")->type_name("FILE");
   valued("--board", "The day's board to send daily tries to (http:// or https://, host[:port])")->type_name("URL");
   valued("--daily", "Fly that day's daily tunnel (UTC date)")->type_name("YYYY-MM-DD");

@@ -37,6 +37,10 @@ struct Options {
   std::string shotWhen;    // element path: the screenshot is taken once it is shown
   int width = 540, height = 960;
   bool sizeGiven = false;
+  // --render-scale: nullopt is "auto"; unset, the window follows the stored preference and a
+  // screenshot draws at 1.
+  std::optional<float> renderScale;
+  bool renderScaleGiven = false;
   // The daily flight.
   std::string daily;              // YYYY-MM-DD: fly that day's tunnel (checked by the parser)
   std::string recordPath;         // where the last daily try's record is written at the end

@@ -106,6 +106,9 @@ int RunScreenshot(const Options& options) {
     std::fprintf(stderr, "korvanta: cannot draw: %s\n", drawer.error().c_str());
     return 1;
   }
+  // A picture shows the game, not how fast this machine draws: the full resolution unless a
+  // scale is asked for.
+  if (options.renderScaleGiven && options.renderScale) drawer.resolution().SetFixed(options.renderScale);
   auto game = Boot(options, std::pair{w, h});
   if (!game) return 2;
   Engine::World& world = *game->world;

@@ -13,6 +13,7 @@
 #include "engine/glfw/GlfwWindow.h"
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/FrameLoop.h"
+#include "stored/StoredKeys.h"
 
 namespace Korvanta::App {
 
@@ -45,6 +46,11 @@ int RunWindow(const Options& options) {
   if (!game) return 2;
   Engine::World& world = *game->world;
   if (auto sound = Engine::OpenAlBackend::Open()) world.audio().SetBackend(sound);
+  // The scene's resolution: the command line's, else the stored preference (auto by default).
+  drawer.resolution().SetFixed(options.renderScaleGiven
+                                   ? options.renderScale
+                                   : Engine::Gfx::ResolutionScale::FromStored(world.settings().GetFloat(
+                                         StoredKeys::kRenderScale.name, StoredKeys::kRenderScale.FloatFallback())));
 
   Engine::Gfx::FrameLoop loop(world, &drawer);
   std::unique_ptr<Autopilot> pilot;
@@ -78,6 +84,7 @@ int RunWindow(const Options& options) {
     window->SetSwapInterval(loop.swapInterval());
     loop.UpdateAndDraw(Engine::GlfwWindow::Time());
     window->SwapBuffers();
+    loop.FrameShown(Engine::GlfwWindow::Time());
     double next = loop.nextFrameTime();
     double now = Engine::GlfwWindow::Time();
     if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));

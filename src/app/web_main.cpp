@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "progress/EconomyManager.h"
 #include "run/KRVGameController.h"
 #include "run/daily/BoardLink.h"
+#include "stored/StoredKeys.h"
 
 namespace {
 
@@ -116,7 +118,10 @@ std::string Snapshot() {
   j.Add("worldFrame", static_cast<int64_t>(world.time().frameCount));
   j.Add("gameTime", world.time().time);
   j.Add("paused", g.loop && g.loop->paused());
-  if (g.drawer) j.Add("drawCalls", g.drawer->drawCalls()).Add("programsTaken", g.drawer->programsTaken());
+  if (g.drawer)
+    j.Add("drawCalls", g.drawer->drawCalls())
+        .Add("programsTaken", g.drawer->programsTaken())
+        .Add("sceneScale", static_cast<double>(g.drawer->sceneScale()));
   // What the speaker gets: the AudioContext's state, the music voices playing, the overall volume.
   if (g.sound) {
     Engine::JsonLine a;
@@ -311,6 +316,21 @@ int main() {
   Web::WebPage::Mark("renderer-ready");
   app->loop = std::make_unique<Gfx::FrameLoop>(world, app->drawer.get());
   app->loop->resumeHint = "Tap to resume";
+  // The scene's resolution: ?render-scale= (auto, or 0.5 to 1), else the stored preference.
+  // Animation frames come at the display's pace, so the scale is told the time between them.
+  app->loop->pacedByDisplay = true;
+  {
+    std::optional<float> scale = Gfx::ResolutionScale::FromStored(
+        world.settings().GetFloat(StoredKeys::kRenderScale.name, StoredKeys::kRenderScale.FloatFallback()));
+    if (std::string text = Web::WebPage::QueryParameter("render-scale"); !text.empty()) {
+      if (std::optional<float> asked; App::RenderScale(text, asked))
+        scale = asked;
+      else
+        std::fprintf(stderr, "korvanta: ?render-scale= expects auto or a decimal from 0.5 to 1; %s it is\n",
+                     Gfx::ResolutionScale::Describe(scale).c_str());
+    }
+    app->drawer->resolution().SetFixed(scale);
+  }
   app->pointer = std::make_unique<Web::WebPointer>(app->canvas, [](Web::PointerPhase phase, float x, float y) {
     auto& loop = *app->loop;
     switch (phase) {

@@ -9,7 +9,7 @@ constexpr const Key* kAll[] = {
     &kPlaneBought,  &kPlaneInUse,     &kPlaneUnlocked,   &kNoAds,        &kInterstitialCounter,
     &kVolume,       &kSoundVolume,    &kDragSensitivity, &kReducedShake, &kHasRolled,
     &kCurrentStage, &kStageHighScore, &kDailyBest,       &kDailyGhost,   &kBoardPlayer,
-    &kBoardName,    &kBoardSent};
+    &kBoardName,    &kBoardSent,      &kRenderScale};
 
 bool EndsWith(std::string_view key, std::string_view suffix) {
   return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;

@@ -104,6 +104,11 @@ inline constexpr Key kBoardName{"boardName", Type::String, std::nullopt, "BoardL
 // only grows, so a merge of two copies never marks a try sent that neither sent.
 inline constexpr Key kBoardSent{"-boardSent", Type::Int, -1, "BoardLink", Rule::Larger(), Family::Day};
 
+// How large the 3D scene is drawn, a share of the screen from 0.5 to 1; 0 (or absent): chosen
+// frame by frame to hold 60 frames a second. Read by the window and the page at start; nothing
+// in the game writes it yet (docs/settings.md says how to set it).
+inline constexpr Key kRenderScale{"renderScale", Type::Float, 0, "the window and the page (read only)", Rule::Latest()};
+
 // The whole table, in the order above.
 std::span<const Key* const> All();
 

@@ -163,6 +163,7 @@ TEST(StoredKeys, TheTableKeepsTheSavedFilesKeysTypesAndDefaults) {
       {"boardPlayer", Type::String, 0},
       {"boardName", Type::String, 0},
       {"2027-01-02-boardSent", Type::Int, -1},
+      {"renderScale", Type::Float, 0},
   };
   for (const Case& c : cases) {
     const auto* entry = Find(c.key);

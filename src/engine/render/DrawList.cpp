@@ -18,6 +18,7 @@ void DrawList::Clear() {
   vertices.clear();
   indices.clear();
   calls.clear();
+  sceneCalls = 0;
   stats = {};
 }
 

@@ -74,6 +74,9 @@ class DrawList {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<DrawCall> calls;
+  // The calls before this one draw the 3D scene, the rest the UI over it (the scene may be
+  // drawn at a lower resolution than the UI).
+  size_t sceneCalls = 0;
   DrawStats stats;
 
   // Adds indices to the open batch, starting a new draw call when the state differs from the

@@ -28,6 +28,12 @@ void FrameLoop::Resize(int w, int h) {
 int FrameLoop::swapInterval() const { return std::max(0, world_.time().vSyncCount); }
 
 void FrameLoop::UpdateAndDraw(double now) {
+  // Right after a start or a pause there is no previous frame to measure from.
+  if (drawer_ && pacedByDisplay && last_ >= 0) {
+    drawer_->resolution().SetTiming(ResolutionScale::Timing::Paced);
+    drawer_->resolution().AddFrame((now - last_) * 1000.0);
+  }
+  frameStart_ = now;
   double dt = last_ < 0 ? 1.0 / 60 : now - last_;
   last_ = now;
   lastDt_ = dt;
@@ -51,6 +57,15 @@ void FrameLoop::UpdateAndDraw(double now) {
     nextFrame_ = 0;
   }
   if (drawer_ && width_ > 0 && height_ > 0) drawer_->Draw(world_, width_, height_);
+}
+
+void FrameLoop::FrameShown(double now) {
+  if (!drawer_ || frameStart_ < 0) return;
+  // With vertical sync the swap waits for the display, so the time says only whether the frame
+  // was on time.
+  drawer_->resolution().SetTiming(swapInterval() > 0 ? ResolutionScale::Timing::Paced : ResolutionScale::Timing::Work);
+  drawer_->resolution().AddFrame((now - frameStart_) * 1000.0);
+  frameStart_ = -1;
 }
 
 void FrameLoop::SetPaused(bool paused) {

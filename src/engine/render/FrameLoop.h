@@ -59,6 +59,13 @@ class FrameLoop {
   // The swap interval the game asks for (0 = vertical sync off).
   [[nodiscard]] int swapInterval() const;
 
+  // The frame drawn by the last UpdateAndDraw is on the screen at `now` (after the swap): its
+  // time, from the start of UpdateAndDraw, tells the drawer's resolution scale what a frame
+  // costs. A display that paces frames (the browser's animation frames) calls nothing and sets
+  // `pacedByDisplay`: the scale is then told the time between frames.
+  void FrameShown(double now);
+  bool pacedByDisplay = false;
+
   [[nodiscard]] double lastFrameSeconds() const { return lastDt_; }
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
@@ -84,6 +91,7 @@ class FrameLoop {
   bool pointerDown_ = false;
   double last_ = -1;
   double lastDt_ = 0;
+  double frameStart_ = -1;  // the start of the frame not yet shown
   double nextFrame_ = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "engine/render/GlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
 
@@ -35,6 +38,9 @@ std::string CompileError(GLuint shader, const char* kind) {
 
 GlRenderer::~GlRenderer() {
   if (!streams_[0].vao) return;
+  ReleaseSceneTarget();
+  if (stretchProgram_) glDeleteProgram(stretchProgram_);
+  if (stretchVao_) glDeleteVertexArrays(1, &stretchVao_);
   for (auto& p : programs_)
     if (p.id) glDeleteProgram(p.id);
   for (Stream& s : streams_) {
@@ -256,18 +262,58 @@ void GlRenderer::BindTexture(TextureId id, TextureLibrary& library, Atlas& atlas
   }
 }
 
-void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atlas) {
+void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atlas, float sceneScale,
+                      bool alwaysOffscreen) {
   drawCalls_ = 0;
   const FrameView& v = list.view;
-  glViewport(0, 0, v.width, v.height);
   const Color& bg = v.clearColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
+  if (streams_[0].vao && !targetFailed_ && !stretchFailed_ && v.width > 0 && v.height > 0 &&
+      (sceneScale < 1 || alwaysOffscreen)) {
+    GLint window = 0, samples = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const float s = std::clamp(sceneScale, 0.05f, 1.0f);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(v.width) * s)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(v.height) * s)));
+    if (PrepareSceneTarget(w, h, samples)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, scene_.msFbo ? scene_.msFbo : scene_.fbo);
+      glViewport(0, 0, w, h);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      const uint32_t stream = FillStream(list);
+      Submit(list, 0, list.sceneCalls, stream, library, atlas);
+      if (scene_.msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+      glViewport(0, 0, v.width, v.height);
+      // The stretch covers every pixel and a model under the UI clears the depth it needs, so
+      // the window's last contents are not needed: said rather than cleared, which a tiling GPU
+      // takes as leave to skip loading them and a software renderer as nothing to do.
+      const GLenum attachments[] = {static_cast<GLenum>(window ? GL_COLOR_ATTACHMENT0 : GL_COLOR),
+                                    static_cast<GLenum>(window ? GL_DEPTH_ATTACHMENT : GL_DEPTH)};
+      glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+      if (Stretch(v.width, v.height)) {
+        Submit(list, list.sceneCalls, list.calls.size(), stream, library, atlas);
+        return;
+      }
+      // No way to show the target: this frame and the next ones draw at full size.
+      ReleaseSceneTarget();
+    }
+  } else if (scene_.fbo) {
+    ReleaseSceneTarget();  // back at full size: the memory is given back
+  }
+  glViewport(0, 0, v.width, v.height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (list.calls.empty() || !streams_[0].vao) return;
+  const uint32_t stream = FillStream(list);
+  Submit(list, 0, list.calls.size(), stream, library, atlas);
+}
 
-  glActiveTexture(GL_TEXTURE0);
-  glDisable(GL_CULL_FACE);
+uint32_t GlRenderer::FillStream(const DrawList& list) {
   Stream& stream = streams_[static_cast<size_t>(nextStream_)];
   nextStream_ = (nextStream_ + 1) % kStreams;
   glBindVertexArray(stream.vao);
@@ -284,6 +330,19 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.iboBytes), nullptr, GL_STREAM_DRAW);
   }
   if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), list.indices.data());
+  glBindVertexArray(0);
+  return stream.vao;
+}
+
+void GlRenderer::Submit(const DrawList& list, size_t first, size_t last, uint32_t stream, TextureLibrary& library,
+                        Atlas& atlas) {
+  last = std::min(last, list.calls.size());
+  if (first >= last) return;
+  const FrameView& v = list.view;
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(stream);
+  glDepthMask(GL_TRUE);
 
   const glm::mat4 identity(1.0f);
   Program* program = nullptr;
@@ -296,7 +355,8 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
 
-  for (const DrawCall& c : list.calls) {
+  for (size_t i = first; i < last; ++i) {
+    const DrawCall& c = list.calls[i];
     if (!c.mesh && c.indexCount == 0) continue;
     unsigned f = 0;
     if (c.distanceField)
@@ -368,7 +428,7 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
     } else {
       if (!streamBound) {
-        glBindVertexArray(stream.vao);
+        glBindVertexArray(stream);
         streamBound = true;
       }
       if (!identityModel) {
@@ -385,6 +445,130 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+bool GlRenderer::PrepareSceneTarget(int width, int height, int samples) {
+  if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+  samples = std::clamp(samples, 0, std::max(0, maxSamples_));
+  if (scene_.fbo && scene_.width == width && scene_.height == height && scene_.samples == samples) return true;
+  ReleaseSceneTarget();
+  glGenTextures(1, &scene_.color);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  auto renderbuffer = [&](uint32_t& id, GLenum format, int n) {
+    glGenRenderbuffers(1, &id);
+    glBindRenderbuffer(GL_RENDERBUFFER, id);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
+  };
+  GLint window = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &window);
+  glGenFramebuffers(1, &scene_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_.color, 0);
+  bool ok = true;
+  if (samples > 0) {
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    renderbuffer(scene_.msColor, GL_RGBA8, samples);
+    renderbuffer(scene_.msDepth, GL_DEPTH_COMPONENT24, samples);
+    glGenFramebuffers(1, &scene_.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.msDepth);
+  } else {
+    renderbuffer(scene_.depth, GL_DEPTH_COMPONENT24, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
+  }
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(window));
+  if (!ok) {
+    ReleaseSceneTarget();
+    // Said once and not asked again: every frame is then drawn at full size.
+    std::fprintf(stderr, "renderer: no target for the scene at %dx%d, so it is drawn at full size\n", width, height);
+    targetFailed_ = true;
+    return false;
+  }
+  scene_.width = width;
+  scene_.height = height;
+  scene_.samples = samples;
+  return true;
+}
+
+void GlRenderer::ReleaseSceneTarget() {
+  const GLuint fbos[] = {scene_.fbo, scene_.msFbo};
+  const GLuint renderbuffers[] = {scene_.depth, scene_.msColor, scene_.msDepth};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(3, renderbuffers);
+  if (scene_.color) glDeleteTextures(1, &scene_.color);
+  scene_ = {};
+}
+
+bool GlRenderer::Stretch(int width, int height) {
+  if (stretchFailed_) return false;
+  if (!stretchProgram_) {
+    // One triangle over the whole framebuffer, its corners from the vertex number: no buffer.
+    const std::string vertex =
+        "#version 300 es\n"
+        "out highp vec2 vUv;\n"
+        "void main() {\n"
+        "  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float((gl_VertexID >> 1) & 1) * 2.0 - 1.0);\n"
+        "  vUv = p * 0.5 + 0.5;\n"
+        "  gl_Position = vec4(p, 0.0, 1.0);\n"
+        "}\n";
+    // Read where the pixel's centre falls: at a scale of 1 that is a texel's centre, so the
+    // picture is the scene's, unchanged. High precision: a phone's medium floats cannot tell
+    // the texels of a large screen apart.
+    const std::string fragment =
+        "#version 300 es\n"
+        "precision highp float;\n"
+        "uniform sampler2D uScene;\n"
+        "uniform vec2 uInvSize;\n"
+        "in highp vec2 vUv;\n"
+        "out vec4 fragColor;\n"
+        "void main() { fragColor = texture(uScene, vUv); }\n";
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      std::string why = CompileError(vs, "vertex");
+      if (why.empty()) why = CompileError(fs, "fragment");
+      std::fprintf(stderr, "renderer: the scene cannot be scaled, so it is drawn at full size: %s\n", why.c_str());
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (!ok) {
+      glDeleteProgram(p);
+      stretchFailed_ = true;
+      return false;
+    }
+    stretchProgram_ = p;
+    stretchInvSize_ = glGetUniformLocation(p, "uInvSize");
+    stretchTex_ = glGetUniformLocation(p, "uScene");
+    glGenVertexArrays(1, &stretchVao_);
+  }
+  glUseProgram(stretchProgram_);
+  glUniform1i(stretchTex_, 0);
+  glUniform2f(stretchInvSize_, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(stretchVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++drawCalls_;
+  return true;
 }
 
 }  // namespace Engine::Gfx

@@ -33,8 +33,13 @@ class GlRenderer {
   // Starts the programs first if StartPrograms was not called.
   bool Init();
   [[nodiscard]] const std::string& error() const { return error_; }
-  // Draws into the bound framebuffer, clearing it to the view's background first.
-  void Draw(const DrawList& list, TextureLibrary& textures, Atlas& atlas);
+  // Draws into the bound framebuffer, clearing it to the view's background first. Below a
+  // `sceneScale` of 1 the 3D scene is drawn into a target of its own, that share of the view's
+  // width and height (multisampled as the bound framebuffer is), stretched over the framebuffer
+  // with a linear filter, and the UI over it at full size. `alwaysOffscreen` takes that path at
+  // a scale of 1 too.
+  void Draw(const DrawList& list, TextureLibrary& textures, Atlas& atlas, float sceneScale = 1,
+            bool alwaysOffscreen = false);
   void Release(CachedMesh& mesh);
   [[nodiscard]] int drawCalls() const { return drawCalls_; }
   [[nodiscard]] int programsBuilt() const;
@@ -71,6 +76,15 @@ class GlRenderer {
   bool Finish(const Pending& pending, Program& out);
   bool Build(unsigned features, Program& out) { return Finish(Start(features), out); }
   void BindTexture(TextureId id, TextureLibrary& textures, Atlas& atlas);
+  // Fills the next of the streamed buffers with the list's merged geometry; its vertex array.
+  uint32_t FillStream(const DrawList& list);
+  // Draws calls [first, last) of the list, from a known state, the merged ones from `stream`.
+  void Submit(const DrawList& list, size_t first, size_t last, uint32_t stream, TextureLibrary& textures, Atlas& atlas);
+  // The scene's own target at this size; false (and nothing kept) when the driver refuses it.
+  bool PrepareSceneTarget(int width, int height, int samples);
+  void ReleaseSceneTarget();
+  // Draws the scene's target over the whole bound framebuffer of `width` x `height`.
+  bool Stretch(int width, int height);
   void Upload(const CachedMesh& mesh);
   static void SetupAttributes();
 
@@ -90,6 +104,18 @@ class GlRenderer {
   std::array<Stream, kStreams> streams_{};
   int nextStream_ = 0;
   std::vector<uint32_t> textures_;  // by TextureId; 0 = not made yet
+  // The scene's target: `fbo` ends with the picture in the texture `color`; when multisampled
+  // the scene is drawn into `msFbo` and resolved into `fbo`.
+  struct SceneTarget {
+    uint32_t fbo = 0, color = 0, depth = 0;
+    uint32_t msFbo = 0, msColor = 0, msDepth = 0;
+    int width = 0, height = 0, samples = 0;
+  };
+  SceneTarget scene_;
+  uint32_t stretchProgram_ = 0, stretchVao_ = 0;
+  int stretchInvSize_ = -1, stretchTex_ = -1;
+  bool stretchFailed_ = false, targetFailed_ = false;
+  int maxSamples_ = -1;
   int drawCalls_ = 0;
   std::string error_;
 };

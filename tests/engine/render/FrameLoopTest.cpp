@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/World.h"
+#include "engine/render/FrameDrawer.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -199,6 +202,49 @@ TEST_F(FrameLoopTest, PacesFramesToTheTargetWhenVerticalSyncIsOff) {
   loop.UpdateAndDraw(3.02);
   EXPECT_EQ(loop.nextFrameTime(), 0);
   EXPECT_EQ(loop.swapInterval(), 1);
+}
+
+// What the resolution scale is told: the time from the start of a frame to its swap, or where
+// the display paces frames the time between them; never the made-up first interval after a
+// start or a pause. No GL here: a drawer that was never set up only builds its lists.
+TEST(FrameLoopTiming, TellsTheResolutionScaleWhatFramesTake) {
+  struct Case {
+    const char* what;
+    bool paced;      // the browser's animation frames
+    int vSync;       // the game's swap interval
+    double workMs;   // from UpdateAndDraw to the swap
+    double everyMs;  // between frames
+    bool down;       // the scale steps down (and, as the times stay, back up)
+  };
+  const Case cases[] = {
+      {"slow frames step down", false, 0, 30, 33.3, true},
+      {"fast frames on a slow clock do not", false, 0, 5, 50, false},
+      {"with vertical sync a swap that waits for the display is not late", false, 1, 19, 16.7, false},
+      {"paced frames a refresh late step down", true, 0, 5, 33.3, true},
+      {"paced frames on time do not", true, 0, 30, 16.7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    Gfx::FrameDrawer drawer;
+    drawer.resolution().SetFixed(std::nullopt);
+    Gfx::FrameLoop loop(world, &drawer);
+    loop.Resize(90, 160);
+    loop.pacedByDisplay = c.paced;
+    world.time().vSyncCount = c.vSync;
+    double now = 10;
+    for (int i = 0; i < 3 * Gfx::ResolutionScale::kWindow; ++i) {
+      loop.UpdateAndDraw(now);
+      if (!c.paced) loop.FrameShown(now + c.workMs / 1000);
+      now += c.everyMs / 1000;
+      if (i % 25 == 24) {  // a pause now and then: the frame after it measures nothing
+        loop.SetPaused(true);
+        loop.SetPaused(false);
+        now += 5;
+      }
+    }
+    EXPECT_EQ(drawer.resolution().stepsDown() > 0, c.down);
+  }
 }
 
 }  // namespace

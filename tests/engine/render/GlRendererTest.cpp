@@ -250,6 +250,58 @@ TEST_F(GlRendererTest, TextureOffsetsScrollTheTextureAcrossTheSurface) {
   EXPECT_NEAR(a.At(xb, y).r, b.At(xa, y).r, 0.02f);
 }
 
+// The scene drawn into a target of its own and stretched over the window: at a scale of 1 the
+// same picture as drawn straight into the window, byte for byte; below it the scene is coarser
+// while the UI over it stays drawn at full size.
+TEST_F(GlRendererTest, TheSceneDrawnAtAScaleShowsTheSamePictureAtOneAndKeepsTheUiSharp) {
+  World world;
+  Sample::Scene scene = Sample::Build(world);
+  GameObject* box = nullptr;
+  {
+    World::BuildScope scope(world);
+    auto* canvas = Ui::CreateCanvas(world, "Panel");
+    box = Ui::CreateElement(world, "Box", canvas);
+    // An opaque rectangle across the sky and the ring's walls.
+    Ui::Rt(box)->Anchor({0.3f, 0.4f}).Size({31, 47});
+    box->AddComponent<Ui::Image>()->color = {1, 0.5f, 0, 1};
+  }
+  const Picture direct = Draw(world);
+  const Ui::Rect r = Ui::Rt(box)->pixelRect();
+  drawer_.SetAlwaysOffscreen(true);
+  const Picture offscreen = Draw(world);
+  EXPECT_FLOAT_EQ(drawer_.sceneScale(), 1.0f);
+  size_t differ = 0;
+  for (size_t i = 0; i < direct.rgba.size(); ++i) differ += direct.rgba[i] != offscreen.rgba[i] ? 1 : 0;
+  EXPECT_EQ(differ, 0u) << "bytes that differ at a scale of 1";
+
+  drawer_.resolution().SetFixed(0.5f);
+  const Picture half = Draw(world);
+  EXPECT_FLOAT_EQ(drawer_.sceneScale(), 0.5f);
+  // Every pixel whose centre the UI's rectangle covers, edges included, is the very same.
+  int inside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      if (px <= r.x || px >= r.xMax() || py <= r.y || py >= r.yMax()) continue;
+      ++inside;
+      ASSERT_EQ(half.At(x, y), direct.At(x, y)) << x << "," << y;
+    }
+  EXPECT_GT(inside, 31 * 47 / 2);
+  // The scene is still all there (sky in the middle, the ring's walls), only coarser.
+  EXPECT_GT(half.CountInRing(95, 115, Reddish), 300);
+  const Color centre = half.At(kW / 2, kH / 2);
+  EXPECT_TRUE(centre.b > centre.r + 0.1f);
+  size_t changed = 0;
+  for (size_t i = 0; i < direct.rgba.size(); ++i) changed += direct.rgba[i] != half.rgba[i] ? 1 : 0;
+  EXPECT_GT(changed, direct.rgba.size() / 100) << "the scene was not drawn at half size";
+
+  // Back at full scale without the forced path: straight into the window again.
+  drawer_.SetAlwaysOffscreen(false);
+  drawer_.resolution().SetFixed(1.0f);
+  const Picture again = Draw(world);
+  EXPECT_EQ(again.rgba, direct.rgba);
+}
+
 // The merged geometry goes through a few stream buffers in turn, each kept from frame to frame:
 // a frame that needs more than its buffer holds, or less than it held before, must still draw
 // exactly what a renderer drawing it first would.
