@@ -7,7 +7,8 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, drag, launch, openGame, repo, state, T, tap, tapButton, waitForState } from './lib.mjs';
+import { buttonCentre, canvasBox, drag, keepPicture, launch, openGame, repo, state, T, tap, tapButton, waitForState }
+  from './lib.mjs';
 
 const boardBin = path.resolve(process.env.KRV_BOARD_BIN || path.join(repo, 'build/native/src/board/korvanta-board'));
 const TODAY = new Date().toISOString().slice(0, 10);  // the board takes tries of its own today (UTC)
@@ -69,6 +70,7 @@ describe('the day\'s board from the page', { skip: !existsSync(boardBin) && `no 
     await cdp.send('Input.insertText', { text: 'Page!' });  // '!' is not a name's: the field drops it
     await cdp.send('Input.insertText', { text: ' Tester' });
     await waitForState(page, (s) => text(s, 'BoardName/Panel/Field/Text') === NAME, 'the name in the field');
+    await keepPicture('board-name.png', await page.screenshot());
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter',
       windowsVirtualKeyCode: 13 });
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
@@ -109,6 +111,7 @@ describe('the day\'s board from the page', { skip: !existsSync(boardBin) && `no 
     assert.deepEqual(boardNames(shown), [NAME]);
     assert.equal(text(shown, 'BoardOpen/Rows/Row1/Rank'), '1');
     assert.equal(text(shown, 'BoardOpen/Rows/Row1/Score'), String(crashed.dailyScore));
+    await keepPicture('board-top.png', await page.screenshot());
 
     // The secret never shows: not in the page's log, not in its address.
     const stored = await page.evaluate(() => Object.keys(localStorage).map((k) => localStorage.getItem(k)).join('\n'));
