@@ -136,11 +136,12 @@
     canvas = fresh;
   }
   var wasmCompile = download();  // the module, compiled as it arrives
-  // Once the module is compiled: before that, the two cores are busy compiling it, and the
-  // GPU process's work would only hold the download up.
+  // The draws once the module is compiled: before that, the two cores are busy compiling it, and
+  // the GPU process's work would only hold the download up. The programs are linked by then, so
+  // WebGL's check of each at its first use does not wait.
   if (software) {
-    var prepareWith = gl2;
-    wasmCompile.then(function () { prepareFirstDraws(prepareWith); }, function () {});
+    var prepared = prepareFirstPrograms(gl2);
+    wasmCompile.then(function () { prepareFirstDraws(prepared); }, function () {});
   }
   gl2 = null;
 
@@ -153,13 +154,14 @@
   // (SwiftShader), the first draw with a shader program compiles that program's draw routines in
   // the browser's GPU process, about 100 ms for the first frame on two cores, and its picture
   // waits for them. So the loader builds the programs the renderer starts with, from the same
-  // text (written in by the build, web/site.mjs), and draws once with each in the states of the
-  // first frame into a small framebuffer of its own (nothing reaches the screen) while the
-  // module's script starts and the game is built; the renderer takes these programs over instead
-  // of building its own (WebCanvas.cpp). Drawing with a program built anew from the same text
-  // would compile everything again.
-  function prepareFirstDraws(gl) {
-    if (!SHADERS) return;
+  // text (written in by the build, web/site.mjs), as soon as the context is there, and once the
+  // module is compiled draws once with each in the states of the first frame into a small
+  // framebuffer of its own (nothing reaches the screen), while the module's script starts and the
+  // game is built; the renderer takes these programs over instead of building its own
+  // (WebCanvas.cpp). Drawing with a program built anew from the same text would compile
+  // everything again.
+  function prepareFirstPrograms(gl) {
+    if (!SHADERS) return null;
     try {
       var programs = [];
       // The renderer's first programs (GlRenderer::StartPrograms): lit and fogged, distance-field
@@ -182,7 +184,17 @@
         programs.push(entry);
         return entry.program;
       };
-      var litFog = build(1, 1, 0, 0), text = build(0, 0, 0, 1), plain = build(0, 0, 0, 0);
+      var built = { gl: gl, programs: programs, litFog: build(1, 1, 0, 0), text: build(0, 0, 0, 1), plain: build(0, 0, 0, 0) };
+      gl.flush();
+      return built;
+    } catch (e) {
+      return null;
+    }
+  }
+  function prepareFirstDraws(prepared) {
+    if (!prepared) return;
+    var gl = prepared.gl, litFog = prepared.litFog, text = prepared.text, plain = prepared.plain;
+    try {
       // The canvas's own formats (no alpha, depth with stencil), so that the draw routines are
       // the ones its frames use.
       var framebuffer = gl.createFramebuffer();
@@ -256,7 +268,7 @@
       gl.deleteFramebuffer(framebuffer);
       gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
       gl.flush();
-      window.korvantaPrograms = programs;
+      window.korvantaPrograms = prepared.programs;
     } catch (e) {
       // Nothing taken over: the renderer builds its own.
       window.korvantaPrograms = null;
