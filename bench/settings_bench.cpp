@@ -62,6 +62,8 @@ BENCHMARK(BM_SettingsWrite);
 // new best score), at its end and in the menus a handful at once. So the 100,000 writes come as
 // 100 bursts of 1,000 back to back (a thousand times the game's fastest), each followed by a
 // pause of 0.3 s, in which the store copies its log into the file. The pauses are not timed.
+// As in BM_SettingsWriteBlocking below, `blocked` counts the writes that gave up the CPU (the
+// store's doing) and max_unpreempted_us is the slowest write the machine did not preempt.
 void BM_SettingsWriteLatency(benchmark::State& state) {
   constexpr int kWrites = 100000, kBurst = 1000;
   constexpr auto kPause = std::chrono::milliseconds(300);
@@ -69,17 +71,24 @@ void BM_SettingsWriteLatency(benchmark::State& state) {
   Engine::SqliteSettings s(file.Path());
   std::vector<double> us;
   us.reserve(kWrites);
+  double maxKeptUs = 0;
+  int blocked = 0;
   for (auto _ : state) {
     us.clear();
     double total = 0;
     for (int i = 0; i < kWrites; ++i) {
       if (i > 0 && i % kBurst == 0) std::this_thread::sleep_for(kPause);
+      rusage r0{}, r1{};
+      getrusage(RUSAGE_THREAD, &r0);
       auto t0 = std::chrono::steady_clock::now();
       WriteOne(s, i);
       auto t1 = std::chrono::steady_clock::now();
+      getrusage(RUSAGE_THREAD, &r1);
       double d = std::chrono::duration<double, std::micro>(t1 - t0).count();
       us.push_back(d);
       total += d;
+      blocked += r1.ru_nvcsw != r0.ru_nvcsw;
+      if (r1.ru_nivcsw == r0.ru_nivcsw) maxKeptUs = std::max(maxKeptUs, d);
     }
     state.SetIterationTime(total * 1e-6 / kWrites);
   }
@@ -91,6 +100,8 @@ void BM_SettingsWriteLatency(benchmark::State& state) {
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = us.back();
+  state.counters["max_unpreempted_us"] = maxKeptUs;
+  state.counters["blocked"] = blocked;
   state.counters["writes"] = kWrites;
 }
 BENCHMARK(BM_SettingsWriteLatency)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
