@@ -1,9 +1,9 @@
 #include "board/BoardMain.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,8 +17,6 @@
 namespace Board {
 
 namespace {
-
-int stopPipe[2] = {-1, -1};  // written by the signal handler, which can reach nothing else
 
 constexpr const char* kUsage =
     "usage: korvanta-board [options]\n"
@@ -151,21 +149,15 @@ int BoardMain(int argc, char** argv, const TryVerifier& verifier) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // SIGINT and SIGTERM, on whichever thread they land, only write a byte to a pipe; a thread of
-  // its own reads it and stops the server.
-  if (pipe(stopPipe) != 0) {
-    std::perror("korvanta-board: pipe");
-    return 1;
-  }
-  struct sigaction onStop = {};
-  onStop.sa_handler = [](int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = write(stopPipe[1], &byte, 1);
-  };
-  sigemptyset(&onStop.sa_mask);
-  onStop.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &onStop, nullptr);
-  sigaction(SIGTERM, &onStop, nullptr);
+  // SIGINT and SIGTERM are blocked in every thread (the mask is set before any is made, and each
+  // inherits it) and taken by one thread of its own with sigwait, which then stops the server: no
+  // handler runs amid a thread's work, and a signal that lands while the server waits in accept
+  // is taken all the same (a handler's would wait there under ThreadSanitizer).
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
   std::unique_ptr<BoardStore> store;
@@ -189,16 +181,14 @@ int BoardMain(int argc, char** argv, const TryVerifier& verifier) {
   std::fflush(stdout);
 
   std::thread stopper([&] {
-    char byte = 0;
-    while (read(stopPipe[0], &byte, 1) < 0 && errno == EINTR) {
-    }
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
     server.Stop();
   });
   const bool served = server.Serve();
   // Serving ends by a signal, or by failing; in the second case the stopper is woken here.
   if (!served) {
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = write(stopPipe[1], &byte, 1);
+    kill(getpid(), SIGTERM);  // blocked everywhere: only the stopper's sigwait takes it
     std::fprintf(stderr, "korvanta-board: stopped serving on %s:%d\n", s.host.c_str(), port);
   }
   stopper.join();

@@ -134,7 +134,7 @@ struct Game {
   std::string Register(const std::string& name) {
     std::string result = "no answer";
     bool answered = false;
-    link->Register(name, [&](std::string why) {
+    link->Register(name, [&](const std::string& why) {
       result = why;
       answered = true;
     });
@@ -300,7 +300,7 @@ TEST_F(LinkOnBoard, TheGamesDailyTryGoesToTheBoardWhenItEnds) {
   auto& link = BoardLink::Of(*game->world);
   ASSERT_TRUE(link.Enabled());
   bool registered = false;
-  link.Register("Autopilot", [&](std::string why) { registered = why.empty(); });
+  link.Register("Autopilot", [&](const std::string& why) { registered = why.empty(); });
   auto until = [&](const std::function<bool()>& done) {
     for (int i = 0; i < 30000 && !done(); ++i) {
       game->world->Step(1.0f / 60);

@@ -23,6 +23,11 @@ if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules
 fi
 export KRV_WEB_SITE="$repo/$build/site"
 case "$build" in /*) KRV_WEB_SITE="$build/site" ;; esac
+# On a machine of few cores the page runs slower than real time at moments (a build may just have
+# ended, or run beside it): waits get more patience there, which costs nothing when they pass.
+if [ -z "${KRV_WEB_TIMEOUT_SCALE:-}" ] && [ "$(nproc 2>/dev/null || echo 2)" -le 4 ]; then
+  export KRV_WEB_TIMEOUT_SCALE=2
+fi
 # Playwright must not look for (or download) a browser of its own.
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 exec node --test --test-concurrency=1 --test-timeout=900000 ./*.test.mjs

@@ -1,5 +1,6 @@
 #include "engine/services/DebugLog.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -12,21 +13,22 @@ Sink& CurrentSink() {
   static Sink sink;
   return sink;
 }
-bool verbose = false;
+// Set by each world's boot from its own options, read by every thread that writes.
+std::atomic<bool> verbose{false};
 void Write(Level level, std::string_view line) {
   std::lock_guard lock(writing);
   if (auto& sink = CurrentSink()) {
     sink(level, line);
     return;
   }
-  if (level == Level::Log && !verbose) return;
+  if (level == Level::Log && !verbose.load(std::memory_order_relaxed)) return;
   std::fprintf(stderr, "%s%.*s\n", level == Level::Warning ? "warning: " : "debug: ", static_cast<int>(line.size()),
                line.data());
 }
 }  // namespace
 
-void SetVerbose(bool on) { verbose = on; }
-bool Verbose() { return verbose; }
+void SetVerbose(bool on) { verbose.store(on, std::memory_order_relaxed); }
+bool Verbose() { return verbose.load(std::memory_order_relaxed); }
 
 void Log(std::string_view line) { Write(Level::Log, line); }
 void Warning(std::string_view line) { Write(Level::Warning, line); }
