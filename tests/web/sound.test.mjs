@@ -3,7 +3,7 @@
 // arrives there is measured by an analyser the test puts in front of the page's output.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launch, openGame, shows, tapButton, waitForState } from './lib.mjs';
+import { T, launch, openGame, shows, tapButton, waitForState } from './lib.mjs';
 
 // Every node the page connects to the speaker also feeds one analyser.
 function probeOutput() {
@@ -37,6 +37,30 @@ function probeOutput() {
   };
 }
 
+// The game's snapshot read as a page script with no user activation. Playwright's own evaluate
+// runs as a user gesture, so an AudioContext the game makes after such a read starts running,
+// which no phone would do before a tap.
+async function stateWithoutGesture(page) {
+  page._krvQuiet ??= await page.context().newCDPSession(page);
+  const { result } = await page._krvQuiet.send('Runtime.evaluate', {
+    expression: 'window.korvanta ? JSON.stringify(window.korvanta.state()) : null',
+    returnByValue: true,
+    userGesture: false,
+  });
+  return result.value ? JSON.parse(result.value) : null;
+}
+
+async function waitQuietly(page, test, what, timeout = T(60000)) {
+  const deadline = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < deadline) {
+    last = await stateWithoutGesture(page).catch(() => null);
+    if (last && test(last)) return last;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`Timed out waiting for ${what}; last state: ${JSON.stringify(last)}`);
+}
+
 describe('sound on the page', () => {
   let env, page;
   before(async () => {
@@ -48,7 +72,7 @@ describe('sound on the page', () => {
   after(async () => { await env?.close(); });
 
   test('the sound waits for the first tap, and switched on the music is heard', async () => {
-    const menu = await waitForState(page, (s) => s.scene === 'Game' && shows(s, /MainMenu/) && s.audio, 'the menu');
+    const menu = await waitQuietly(page, (s) => s.scene === 'Game' && shows(s, /MainMenu/) && s.audio, 'the menu');
     assert.equal(menu.audio.context, 'suspended', 'an AudioContext running before any gesture');
     assert.ok(menu.audio.voicesPlaying >= 1, 'the music voice was never started');
     assert.equal(menu.audio.volume, 0, 'a fresh install starts with the sound off');
