@@ -24,7 +24,9 @@ std::vector<std::string> Wrap(const Engine::World& world, const std::string& lin
     size_t end = line.find(' ', start);
     if (end == std::string::npos) end = line.size();
     const std::string word = line.substr(start, end - start);
-    const std::string joined = current.empty() ? word : current + " " + word;
+    std::string joined = current;
+    if (!joined.empty()) joined += ' ';
+    joined += word;
     if (!current.empty() && Engine::Ui::Text::MeasureIn(world, joined, size, bold) > width) {
       lines.push_back(current);
       current = word;

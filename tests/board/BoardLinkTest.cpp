@@ -12,6 +12,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <utility>
 
 #include "ReplayPilot.h"
 #include "TempDir.h"
@@ -135,7 +136,7 @@ struct Game {
     std::string result = "no answer";
     bool answered = false;
     link->Register(name, [&](std::string why) {
-      result = why;
+      result = std::move(why);
       answered = true;
     });
     Until([&] { return answered; });
@@ -300,7 +301,7 @@ TEST_F(LinkOnBoard, TheGamesDailyTryGoesToTheBoardWhenItEnds) {
   auto& link = BoardLink::Of(*game->world);
   ASSERT_TRUE(link.Enabled());
   bool registered = false;
-  link.Register("Autopilot", [&](std::string why) { registered = why.empty(); });
+  link.Register("Autopilot", [&](const std::string& why) { registered = why.empty(); });
   auto until = [&](const std::function<bool()>& done) {
     for (int i = 0; i < 30000 && !done(); ++i) {
       game->world->Step(1.0f / 60);

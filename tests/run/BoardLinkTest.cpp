@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "TempDir.h"
 #include "core/MemorySettings.h"
 #include "engine/World.h"
@@ -34,7 +36,7 @@ DailyRecord Try(int score, DailyDate date = kToday) {
   DailyRecord r;
   r.date = date;
   r.score = static_cast<uint32_t>(score);
-  r.inputs.assign(static_cast<size_t>(50 + score), static_cast<int16_t>(score));
+  r.inputs.assign(static_cast<size_t>(50) + static_cast<size_t>(score), static_cast<int16_t>(score));
   return r;
 }
 std::string Body(const DailyRecord& r) {
@@ -92,7 +94,7 @@ TEST(BoardLink, WithNoUsableBoardNothingIsSentNorShown) {
     std::optional<DayBoard> shown;
     rig.link->FetchDay(kToday, [&](const DayBoard& b) { shown = b; });
     std::string registered = "not called";
-    rig.link->Register("Ann", [&](std::string why) { registered = why; });
+    rig.link->Register("Ann", [&](const std::string& why) { registered = why; });
     rig.Seconds(60);
     EXPECT_TRUE(rig.http->calls.empty()) << url;
     ASSERT_TRUE(shown) << url;
@@ -113,7 +115,7 @@ TEST(BoardLink, ATryWaitsForTheRegistrationAndGoesOnceItIsDone) {
   int changed = 0;
   rig.link->OnChanged.AddUnownedListener([&] { ++changed; });
   std::string result = "not called";
-  rig.link->Register("Ann 2", [&](std::string why) { result = why; });
+  rig.link->Register("Ann 2", [&](std::string why) { result = std::move(why); });
   ASSERT_EQ(rig.http->calls.size(), 1u);
   EXPECT_EQ(rig.Last().request.method, "POST");
   EXPECT_EQ(rig.Last().request.url, "http://127.0.0.1:8090/v1/players");
@@ -159,7 +161,7 @@ TEST(BoardLink, ARegistrationTheBoardRefusesSaysWhyAndStoresNothing) {
   for (const Case& c : cases) {
     Rig rig;
     std::string result = "not called";
-    rig.link->Register(c.name, [&](std::string why) { result = why; });
+    rig.link->Register(c.name, [&](const std::string& why) { result = why; });
     EXPECT_EQ(result, "not called") << "answers come in a frame, not inside the call";
     if (c.answer) {
       ASSERT_EQ(rig.http->calls.size(), 1u) << c.name;
@@ -387,7 +389,7 @@ TEST(BoardLink, ACallbackNeverRunsAfterItsOwnerOrItsWorldIsGone) {
     rig.link->FetchDay(
         kToday, [&](const DayBoard&) { called = true; }, &screen);
     rig.link->FetchTry(
-        "ab", [&](std::optional<DailyRecord>) { called = true; }, &screen);
+        "ab", [&](const std::optional<DailyRecord>&) { called = true; }, &screen);
   }
   for (size_t i : rig.http->Waiting()) rig.http->Answer(i, Status(200, "{}"));
   rig.Frame();

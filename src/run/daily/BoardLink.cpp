@@ -182,7 +182,7 @@ std::string BoardLink::Address() const { return Enabled() ? address_->base : "";
 void BoardLink::Register(const std::string& name, std::function<void(std::string error)> done,
                          Engine::ListenerOwner* owner) {
   Scoped<std::string> reply(std::move(done), owner);
-  auto later = [this, reply](std::string why) { immediate_.push_back([reply, why] { reply(why); }); };
+  auto later = [this, reply](const std::string& why) { immediate_.push_back([reply, why] { reply(why); }); };
   if (!Enabled()) return later("no board is set");
   if (std::string why = CheckPlayerName(name); !why.empty()) return later(why);
   if (registering_) return later("a registration is already under way");

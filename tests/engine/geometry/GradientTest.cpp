@@ -78,6 +78,8 @@ TEST(Gradient, ManyAtOnceGiveTheSameBitsAsOneAtATime) {
     cases[g].EvaluateMany(times.data(), many.data(), times.size());
     for (size_t i = 0; i < times.size(); ++i) {
       const Color one = cases[g].Evaluate(times[i]);
+      // Bit for bit, as meant: -0 against 0 or one NaN against another must show.
+      // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
       EXPECT_EQ(std::memcmp(&one, &many[i], sizeof one), 0) << "gradient " << g << " at " << times[i];
     }
   }

@@ -58,6 +58,8 @@ TEST(Noise, GridGivesTheSameBitsAsOnePointAtATime) {
   for (size_t k = 0; k < ys.size(); ++k)
     for (size_t i = 0; i < xs.size(); ++i) {
       const float one = Perlin(xs[i], ys[k]), fromGrid = grid[i + k * xs.size()];
+      // Bit for bit, as meant: -0 against 0 or one NaN against another must show.
+      // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
       EXPECT_EQ(std::memcmp(&one, &fromGrid, sizeof one), 0) << xs[i] << ", " << ys[k];
     }
 }
