@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -71,6 +72,13 @@ Autopilot::Autopilot(Engine::World& world, float skill, uint64_t seed)
 
 KRVGameController* Autopilot::controller() { return controller_.get(); }
 
+const Autopilot::RingView* Autopilot::FindRing(const Engine::GameObject* ring) const {
+  auto it = std::lower_bound(rings_.begin(), rings_.end(), ring, [](const RingView& v, const Engine::GameObject* r) {
+    return std::less<const Engine::GameObject*>()(v.object, r);
+  });
+  return it != rings_.end() && it->object == ring ? &*it : nullptr;
+}
+
 Autopilot::Snapshot Autopilot::Look() {
   Snapshot s;
   s.time = world_.time().time;
@@ -88,38 +96,53 @@ Autopilot::Snapshot Autopilot::Look() {
   lastTime_ = s.time;
   flying_ = s.havePlane && speed_ > 0.2f;
 
-  // The rings: every wall still standing, by the ring it belongs to.
-  std::map<const Engine::GameObject*, std::vector<float>> walls;
-  for (auto* wall : world_.FindGameObjectsWithTag(Tags::Wall)) {
+  // The rings: every wall still standing, by the ring it belongs to. The lists are the
+  // pilot's own and keep their room from frame to frame; the rings come in the order of their
+  // objects' addresses and each ring's walls in the order the scene lists them, as a map from
+  // ring to walls would give them.
+  world_.FindGameObjectsWithTag(Tags::Wall, wallObjects_);
+  walls_.clear();
+  for (auto* wall : wallObjects_) {
     const Engine::GameObject* ring = wall->parent();
     if (!ring) continue;
+    // A ring the plane has passed is never looked at again: the plane only flies forward, so
+    // it stays behind for the rest of the scene. Its walls are not worth a look.
+    if (s.havePlane && ring->transform().position().z <= s.planeZ - kPassedBehind) continue;
     Engine::Vec3 local(1, 0, 0);
     if (auto* box = wall->GetComponent<Engine::BoxCollider>()) local = box->center;
-    walls[ring].push_back(AngleOf(wall->transform().TransformPoint(local)));
+    walls_.push_back({ring, AngleOf(wall->transform().TransformPoint(local))});
   }
-  std::map<const Engine::GameObject*, RingView> next;
-  for (auto& [ring, angles] : walls) {
+  std::stable_sort(walls_.begin(), walls_.end(), [](const WallSeen& a, const WallSeen& b) {
+    return std::less<const Engine::GameObject*>()(a.ring, b.ring);
+  });
+  nextRings_.clear();
+  for (size_t first = 0; first < walls_.size();) {
+    const Engine::GameObject* ring = walls_[first].ring;
+    size_t end = first;
+    while (end < walls_.size() && walls_[end].ring == ring) ++end;
     RingView view;
-    auto old = rings_.find(ring);
+    auto old = FindRing(ring);
     float turn = ring->transform().eulerAngles().z;
     view.object = ring;
     view.z = ring->transform().position().z;
     // A ring made where a removed one stood is a new ring.
-    if (old != rings_.end() && std::abs(old->second.z - view.z) > 1) old = rings_.end();
-    if (old != rings_.end()) {
-      view.turn = old->second.turn + Wrap180(turn - Wrap180(old->second.turn));
-      float measured = dt > 0 ? (view.turn - old->second.turn) / dt : old->second.spin;
-      view.spin = old->second.seen ? measured : 0;
+    if (old && std::abs(old->z - view.z) > 1) old = nullptr;
+    if (old) {
+      view.turn = old->turn + Wrap180(turn - Wrap180(old->turn));
+      float measured = dt > 0 ? (view.turn - old->turn) / dt : old->spin;
+      view.spin = old->seen ? measured : 0;
       view.seen = true;
     } else {
       view.turn = turn;
     }
-    view.wallAngles = std::move(angles);
+    view.wallAngles.reserve(end - first);
+    for (size_t i = first; i < end; ++i) view.wallAngles.push_back(walls_[i].angle);
     std::sort(view.wallAngles.begin(), view.wallAngles.end());
-    next[ring] = view;
+    nextRings_.push_back(std::move(view));
+    first = end;
   }
-  rings_ = std::move(next);
-  for (auto& [ring, view] : rings_)
+  std::swap(rings_, nextRings_);
+  for (auto& view : rings_)
     if (!s.havePlane || view.z > s.planeZ - kPassedBehind) s.ringsAhead.push_back(view);
   std::sort(s.ringsAhead.begin(), s.ringsAhead.end(), [](const RingView& a, const RingView& b) { return a.z < b.z; });
   return s;

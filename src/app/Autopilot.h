@@ -90,7 +90,16 @@ class Autopilot {
   Tuning tuning_;
   Engine::Random random_;
   std::deque<Snapshot> history_;
-  std::map<const Engine::GameObject*, RingView> rings_;
+  struct WallSeen {
+    const Engine::GameObject* ring;
+    float angle;  // degrees, in the world
+  };
+  // The ring seen last frame, if any.
+  [[nodiscard]] const RingView* FindRing(const Engine::GameObject* ring) const;
+  std::vector<RingView> rings_;  // by the address of their objects, as a map would keep them
+  std::vector<RingView> nextRings_;
+  std::vector<Engine::GameObject*> wallObjects_;
+  std::vector<WallSeen> walls_;
   float lastPlaneZ_ = 0;
   double lastTime_ = 0;
   float speed_ = 0;

@@ -39,6 +39,7 @@
 #include "engine/web/WebTextInput.h"
 #include "progress/EconomyManager.h"
 #include "run/KRVGameController.h"
+#include "run/daily/BoardLink.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ struct WebGame {
   // list), for the page's benchmark.
   std::array<float, 240> workMs{};
   size_t workCount = 0;
+  // The board hooks' last answers: a registration ("", "pending", "done" or why not), a day's list.
+  std::string boardRegistration;
+  std::string boardDay = "null";
 };
 WebGame* app = nullptr;
 
@@ -69,6 +73,33 @@ EM_JS(void, krv_show_failure, (const char* reason), {
   if (typeof window.korvantaFail == 'function') window.korvantaFail(UTF8ToString(reason));
 });
 // clang-format on
+
+// A day's list as the board hook shows it.
+std::string DayJson(const Daily::DayBoard& day) {
+  static const char* const kStates[] = {"off", "loading", "unreachable", "ready"};
+  Engine::JsonLine j;
+  j.Add("state", kStates[static_cast<int>(day.state)]).Add("date", day.date).Add("error", day.error);
+  auto row = [](const Daily::BoardRow& r) {
+    Engine::JsonLine o;
+    o.Add("rank", r.rank).Add("name", r.name).Add("score", r.score).Add("try", r.tryId).Add("mine", r.mine);
+    return o.str();
+  };
+  std::string top = "[";
+  for (const auto& r : day.top) top += (top.size() > 1 ? "," : "") + row(r);
+  j.AddRaw("top", top + "]");
+  if (day.own) j.AddRaw("own", row(*day.own));
+  return j.str();
+}
+
+std::string BoardProbe() {
+  Engine::JsonLine j;
+  if (!app->game) return j.str();
+  auto& link = Daily::BoardLink::Of(*app->game->world);
+  j.Add("enabled", link.Enabled()).Add("registered", link.Registered()).Add("name", link.PlayerName());
+  j.Add("unsent", link.Unsent()).Add("registration", app->boardRegistration);
+  j.AddRaw("day", app->boardDay);
+  return j.str();
+}
 
 // The state a test reads: what the player would see, in numbers and names.
 std::string Snapshot() {
@@ -199,6 +230,23 @@ int main() {
     Daily::ReplayOutcome out = Daily::Replay(*bytes);
     if (!out.result) return "error: " + out.error;
     return Daily::ToJson(*out.result);
+  });
+  // The board link's test hooks: what it knows (never the secret), a registration, the day's
+  // list. Their answers come in later frames; board() shows them.
+  Web::WebProbe::AddCall("board", [](const std::string&) { return BoardProbe(); });
+  Web::WebProbe::AddCall("boardRegister", [](const std::string& name) {
+    app->boardRegistration = "pending";
+    Daily::BoardLink::Of(*app->game->world).Register(name, [](const std::string& why) {
+      app->boardRegistration = why.empty() ? "done" : why;
+    });
+    return std::string();
+  });
+  Web::WebProbe::AddCall("boardDay", [](const std::string&) {
+    app->boardDay = "{}";
+    Daily::BoardLink::Of(*app->game->world).FetchDay(Daily::DailyDate::TodayUtc(), [](const Daily::DayBoard& day) {
+      app->boardDay = DayJson(day);
+    });
+    return std::string();
   });
   Web::WebProbe::Install(Snapshot);
 

@@ -194,11 +194,14 @@ class EventOf final : public EventLink {
       owner->Forget(this);
   }
   void DropOwner(const ListenerOwner* owner) override {
-    std::vector<std::shared_ptr<Slot>> removed;
+    // Freed once the list is consistent again, in the order they were found (the first goes
+    // first: it is declared last); an owner mostly has one listener here, kept without a list.
+    std::vector<std::shared_ptr<Slot>> more;
+    std::shared_ptr<Slot> first;
     for (auto& e : entries_)
       if (e.owner == owner) {
         e.slot->live = false;
-        removed.push_back(e.slot);
+        (first ? more.emplace_back() : first) = e.slot;
       }
     std::erase_if(entries_, [&](const Entry& e) { return e.owner == owner; });
   }

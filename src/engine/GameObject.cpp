@@ -29,6 +29,17 @@ void CollectChanged(GameObject* go, bool parentActive, std::vector<GameObject*>&
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  // An object without children (most are) changes alone: no list to make.
+  if (children_.empty()) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now)
+      world_.OnActivated(this);
+    else
+      world_.OnDeactivated(this);
+    return;
+  }
   // Every flag of the subtree is set first, so that the callbacks see a consistent hierarchy.
   std::vector<GameObject*> changed;
   CollectChanged(this, parentActive, changed);
@@ -105,6 +116,8 @@ std::string GameObject::Path() const {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
+  // Room for a few at once: most objects get two to four, one after the other.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   world_.ComponentsChanged();
   world_.OnComponentAdded(raw);

@@ -133,11 +133,16 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  FindGameObjectsWithTag(tag, out);
+  return out;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  out.clear();
   auto it = tagged_.find(std::string(tag));
-  if (it == tagged_.end()) return out;
+  if (it == tagged_.end()) return;
   for (auto* go : it->second)
     if (go->activeInHierarchy_ && !go->IsDestroyedInHierarchy()) out.push_back(go);
-  return out;
 }
 
 GameObject* World::Find(std::string_view path) const {

@@ -73,6 +73,8 @@ class World {
   void DontDestroyOnLoad(GameObject* object);
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
   [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // The same into `out` (emptied first), for a caller that asks every frame and keeps the list.
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   [[nodiscard]] GameObject* Find(std::string_view path) const;  // active, from a root
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {

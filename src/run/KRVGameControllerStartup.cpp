@@ -105,7 +105,9 @@ void KRVGameController::ShowMainMenu() {
     if (lastDailyTry && lastDailyTry->date == daily->date())
       options.Set("dailyScore", static_cast<int>(lastDailyTry->score));
     if (Daily::BoardLink::Of(world()).Enabled()) options.SetFlag("board", true);
-    if (const auto& chosen = chosenGhost(world()); chosen && chosen->record.date == daily->date())
+    // Only where a ghost will fly: the GHOST setting off races nobody.
+    if (const auto& chosen = chosenGhost(world());
+        chosen && chosen->record.date == daily->date() && StoredKeys::IsOn(world().settings(), StoredKeys::kDailyGhost))
       options.Set("dailyGhost", chosen->name);
   }
   canvas->mainMenu->Render(options);

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
-#include <utility>
 
 #include "ReplayPilot.h"
 #include "TempDir.h"
@@ -135,8 +134,8 @@ struct Game {
   std::string Register(const std::string& name) {
     std::string result = "no answer";
     bool answered = false;
-    link->Register(name, [&](std::string why) {
-      result = std::move(why);
+    link->Register(name, [&](const std::string& why) {
+      result = why;
       answered = true;
     });
     Until([&] { return answered; });

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include "TempDir.h"
 #include "core/MemorySettings.h"
 #include "engine/World.h"
@@ -36,7 +34,7 @@ DailyRecord Try(int score, DailyDate date = kToday) {
   DailyRecord r;
   r.date = date;
   r.score = static_cast<uint32_t>(score);
-  r.inputs.assign(static_cast<size_t>(50) + static_cast<size_t>(score), static_cast<int16_t>(score));
+  r.inputs.assign(50 + static_cast<size_t>(score), static_cast<int16_t>(score));
   return r;
 }
 std::string Body(const DailyRecord& r) {
@@ -115,7 +113,7 @@ TEST(BoardLink, ATryWaitsForTheRegistrationAndGoesOnceItIsDone) {
   int changed = 0;
   rig.link->OnChanged.AddUnownedListener([&] { ++changed; });
   std::string result = "not called";
-  rig.link->Register("Ann 2", [&](std::string why) { result = std::move(why); });
+  rig.link->Register("Ann 2", [&](const std::string& why) { result = why; });
   ASSERT_EQ(rig.http->calls.size(), 1u);
   EXPECT_EQ(rig.Last().request.method, "POST");
   EXPECT_EQ(rig.Last().request.url, "http://127.0.0.1:8090/v1/players");

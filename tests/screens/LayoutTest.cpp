@@ -161,6 +161,7 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
     canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(false);
     canvas->mainMenu->gameObject()->Find("BoardOpen")->SetActive(false);
     canvas->mainMenu->gameObject()->Find("BoardName")->SetActive(false);
+    canvas->game->gameObject()->Find("Ghost")->SetActive(false);
   };
   // The widest a day's board gets: sixteen wide letters a name, the largest ranks and scores.
   auto fullBoard = [] {
@@ -230,6 +231,16 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
        [&] {
          canvas->topPanel->Render({});
          canvas->game->Render({{"Score", "9999"}, {"progressLevel", "99"}, {"progressNextLevel", "100"}});
+       }},
+      {"run racing a rival's ghost",
+       [&] {
+         canvas->topPanel->Render({});
+         canvas->game->Render({{"Score", "9999"}});
+         // A daily try shows no level bar; the line stands in its place.
+         canvas->game->gameObject()->Find("ProgressBar")->SetActive(false);
+         auto* gap = canvas->game->gameObject()->Find("Ghost");
+         gap->SetActive(true);
+         gap->GetComponent<Engine::Ui::Text>()->text = "99999 behind WWWWWWWWWWWWWWWW";
        }},
       {"revive",
        [&] {

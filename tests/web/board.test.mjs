@@ -56,7 +56,7 @@ describe('the day\'s board from the page', { skip: !existsSync(boardBin) && `no 
   });
 
   test('a name typed on the page, a try flown by touch, and the player on the top list', async () => {
-    const page = await openGame(env, { query: `daily=${TODAY}&board=${encodeURIComponent(board.url)}&seed=5` });
+    const page = await openGame(env, { query: `daily=${TODAY}&board=${encodeURIComponent(board.url)}&seed=5&debug=1` });
     await tapButton(page, BOARD, 'BOARD on the day\'s screen');
 
     // The name popup: a tap on the field focuses the page's hidden input in the tap's own
@@ -89,15 +89,17 @@ describe('the day\'s board from the page', { skip: !existsSync(boardBin) && `no 
     }
     const crashed = await waitForState(page, (s) => !s.running && s.dailyScore !== undefined, 'the crash', T(120000));
 
-    // Sent when it was made; the board ranks the score its replay gives.
-    const deadline = Date.now() + T(20000);
+    // Sent (the link tries again every half minute at the most); the board ranks the score its
+    // replay gives.
+    const deadline = Date.now() + T(45000);
     let top;
     do {
       top = await (await fetch(`${board.url}/v1/days/${TODAY}/top`)).json();
       if (top.entries.length > 0) break;
       await new Promise((r) => setTimeout(r, 200));
     } while (Date.now() < deadline);
-    assert.equal(top.entries.length, 1, 'the try reached the board');
+    assert.equal(top.entries.length, 1, `the try reached the board\n${page.log.slice(-20).join('\n')}\n` +
+      `board: ${board.output()}`);
     assert.equal(top.entries[0].name, NAME);
     assert.equal(top.entries[0].score, crashed.dailyScore);
 

@@ -31,22 +31,34 @@ Burst* Burst::Add(Engine::World& w, Engine::GameObject* element, int count, Engi
   auto* burst = holder->AddComponent<Burst>();
   burst->color_ = color;
   burst->reach = reachPoints;
-  for (int i = 0; i < count; ++i) {
-    auto* spark = Layout::Panel(w, holder, "Spark", color, sprite);
-    float s = size * (0.6f + 0.7f * Hash(static_cast<uint32_t>(i) * 7 + 3));
+  burst->count_ = count;
+  burst->sprite_ = sprite;
+  burst->size_ = size;
+  return burst;
+}
+
+void Burst::MakeSparks() {
+  // Made at the first play, not with the screen: a scene holds some two hundred sparks that most
+  // loads never show, and every Restart built and freed them all.
+  if (made_) return;
+  made_ = true;
+  Engine::World& w = world();
+  for (int i = 0; i < count_; ++i) {
+    auto* spark = Layout::Panel(w, gameObject(), "Spark", color_, sprite_);
+    float s = size_ * (0.6f + 0.7f * Hash(static_cast<uint32_t>(i) * 7 + 3));
     Layout::Middle(spark, 0, s, s);
     spark->SetActive(false);
-    burst->sparks_.push_back(spark);
+    sparks_.push_back(spark);
     // Round the circle by the golden angle, at speeds from a half to the whole reach.
     float a = static_cast<float>(i) * 2.39996323f + 0.6f * Hash(static_cast<uint32_t>(i) + 11);
     float speed = 0.5f + 0.5f * Hash(static_cast<uint32_t>(i) * 13 + 5);
-    burst->velocity_.push_back({std::cos(a) * speed, std::sin(a) * speed});
+    velocity_.push_back({std::cos(a) * speed, std::sin(a) * speed});
   }
-  return burst;
 }
 
 void Burst::Play() {
   if (!gameObject()->activeInHierarchy()) return;
+  MakeSparks();
   playing_ = true;
   ++plays_;
   t_ = 0;

@@ -16,7 +16,7 @@ class Burst : public Engine::Component {
  public:
   Burst() : Component(Engine::kUpdate) {}
 
-  // Makes `count` sparks under `element` (hidden until the first Play) and returns the burst.
+  // A burst of `count` sparks under `element`, made at the first Play, and returns it.
   static Burst* Add(Engine::World& w, Engine::GameObject* element, int count, Engine::Color color,
                     const std::string& sprite = "star", float size = 14, float reach = 150);
 
@@ -34,10 +34,15 @@ class Burst : public Engine::Component {
 
  private:
   void Pose(float t);
+  void MakeSparks();
 
   std::vector<Engine::GameObject*> sparks_;
   std::vector<Engine::Vec2> velocity_;
   Engine::Color color_{1, 1, 1, 1};
+  int count_ = 0;
+  std::string sprite_;
+  float size_ = 14;
+  bool made_ = false;
   bool playing_ = false;
   int plays_ = 0;
   float t_ = 0;

@@ -150,8 +150,12 @@ GameObject* BoardRow(World& w, GameObject* parent, const std::string& name) {
 // The day's board over the day's screen, from under the top panel to above the settings button:
 // its title and date, ten rows, the player's own rank when outside them, a line on the ghost.
 GameObject* BuildBoardPanel(World& w, GameObject* menu) {
-  auto* open = Panel(w, menu, "BoardOpen", Palette::Panel, "rounded", true);
-  Top(open, 64, 328, 464);
+  // Opaque: the day's screen under it would read through the rows.
+  auto* open = Panel(w, menu, "BoardOpen", {0.11f, 0.14f, 0.28f, 1}, "rounded", true);
+  // As tall as the screen allows between the top panel and the bottom buttons (464 points on the
+  // reference screen), so that no part of the day's screen peeks out under it on a tall phone;
+  // the list hangs from the top, the own rank and the line on the ghost stand at the bottom.
+  Engine::Ui::Rt(open)->Anchors({0.5f, 0}, {0.5f, 1}).Pivot({0.5f, 0.5f}).Position({0, -24}).Size({328, -176});
   TopLeft(Label(w, open, "Title", "BOARD", 14, Palette::SoftText, TextAlign::MiddleLeft, true), 12, 8, 80, 24);
   TopLeft(Label(w, open, "Date", "", 14, Palette::SoftText, TextAlign::MiddleLeft), 92, 8, 150, 24);
   auto* close = MakeButton(w, open, "Close", "", 14, Palette::Quiet);
@@ -163,9 +167,9 @@ GameObject* BuildBoardPanel(World& w, GameObject* menu) {
   Top(rows, 40, 312, 320);
   for (int i = 0; i < Canvases::BoardPanel::kRows; ++i)
     TopLeft(BoardRow(w, rows, "Row" + std::to_string(i + 1)), 0, static_cast<float>(i) * 32, 312, 30);
-  Top(Label(w, open, "OwnCaption", "YOUR RANK", 12, Palette::SoftText, TextAlign::MiddleLeft, true), 366, 312, 20);
-  Top(BoardRow(w, open, "Own"), 388, 312, 30);
-  Top(Label(w, open, "Note", "", 14, Palette::SoftText), 426, 304, 28);
+  Bottom(Label(w, open, "OwnCaption", "YOUR RANK", 12, Palette::SoftText, TextAlign::MiddleLeft, true), 78, 312, 20);
+  Bottom(BoardRow(w, open, "Own"), 46, 312, 30);
+  Bottom(Label(w, open, "Note", "", 14, Palette::SoftText), 10, 304, 28);
   open->AddComponent<Canvases::BoardPanel>();
   open->SetActive(false);
   return open;
@@ -176,12 +180,12 @@ GameObject* BuildBoardPanel(World& w, GameObject* menu) {
 GameObject* BuildNameEntry(World& w, GameObject* menu) {
   auto* popup = Panel(w, menu, "BoardName", {0.02f, 0.03f, 0.08f, 0.6f}, "", true);
   FillParent(popup);
-  auto* panel = Panel(w, popup, "Panel", Palette::Panel, "rounded", true);
+  auto* panel = Panel(w, popup, "Panel", {0.11f, 0.14f, 0.28f, 1}, "rounded", true);
   Top(panel, 112, 312, 240);
   Top(Label(w, panel, "Title", "YOUR NAME ON THE BOARD", 16, Palette::Text, TextAlign::MiddleCenter, true), 14, 288,
       24);
   Top(Label(w, panel, "Hint", "Letters, digits, spaces, - and _", 13, Palette::SoftText), 40, 288, 20);
-  auto* box = Panel(w, panel, "Field", Palette::BarBack, "rounded", true);
+  auto* box = Panel(w, panel, "Field", {0.03f, 0.04f, 0.10f, 1}, "rounded", true);
   Top(box, 70, 272, 48);
   auto* value = Label(w, box, "Text", "", 20, Palette::Text, TextAlign::MiddleLeft, true);
   FillParent(value, 14, 0, 14, 0);
