@@ -389,8 +389,13 @@ TEST(SqliteSettings, PausesBetweenWritesCopyTheLogIntoTheFileAndStartItOver) {
   long long firstLog = 0;
   for (int burst = 0; burst < 4; ++burst) {
     for (int i = 0; i < 1500; ++i) s.SetInt("n", burst * 1500 + i);  // more than a copy's worth
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_EQ(inFileAlone("n"), std::to_string(burst * 1500 + 1499)) << "after burst " << burst;
+    // The copy runs once the writes have paused; give a busy machine time to schedule it.
+    const std::string last = std::to_string(burst * 1500 + 1499);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    while (inFileAlone("n") != last && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(inFileAlone("n"), last) << "after burst " << burst;
     struct stat st {};
     ASSERT_EQ(stat((path + "-wal").c_str(), &st), 0);
     if (burst == 0) firstLog = st.st_size;
