@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
 import { after, before, describe, test } from 'node:test';
-import { canvasBox, drag, launch, openGame, repo, startRun, state, T, waitForState } from './lib.mjs';
+import { flyUntilCrash, launch, openGame, repo, startRun, T, waitForState } from './lib.mjs';
 
 const boardBinary = path.resolve(process.env.KRV_BOARD_BIN || path.join(repo, 'build/native/src/board/korvanta-board'));
 
@@ -75,13 +75,7 @@ describe('the page and the day\'s board', { skip: !existsSync(boardBinary) && `n
 
     // A try by touch: drags one way and the other until the plane meets a wall.
     await startRun(page, { menu: (s) => s.dailyDate === today, menuWhat: "the day's screen" });
-    const box = await canvasBox(page);
-    for (let i = 0; i < 200; ++i) {
-      const st = await state(page);
-      if (!st.running) break;
-      const dx = (i % 3 === 0 ? -1 : 1) * (40 + (i * 37) % 120);
-      await drag(page, box.x + box.width / 2, box.y + box.height * 0.7, dx, 0, 6);
-    }
+    await flyUntilCrash(page);
     const crashed = await waitForState(page, (s) => !s.running, 'the crash', T(120000));
     await waitForBoard(page, (b) => b.unsent === 0, 'the try to be sent', T(60000));
 

@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, drag, keepPicture, launch, openGame, repo, state, T, tap, tapButton, waitForState }
+import { buttonCentre, canvasBox, flyUntilCrash, keepPicture, launch, openGame, repo, T, tap, tapButton, waitForState }
   from './lib.mjs';
 
 const boardBin = path.resolve(process.env.KRV_BOARD_BIN || path.join(repo, 'build/native/src/board/korvanta-board'));
@@ -83,12 +83,7 @@ describe('the day\'s board from the page', { skip: !existsSync(boardBin) && `no 
     // A try by touch, to the crash.
     await tapButton(page, /MainMenu\/Start\/ButtonStart/, 'PLAY');
     await waitForState(page, (s) => s.running === true, 'the try to start');
-    const box = await canvasBox(page);
-    for (let i = 0; i < 200; ++i) {
-      if (!(await state(page)).running) break;
-      const dx = (i % 3 === 0 ? -1 : 1) * (40 + (i * 37) % 120);
-      await drag(page, box.x + box.width / 2, box.y + box.height * 0.7, dx, 0, 6);
-    }
+    await flyUntilCrash(page);
     const crashed = await waitForState(page, (s) => !s.running && s.dailyScore !== undefined, 'the crash', T(120000));
 
     // Sent (the link tries again every half minute at the most); the board ranks the score its

@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { canvasBox, drag, launch, openGame, repo, startRun, state, T, waitForState } from './lib.mjs';
+import { flyUntilCrash, launch, openGame, repo, startRun, T, waitForState } from './lib.mjs';
 
 const DAY = '2027-01-02';
 const native = path.resolve(process.env.KRV_NATIVE_BIN || path.join(repo, 'build/native/src/app/korvanta'));
@@ -32,14 +32,7 @@ describe('the daily flight on the page and natively', { skip: !existsSync(native
   test('a try flown by touch on the page replays natively to the same state', async () => {
     const page = await openGame(env, { query: `daily=${DAY}&seed=5` });
     await startRun(page, { menu: (s) => s.dailyDate === DAY, menuWhat: "the day's screen" });
-    const box = await canvasBox(page);
-    // Drags one way and the other until the plane meets a wall; a finger, not a program.
-    for (let i = 0; i < 200; ++i) {
-      const st = await state(page);
-      if (!st.running) break;
-      const dx = (i % 3 === 0 ? -1 : 1) * (40 + (i * 37) % 120);
-      await drag(page, box.x + box.width / 2, box.y + box.height * 0.7, dx, 0, 6);
-    }
+    await flyUntilCrash(page);
     await waitForState(page, (s) => !s.running, 'the crash', T(120000));
     const b64 = await page.evaluate(() => window.korvanta.lastTry());
     assert.ok(b64.length > 0, 'the page kept the record of its try');

@@ -176,6 +176,17 @@ export async function drag(page, x0, y0, dx, dy = 0, steps = 12) {
 export { touch };
 
 // The canvas's box on the page, in CSS pixels.
+// Drags one way and the other until the plane meets a wall (at most `drags` of them): a finger,
+// not a program, so the try is a real one by touch.
+export async function flyUntilCrash(page, drags = 200) {
+  const box = await canvasBox(page);
+  for (let i = 0; i < drags; ++i) {
+    if (!(await state(page)).running) break;
+    const dx = (i % 3 === 0 ? -1 : 1) * (40 + (i * 37) % 120);
+    await drag(page, box.x + box.width / 2, box.y + box.height * 0.7, dx, 0, 6);
+  }
+}
+
 export async function canvasBox(page) {
   return page.locator('#canvas').boundingBox();
 }

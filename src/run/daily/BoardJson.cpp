@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "engine/Input.h"
+
 namespace Korvanta::Daily::BoardJson {
 namespace {
 
@@ -104,24 +106,6 @@ class Reader {
     }
     return true;
   }
-  static void Utf8(uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool ReadString(std::string& out) {
     ++i_;  // the opening quote
     while (i_ < s_.size()) {
@@ -169,7 +153,7 @@ class Reader {
           } else if (u >= 0xDC00 && u < 0xE000) {
             return false;
           }
-          Utf8(u, out);
+          out += Engine::EncodeUtf8(static_cast<char32_t>(u));
           break;
         }
         default:
