@@ -4,30 +4,11 @@
 // the score the board's replay gives; the secret is in no line the page prints, even with
 // ?debug=1. (The screens on top of this have their own test.)
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
 import { after, before, describe, test } from 'node:test';
-import { flyUntilCrash, launch, openGame, repo, startRun, T, waitForState } from './lib.mjs';
-
-const boardBinary = path.resolve(process.env.KRV_BOARD_BIN || path.join(repo, 'build/native/src/board/korvanta-board'));
-
-// korvanta-board on a free loopback port; resolves with its address once it listens.
-function startBoard(dbPath, allowOrigin) {
-  const child = spawn(boardBinary, ['--listen', '127.0.0.1:0', '--db', `sqlite:${dbPath}`, '--allow-origin', allowOrigin],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    const lines = readline.createInterface({ input: child.stdout });
-    lines.once('line', (line) => {
-      const m = /http:\/\/127\.0\.0\.1:(\d+)/.exec(line);
-      if (!m) reject(new Error(`the board said: ${line}`));
-      else resolve({ url: `http://127.0.0.1:${m[1]}`, stop: () => child.kill('SIGTERM') });
-    });
-    child.once('error', reject);
-  });
-}
+import { boardBinary, flyUntilCrash, launch, openGame, startBoard, startRun, T, waitForState } from './lib.mjs';
 
 async function board(page) {
   return page.evaluate(() => JSON.parse(window.korvanta.board()));

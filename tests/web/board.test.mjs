@@ -2,53 +2,30 @@
 // its text field (through the hidden input a phone's keyboard would type into), flies a daily
 // try by touch, sends it, and finds itself on the day's top list.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { buttonCentre, canvasBox, flyUntilCrash, keepPicture, launch, openGame, repo, T, tap, tapButton, waitForState }
-  from './lib.mjs';
+import { boardBinary, buttonCentre, canvasBox, flyUntilCrash, keepPicture, launch, openGame, startBoard, T, tap, tapButton,
+  waitForState } from './lib.mjs';
 
-const boardBin = path.resolve(process.env.KRV_BOARD_BIN || path.join(repo, 'build/native/src/board/korvanta-board'));
 const TODAY = new Date().toISOString().slice(0, 10);  // the board takes tries of its own today (UTC)
 const NAME = 'Page Tester';
 const BOARD = /MainMenu\/Board\/ButtonBoard/;
 const FIELD = /MainMenu\/BoardName\/Panel\/Field$/;
 
-// Starts korvanta-board on a free loopback port, letting the page's origin call it; resolves
-// with its address once it says it listens.
-function startBoard(dir, origin) {
-  const child = spawn(boardBin, ['--listen', '127.0.0.1:0', '--db', `sqlite:${path.join(dir, 'board.db')}`,
-    '--allow-origin', origin], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let out = '';
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`the board did not start: ${out}`)), T(20000));
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = /listening on (http:\/\/[0-9.]+:\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ child, url: m[1], output: () => out });
-      }
-    });
-    child.stderr.on('data', (d) => { out += d; });
-    child.on('exit', (code) => reject(new Error(`the board exited (${code}): ${out}`)));
-  });
-}
-
 const text = (st, p) => (st.texts || {})[`Canvas/MainMenu/${p}`];
 const boardNames = (st) => Array.from({ length: 10 }, (_, i) => text(st, `BoardOpen/Rows/Row${i + 1}/Name`))
   .filter((n) => n !== undefined);
 
-describe('the day\'s board from the page', { skip: !existsSync(boardBin) && `no board at ${boardBin}` }, () => {
+describe('the day\'s board from the page', { skip: !existsSync(boardBinary) && `no board at ${boardBinary}` }, () => {
   let env;
   let board;
   let dir;
   before(async () => {
     env = await launch();
     dir = mkdtempSync(path.join(os.tmpdir(), 'krv-board-'));
-    board = await startBoard(dir, new URL(env.url).origin);
+    board = await startBoard(path.join(dir, 'board.db'), new URL(env.url).origin);
   });
   after(async () => {
     board?.child.kill('SIGTERM');

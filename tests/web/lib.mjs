@@ -1,6 +1,6 @@
 // What the browser tests share: the built page served on a free loopback port, the system's
 // Chromium with a phone's screen and touch, and helpers that wait on the game's own state.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -17,6 +17,31 @@ export const siteDir = path.resolve(process.env.KRV_WEB_SITE || path.join(repo, 
 // Slow machines (software WebGL on two cores) get the same tests with more patience.
 export const SLOW = Number(process.env.KRV_WEB_TIMEOUT_SCALE || 1);
 export const T = (ms) => ms * SLOW;
+
+// The board server of the native build (KRV_BOARD_BIN for another).
+export const boardBinary = path.resolve(process.env.KRV_BOARD_BIN || path.join(repo, 'build/native/src/board/korvanta-board'));
+
+// Starts korvanta-board on a free loopback port with its database at `dbPath`, letting the page's
+// origin call it; resolves with its address once it says it listens.
+export function startBoard(dbPath, origin) {
+  const child = spawn(boardBinary, ['--listen', '127.0.0.1:0', '--db', `sqlite:${dbPath}`, '--allow-origin', origin],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`the board did not start: ${out}`)), T(20000));
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /listening on (http:\/\/[0-9.]+:\d+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ child, url: m[1], output: () => out, stop: () => child.kill('SIGTERM') });
+      }
+    });
+    child.stderr.on('data', (d) => { out += d; });
+    child.once('error', reject);
+    child.on('exit', (code) => reject(new Error(`the board exited (${code}): ${out}`)));
+  });
+}
 
 export function findChromium() {
   const named = process.env.KRV_CHROMIUM || process.env.CHROMIUM;
