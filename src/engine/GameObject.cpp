@@ -113,6 +113,8 @@ std::string GameObject::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
+ObjectPool& GameObject::Pool() const { return world_.pool(); }
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();

@@ -57,7 +57,7 @@ T* ComponentAs(Component* c) {
 }  // namespace detail
 
 // An object owns the listeners added in its name (the layout's wiring); they go when it does.
-class GameObject : public ListenerOwner {
+class GameObject : public ListenerOwner, public Pooled {
  public:
   GameObject(World& world, std::string name);
   ~GameObject();
@@ -94,9 +94,9 @@ class GameObject : public ListenerOwner {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = c.get();
-    Attach(std::move(c));
+    // From the world's pool: a scene's components are made and freed by the thousand.
+    T* raw = new (Pool()) T(std::forward<Args>(args)...);
+    Attach(std::unique_ptr<Component>(raw));
     return raw;
   }
   template <class T>
@@ -137,13 +137,18 @@ class GameObject : public ListenerOwner {
   void SendMessage(MessageId message, const MessageArg& arg = {});
   void SendMessage(std::string_view message, const MessageArg& arg = {}) { SendMessage(MessageId::Of(message), arg); }
 
-  [[nodiscard]] std::weak_ptr<void> aliveToken() const { return alive_; }
+  // Made at the first request, as a component's.
+  [[nodiscard]] std::weak_ptr<void> aliveToken() const {
+    if (!alive_ && !tokenRetired_) alive_ = std::make_shared<int>(0);
+    return alive_;
+  }
   [[nodiscard]] bool survivesLoads() const;
   void SetActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }  // engine use only
 
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> c);
+  [[nodiscard]] ObjectPool& Pool() const;
   void UpdateActiveInHierarchy(bool parentActive);
 
   World& world_;
@@ -153,12 +158,13 @@ class GameObject : public ListenerOwner {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
-  bool freeing_ = false;  // being freed with its subtree, this moment
+  bool freeing_ = false;       // being freed with its subtree, this moment
+  bool tokenRetired_ = false;  // expired with its tree: a token asked for now reads as expired
   Transform transform_{this};
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;  // owned by the world
   std::vector<std::unique_ptr<Component>> components_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  mutable std::shared_ptr<int> alive_;
 };
 
 template <class T>

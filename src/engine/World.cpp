@@ -60,7 +60,7 @@ World::~World() {
 // ---------------------------------------------------------------- objects
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
-  auto* go = new GameObject(*this, std::move(name));
+  auto* go = new (pool_) GameObject(*this, std::move(name));
   ++objectCount_;
   tagged_[go->tag()].push_back(go);
   go->parent_ = parent;
@@ -459,7 +459,11 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
     for (size_t k = first; k < freed.size(); ++k) {
       freed[k]->alive_.reset();
-      for (auto& c : freed[k]->components_) c->alive_.reset();
+      freed[k]->tokenRetired_ = true;
+      for (auto& c : freed[k]->components_) {
+        c->alive_.reset();
+        c->tokenRetired_ = true;
+      }
     }
     objectCount_ -= freed.size() - first;
     std::reverse(freed.begin() + static_cast<std::ptrdiff_t>(first), freed.end());  // children first

@@ -19,6 +19,7 @@
 #include "core/Routine.h"
 #include "core/Settings.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectPool.h"
 #include "engine/Random.h"
 
 namespace Engine {
@@ -90,6 +91,8 @@ class World {
   }
   [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
   [[nodiscard]] size_t ObjectCount() const { return objectCount_; }
+  // Where the objects and components of this world live (engine/ObjectPool.h).
+  [[nodiscard]] ObjectPool& pool() { return pool_; }
 
   // While a build scope is open, new components wait; when the outermost scope closes, each
   // one that is active in the hierarchy gets Awake and OnEnable, in the order they were added.
@@ -224,7 +227,9 @@ class World {
   void Unregister(Component* c);
   void Compact();
 
-  // Declared first, so that the values outlive every object (listeners leave a PerWorld event
+  // First of all: every object and component lives in its blocks.
+  ObjectPool pool_;
+  // Declared next, so that the values outlive every object (listeners leave a PerWorld event
   // as their owners are destroyed).
   mutable std::vector<std::shared_ptr<void>> slots_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
