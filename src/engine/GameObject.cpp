@@ -6,7 +6,13 @@
 
 namespace Engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) { transform_.Touch(); }
+GameObject::GameObject(World& world, std::string name)
+    : world_(world),
+      name_(std::move(name)),
+      children_(PoolAllocator<GameObject*>(world.pool())),
+      components_(PoolAllocator<std::unique_ptr<Component>>(world.pool())) {
+  transform_.Touch();
+}
 
 GameObject::~GameObject() = default;
 

@@ -85,7 +85,7 @@ class GameObject : public ListenerOwner, public Pooled {
   [[nodiscard]] Transform& transform() { return transform_; }
   [[nodiscard]] const Transform& transform() const { return transform_; }
   [[nodiscard]] GameObject* parent() const { return parent_; }
-  [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
+  [[nodiscard]] const PoolVector<GameObject*>& children() const { return children_; }
   // Reparent; with worldPositionStays the world pose is kept, else the local one.
   void SetParent(GameObject* newParent, bool worldPositionStays = true);
   // The direct child with this name, or a path of child names separated by '/'.
@@ -131,7 +131,7 @@ class GameObject : public ListenerOwner, public Pooled {
         if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  [[nodiscard]] const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Calls the operation named `message` on every component of this object that has one.
   void SendMessage(MessageId message, const MessageArg& arg = {});
@@ -162,8 +162,8 @@ class GameObject : public ListenerOwner, public Pooled {
   bool tokenRetired_ = false;  // expired with its tree: a token asked for now reads as expired
   Transform transform_{this};
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;  // owned by the world
-  std::vector<std::unique_ptr<Component>> components_;
+  PoolVector<GameObject*> children_;  // owned by the world
+  PoolVector<std::unique_ptr<Component>> components_;
   mutable std::shared_ptr<int> alive_;
 };
 

@@ -59,6 +59,25 @@ class ObjectPool {
   size_t live_ = 0;
 };
 
+// An allocator of a pool's blocks, for the lists an object keeps (its children, its components).
+template <class T>
+class PoolAllocator {
+ public:
+  using value_type = T;
+  explicit PoolAllocator(ObjectPool& pool) noexcept : pool_(&pool) {}
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>& other) noexcept : pool_(other.pool()) {}  // NOLINT: as std::allocator
+  [[nodiscard]] T* allocate(size_t n) { return static_cast<T*>(pool_->Allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { pool_->Free(p, n * sizeof(T)); }
+  [[nodiscard]] ObjectPool* pool() const { return pool_; }
+  friend bool operator==(const PoolAllocator& a, const PoolAllocator& b) { return a.pool_ == b.pool_; }
+
+ private:
+  ObjectPool* pool_;
+};
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
+
 // What a pooled object keeps in front of itself: the pool it came from (none: the heap) and the
 // size asked for, so that `delete` through a base class gives the block back where it belongs.
 struct alignas(ObjectPool::kGrain) PoolHeader {

@@ -51,7 +51,7 @@ World::World(uint64_t seed)
 
 World::~World() {
   // Proper destruction, so that listeners on static events are taken away by their owners.
-  DestroyTrees(std::vector<GameObject*>(roots_));
+  DestroyTrees(std::vector<GameObject*>(roots_.begin(), roots_.end()));
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
@@ -343,7 +343,7 @@ void World::SetPaused(bool paused) {
   if (paused == appPaused_) return;
   appPaused_ = paused;
   audio_->SetPaused(paused, this);
-  for (auto* r : std::vector<GameObject*>(roots_)) {
+  for (auto* r : std::vector<GameObject*>(roots_.begin(), roots_.end())) {
     std::vector<Component*> all;
     r->GetComponentsInChildren<Component>(all, true);
     for (auto* c : all)

@@ -89,7 +89,7 @@ class World {
     for (auto* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
     return out;
   }
-  [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
+  [[nodiscard]] const PoolVector<GameObject*>& roots() const { return roots_; }
   [[nodiscard]] size_t ObjectCount() const { return objectCount_; }
   // Where the objects and components of this world live (engine/ObjectPool.h).
   [[nodiscard]] ObjectPool& pool() { return pool_; }
@@ -244,7 +244,7 @@ class World {
   SettingsStore* settings_ = nullptr;
   std::unique_ptr<SettingsStore> ownSettings_;
 
-  std::vector<GameObject*> roots_;
+  PoolVector<GameObject*> roots_{PoolAllocator<GameObject*>(pool_)};
   size_t objectCount_ = 0;
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
 
