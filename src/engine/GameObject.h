@@ -41,7 +41,9 @@ T* ComponentAs(Component* c) {
     thread_local std::array<Slot, 64> recent{};
     thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
     const std::type_info* type = &typeid(*c);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    // The class records lie a few dozen bytes apart: a multiplicative hash spreads them over
+    // the table, where their low address bits would share a few slots.
+    Slot& slot = recent[(static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull) >> 58];
     if (slot.type != type) {
       auto it = known.find(type);
       if (it == known.end()) {

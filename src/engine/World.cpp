@@ -62,7 +62,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto* go = new (pool_) GameObject(*this, std::move(name));
   ++objectCount_;
-  tagged_[go->tag()].push_back(go);
+  untagged_->push_back(go);
   go->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(go);
   go->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
@@ -484,7 +484,7 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
       if (freeing(p)) p = nullptr;
   std::vector<std::vector<GameObject*>*> tagLists;
   for (auto* g : freed) {
-    auto* list = &tagged_[g->tag_];
+    auto* list = g->tag_ == Tags::Untagged ? untagged_ : &tagged_[g->tag_];
     if (std::find(tagLists.begin(), tagLists.end(), list) == tagLists.end()) tagLists.push_back(list);
   }
   for (auto* list : tagLists) std::erase_if(*list, [](const GameObject* g) { return g->freeing_; });

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -87,6 +88,15 @@ class World {
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  // FindObjectsOfType for several kinds in one walk of the scene, each list in scene order.
+  template <class... Ts>
+  [[nodiscard]] std::tuple<std::vector<Ts*>...> FindObjectsOfTypes(bool includeInactive = false) const {
+    std::vector<Component*> all;
+    for (auto* r : roots_) r->GetComponentsInChildren<Component>(all, includeInactive);
+    std::tuple<std::vector<Ts*>...> out;
+    for (Component* c : all) std::apply([c](auto&... lists) { (CollectAs(c, lists), ...); }, out);
     return out;
   }
   [[nodiscard]] const PoolVector<GameObject*>& roots() const { return roots_; }
@@ -197,6 +207,10 @@ class World {
   struct RoutineEntry;
   struct Timer;
 
+  template <class T>
+  static void CollectAs(Component* c, std::vector<T*>& list) {
+    if (auto* t = detail::ComponentAs<T>(c)) list.push_back(t);
+  }
   void EndBuild(size_t mark);
   void Awaken(Component* c);
   void OnComponentAdded(Component* c);
@@ -247,6 +261,8 @@ class World {
   PoolVector<GameObject*> roots_{PoolAllocator<GameObject*>(pool_)};
   size_t objectCount_ = 0;
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  // The list of "Untagged", where every object starts: found once, not at every object made.
+  std::vector<GameObject*>* untagged_ = &tagged_[Tags::Untagged];
 
   int buildDepth_ = 0;
   std::vector<Component*> pendingAwake_;

@@ -183,6 +183,34 @@ TEST(World, FindingByTagOrKindSkipsInactiveObjectsUnlessAsked) {
   EXPECT_EQ(w.FindWithTag("wall"), nullptr);
 }
 
+namespace {
+struct Loud : Probe {};  // a kind of Probe
+struct Quiet : Component {};
+}  // namespace
+
+// Several kinds in one walk: each list is what FindObjectsOfType gives for its kind alone.
+TEST(World, FindingSeveralKindsAtOnceGivesEachKindsOwnList) {
+  World w;
+  auto* top = MakeProbe(w, "top");
+  top->gameObject()->AddComponent<Quiet>();
+  auto* hidden = w.CreateObject("hidden", top->gameObject());
+  hidden->AddComponent<Loud>();
+  hidden->SetActive(false);
+  w.CreateObject("child", hidden)->AddComponent<Quiet>();
+  auto* second = w.CreateObject("second");
+  second->AddComponent<Quiet>();
+  second->AddComponent<Loud>();
+  second->AddComponent<Probe>();
+  for (bool includeInactive : {false, true}) {
+    SCOPED_TRACE(includeInactive);
+    auto [probes, quiets, louds] = w.FindObjectsOfTypes<Probe, Quiet, Loud>(includeInactive);
+    EXPECT_EQ(probes, w.FindObjectsOfType<Probe>(includeInactive));
+    EXPECT_EQ(quiets, w.FindObjectsOfType<Quiet>(includeInactive));
+    EXPECT_EQ(louds, w.FindObjectsOfType<Loud>(includeInactive));
+    EXPECT_EQ(probes.size(), includeInactive ? 4u : 3u);
+  }
+}
+
 TEST(World, AnObjectCannotBecomeAChildOfItsOwnSubtree) {
   World w;
   auto* a = w.CreateObject("a");
