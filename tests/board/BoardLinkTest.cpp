@@ -322,7 +322,6 @@ TEST_F(LinkOnBoard, TheGamesDailyTryGoesToTheBoardWhenItEnds) {
   ASSERT_EQ(top["entries"].size(), 1u);
   EXPECT_EQ(top["entries"][0]["name"], "Autopilot");
   EXPECT_EQ(top["entries"][0]["score"], best->score);
-  Korvanta::KRVGameController::dailyDay.reset();  // a static the boot set
 }
 
 }  // namespace
