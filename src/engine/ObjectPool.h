@@ -67,12 +67,14 @@ class PoolAllocator {
   explicit PoolAllocator(ObjectPool& pool) noexcept : pool_(&pool) {}
   template <class U>
   PoolAllocator(const PoolAllocator<U>& other) noexcept : pool_(other.pool()) {}  // NOLINT: as std::allocator
-  [[nodiscard]] T* allocate(size_t n) { return static_cast<T*>(pool_->Allocate(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { pool_->Free(p, n * sizeof(T)); }
+  [[nodiscard]] T* allocate(size_t n) { return static_cast<T*>(pool_->Allocate(n * kSize)); }
+  void deallocate(T* p, size_t n) noexcept { pool_->Free(p, n * kSize); }
   [[nodiscard]] ObjectPool* pool() const { return pool_; }
   friend bool operator==(const PoolAllocator& a, const PoolAllocator& b) { return a.pool_ == b.pool_; }
 
  private:
+  // The size of an element, also when it is a pointer (a list of children).
+  static constexpr size_t kSize = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
   ObjectPool* pool_;
 };
 template <class T>
