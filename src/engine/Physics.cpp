@@ -170,6 +170,20 @@ float Clearance(const std::vector<Shape>& moving, const Vec3& at) {
   return clearance;
 }
 
+// Whether a collider whose centre stands at `center` about the root, in the root's own axes, has
+// a bounding sphere apart from every mover's, with the slack of the reach test (the kept centre
+// carried round by the root's turn now is the worked-out centre but for rounding).
+bool Apart(const std::vector<Shape>& moving, const Transform& root, const Vec3& center, float radius, float reach) {
+  const Vec3 at = root.localPosition();
+  const Vec3 now = at + root.localRotation() * center;
+  for (const Shape& m : moving) {
+    const float slack = kReachSlack * (1 + MaxAbs(at) + MaxAbs(m.center) + m.radius + reach);
+    const float gap = glm::length(m.center - now) - m.radius - radius - slack;
+    if (!(gap > 0)) return false;  // touching, or not a number
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
@@ -210,14 +224,14 @@ bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
   c->reach_ = glm::length(s.center - root->localPosition()) + s.radius;
   c->reachRoot_ = root;
   c->reachRootScale_ = root->localScale();
+  c->reachCenter_ = glm::inverse(root->localRotation()) * (s.center - root->localPosition());
   return true;
 }
 
 bool Physics::KeptReach(const Collider* c, const Transform*& root, float& reach) {
+  if (c->shapeAt_ == 0) return false;
   const uint64_t below = c->transform().ChangedBelowRoot(root);
-  if (c->shapeAt_ == 0 || below > c->shapeAt_ || root != c->reachRoot_ ||
-      !SameBits(root->localScale(), c->reachRootScale_))
-    return false;
+  if (below > c->shapeAt_ || root != c->reachRoot_ || !SameBits(root->localScale(), c->reachRootScale_)) return false;
   Vec3 size;
   float radius = 0;
   Measures(c, size, radius);
@@ -281,8 +295,8 @@ void Physics::Step() {
       shapes.push_back(moving[nextMoving++]);
       continue;
     }
-    // A body's collider that touches nothing now, a mesh, or a hidden one (as ShapeOf finds).
-    if (bodyOf_[i] || c->kind_ == Collider::Kind::Mesh || !c->isActiveAndEnabled()) continue;
+    // A body's collider that touches nothing now, or a mesh.
+    if (bodyOf_[i] || c->kind_ == Collider::Kind::Mesh) continue;
     const Transform* root = nullptr;
     float reach = 0;
     if (KeptReach(c, root, reach)) {
@@ -291,6 +305,9 @@ void Physics::Step() {
         clearance = Clearance(moving, root->localPosition());
       }
       if (reach * (1 + kReachSlack) < clearance) continue;
+      // Near the root, the kept centre carried round by the root's turn tells the same of
+      // most of the ring's parts.
+      if (Apart(moving, *root, c->reachCenter_, c->shape_.radius, reach)) continue;
     }
     Shape s;
     s.c = c;

@@ -62,6 +62,7 @@ class Collider : public Component {
   float reach_ = 0;
   const Transform* reachRoot_ = nullptr;
   Vec3 reachRootScale_{0};
+  Vec3 reachCenter_{0};  // the shape's centre about the root's position, in the root's own axes
   // The body, kept while no component was added or destroyed anywhere and the parents stay.
   mutable Rigidbody* body_ = nullptr;
   mutable uint64_t bodyAt_ = 0;

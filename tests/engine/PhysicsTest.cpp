@@ -247,8 +247,9 @@ TEST(Physics, EveryChangeBetweenStepsIsSeenByTheNext) {
   }
 }
 
-// A step leaves out the colliders that cannot reach a body this step, judged from how far each
-// reached from its root object when last worked out. Each change below, made while a 1-unit box
+// A step leaves out the colliders that cannot reach a body this step, judged from where each
+// stood about its root object when last worked out (which holds while only the root moves or
+// turns). Each change below, made while a 1-unit box
 // trigger stands far from a still ball (a body, radius 0.5), must bring it back into the tests
 // once it can touch. The box stands under an arm under a root object; the root is turned a
 // little about the Z axis between the steps, as the tunnel's rings turn.
@@ -257,28 +258,26 @@ TEST(Physics, AColliderLeftOutFarAwayIsSeenAgainOnceAnythingBringsItNear) {
   struct Case {
     const char* name;
     Vec3 rootAt, armAt, boxAt;  // the root's place in the world, the arm's and the box's below it
-    bool leftOut;               // before the change
     Change change;
     bool touching;
   };
   const Vec3 far(0, 0, 40), here(0, 0, 0);
   const Case cases[] = {
-      {"the root turns about its own axis, as a ring does", far, here, here, true,
+      {"the root turns about its own axis, as a ring does", far, here, here,
        [](World&, GameObject*, GameObject* root, GameObject*, GameObject*) {
          root->transform().RotateAround({0, 0, 0}, {0, 0, 1}, 90);
        },
        false},
-      {"the root moves onto the ball", far, here, here, true,
+      {"the root moves onto the ball", far, here, here,
        [](World&, GameObject*, GameObject* root, GameObject*, GameObject*) {
          root->transform().SetPosition({0, 0, 0});
        },
        true},
-      // As far from the root as the root is from the ball: a turn can bring it there.
+      // As far from the root as the root is from the ball: left out while the turn leaves it far.
       {"the root turns the box, 20 units off it, round onto the ball",
        {0, 0, 20},
        {0, 0, 20},
        here,
-       false,
        [](World&, GameObject*, GameObject* root, GameObject*, GameObject*) {
          root->transform().Rotate({1, 0, 0}, 180, Space::World);
        },
@@ -287,37 +286,36 @@ TEST(Physics, AColliderLeftOutFarAwayIsSeenAgainOnceAnythingBringsItNear) {
        {0, 0, -40},
        {0, 0, 20},
        here,
-       true,
        [](World&, GameObject*, GameObject* root, GameObject*, GameObject*) {
          root->transform().SetLocalScale(Vec3(2));
        },
        true},
-      {"the arm moves", far, here, here, true,
+      {"the arm moves", far, here, here,
        [](World&, GameObject*, GameObject*, GameObject* arm, GameObject*) {
          arm->transform().SetLocalPosition({0, 0, -40});
        },
        true},
-      {"the box moves under its arm", far, here, here, true,
+      {"the box moves under its arm", far, here, here,
        [](World&, GameObject*, GameObject*, GameObject*, GameObject* box) {
          box->transform().SetLocalPosition({0, 0, -40});
        },
        true},
-      {"the box grows", far, here, here, true,
+      {"the box grows", far, here, here,
        [](World&, GameObject*, GameObject*, GameObject*, GameObject* box) {
          box->GetComponent<BoxCollider>()->size = {1, 1, 81};
        },
        true},
-      {"the box's centre moves", far, here, here, true,
+      {"the box's centre moves", far, here, here,
        [](World&, GameObject*, GameObject*, GameObject*, GameObject* box) {
          box->GetComponent<BoxCollider>()->center = {0, 0, -40};
        },
        true},
-      {"the ball grows", far, here, here, true,
+      {"the ball grows", far, here, here,
        [](World&, GameObject* ball, GameObject*, GameObject*, GameObject*) {
          ball->GetComponent<SphereCollider>()->radius = 40;
        },
        true},
-      {"the root gets a parent of its own that stands elsewhere", far, here, here, true,
+      {"the root gets a parent of its own that stands elsewhere", far, here, here,
        [](World& w, GameObject*, GameObject* root, GameObject*, GameObject*) {
          auto* top = w.CreateObject("top");
          top->transform().SetPosition({0, 0, -40});
@@ -329,7 +327,6 @@ TEST(Physics, AColliderLeftOutFarAwayIsSeenAgainOnceAnythingBringsItNear) {
        far,
        {0, 0, -40},
        {0, 0, 40},
-       true,
        [](World&, GameObject*, GameObject*, GameObject* arm, GameObject*) { arm->SetParent(nullptr, false); },
        true},
   };
@@ -349,7 +346,7 @@ TEST(Physics, AColliderLeftOutFarAwayIsSeenAgainOnceAnythingBringsItNear) {
     const uint64_t tests = w.physics().pairTests();
     root->transform().RotateAround({0, 0, 0}, {0, 0, 1}, 30);
     w.Step(0.02f);
-    ASSERT_EQ(w.physics().pairTests() == tests, c.leftOut);
+    ASSERT_EQ(w.physics().pairTests(), tests) << "the far box is left out of the tests";
     ASSERT_EQ(ball.probe->triggers, 0);
     c.change(w, ball.go, root, arm, box.go);
     w.Step(0.02f);
