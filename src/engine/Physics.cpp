@@ -260,25 +260,29 @@ void Physics::Step() {
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
   }
   // Each collider's body, kept while no component was added or destroyed anywhere and no
-  // object got another parent (as attachedRigidbody keeps it) and the list stands.
+  // object got another parent (as attachedRigidbody keeps it) and the list stands; meshes, which
+  // touch nothing, are left out of it.
   if (!colliders_.empty()) {
     const uint64_t changedAt = colliders_.front()->world().componentsChangedAt();
-    if (!bodiesKept_ || bodiesAt_ != changedAt || bodyOf_.size() != colliders_.size()) {
-      bodyOf_.resize(colliders_.size());
-      for (size_t i = 0; i < colliders_.size(); ++i)
-        bodyOf_[i] = colliders_[i]->kind_ == Collider::Kind::Mesh ? nullptr : colliders_[i]->attachedRigidbody();
+    if (!bodiesKept_ || bodiesAt_ != changedAt || listed_ != colliders_.size()) {
+      entries_.clear();
+      for (Collider* c : colliders_)
+        if (c->kind_ != Collider::Kind::Mesh) entries_.push_back({c, c->attachedRigidbody()});
+      listed_ = colliders_.size();
       bodiesAt_ = changedAt;
       bodiesKept_ = true;
     }
+  } else {
+    entries_.clear();
   }
   // The bodies' colliders first: only pairs with one of them are tested, so their shapes tell
   // which of the rest need no shape this step.
   static thread_local std::vector<Shape> moving;
   moving.clear();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    if (!bodyOf_[i]) continue;
+  for (const Entry& e : entries_) {
+    if (!e.body) continue;
     Shape s;
-    s.c = colliders_[i];
+    s.c = e.c;
     if (ShapeOf(s.c, s, s.body)) moving.push_back(s);
   }
   // Then every shape in the list's order, leaving out the colliders whose kept reach from their
@@ -288,15 +292,16 @@ void Physics::Step() {
   size_t nextMoving = 0;
   const Transform* clearedRoot = nullptr;
   float clearance = 0;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
+  for (const Entry& e : entries_) {
+    Collider* c = e.c;
     if (nextMoving < moving.size() && moving[nextMoving].c == c) {
       movers.push_back(shapes.size());
       shapes.push_back(moving[nextMoving++]);
       continue;
     }
-    // A body's collider that touches nothing now, or a mesh.
-    if (bodyOf_[i] || c->kind_ == Collider::Kind::Mesh) continue;
+    if (e.body) continue;  // a body's collider that touches nothing now
+    // Hidden since it was made (a wall taken out for an opening): nothing to keep or test.
+    if (c->shapeAt_ == 0 && !c->isActiveAndEnabled()) continue;
     const Transform* root = nullptr;
     float reach = 0;
     if (KeptReach(c, root, reach)) {

@@ -112,8 +112,14 @@ class Physics {
   size_t colliderCount_ = 0;
   bool collidersGone_ = false;
   std::vector<Rigidbody*> bodies_;
-  // Each collider's body (attachedRigidbody), beside the list, as of componentsChangedAt.
-  std::vector<Rigidbody*> bodyOf_;
+  // The colliders that can touch (not meshes) in the list's order, each with its body
+  // (attachedRigidbody) as of componentsChangedAt, from a list of `listed_` colliders.
+  struct Entry {
+    Collider* c;
+    Rigidbody* body;
+  };
+  std::vector<Entry> entries_;
+  size_t listed_ = 0;
   uint64_t bodiesAt_ = 0;
   bool bodiesKept_ = false;
   std::unordered_set<uint64_t> touching_, next_;
