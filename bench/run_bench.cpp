@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -62,10 +63,11 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-std::unique_ptr<Korvanta::App::Game> BootGame(uint64_t seed) {
+std::unique_ptr<Korvanta::App::Game> BootGame(uint64_t seed, const std::string& day = "") {
   Korvanta::App::Options options;
   options.headless = true;
   options.seed = seed;
+  options.daily = day;
   return Korvanta::App::Boot(options);
 }
 
@@ -156,9 +158,7 @@ BENCHMARK(BM_RunRealTimeFactor)->Arg(300)->Unit(benchmark::kMillisecond)->Iterat
 // A daily try of `seconds` flown by the autopilot at skill 1 (which rarely crashes), taken as it
 // stands once it is that long.
 Korvanta::Daily::DailyRecord FlyDailyTry(double seconds) {
-  Korvanta::KRVGameController::dailyDay = Korvanta::Daily::DailyDate::Parse("2027-01-02");
-  auto session = BootGame(7);
-  Korvanta::KRVGameController::dailyDay.reset();
+  auto session = BootGame(7, "2027-01-02");
   auto& world = *session->world;
   Korvanta::App::Autopilot pilot(world, 1, 7);
   const auto steps = static_cast<uint32_t>(seconds * Korvanta::Daily::kStepsPerSecond);
@@ -167,9 +167,9 @@ Korvanta::Daily::DailyRecord FlyDailyTry(double seconds) {
     world.Step(kFrame);
     auto* gc = world.FindObjectOfType<Korvanta::KRVGameController>();
     if (gc && gc->daily && gc->daily->steps() >= steps) return gc->daily->Record();
-    if (Korvanta::KRVGameController::lastDailyTry) break;  // crashed first
+    if (Korvanta::KRVGameController::lastDailyTry(world)) break;  // crashed first
   }
-  return Korvanta::KRVGameController::lastDailyTry.value_or(Korvanta::Daily::DailyRecord{});
+  return Korvanta::KRVGameController::lastDailyTry(world).value_or(Korvanta::Daily::DailyRecord{});
 }
 
 void BM_DailyReplay(benchmark::State& state) {

@@ -14,7 +14,15 @@
 
 namespace Korvanta::App {
 
+namespace {
+std::optional<Daily::DailyRecord> finishedTry;
+}  // namespace
+
+const std::optional<Daily::DailyRecord>& FinishedDailyTry() { return finishedTry; }
+
 Game::~Game() {
+  if (world)
+    if (const auto& last = KRVGameController::lastDailyTry(*world)) finishedTry = last;
   world.reset();  // components may write settings while they are destroyed
 }
 
@@ -26,8 +34,8 @@ std::unique_ptr<Game> Boot(const Options& options, std::optional<std::pair<int, 
   Engine::Debug::SetVerbose(options.verbose);
   game->settings =
       Engine::OpenSettings(keepNothing ? ":memory:" : options.settingsPath, StoredKeys::MergeRuleFor, options.verbose);
-  if (!options.daily.empty()) KRVGameController::dailyDay = Daily::DailyDate::Parse(options.daily);
   game->world = std::make_unique<Engine::World>(options.seed);
+  if (!options.daily.empty()) KRVGameController::dailyDay(*game->world) = Daily::DailyDate::Parse(options.daily);
   game->world->UseSettings(game->settings.get());
   if (!ConfigureServices(*game->world, options, EventLogPath(options.settingsPath, keepNothing))) return nullptr;
   // The day's board, when one is set, sends the tries that wait from the first frame on.

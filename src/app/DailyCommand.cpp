@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "content/daily/DailyReplay.h"
 #include "core/Printable.h"
-#include "run/KRVGameController.h"
 
 namespace Korvanta::App {
 
@@ -48,11 +48,12 @@ int RunReplay(const Options& options) {
 
 int WriteLastTry(const Options& options) {
   const std::string shown = Engine::Printable(options.recordPath, 80);
-  if (!KRVGameController::lastDailyTry) {
+  const auto& last = FinishedDailyTry();
+  if (!last) {
     std::fprintf(stderr, "korvanta: --record: no daily try was finished, so %s was not written\n", shown.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = Daily::Serialize(*KRVGameController::lastDailyTry);
+  const std::vector<uint8_t> bytes = Daily::Serialize(*last);
   // Written beside the target and renamed over it, so that a cut write leaves no half record.
   const std::string part = options.recordPath + ".part";
   {

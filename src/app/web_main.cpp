@@ -224,8 +224,9 @@ int main() {
   app = new WebGame();  // lives as long as the page
   // The daily flight's test hooks: the last try's record, and a replay of any record.
   Web::WebProbe::AddCall("lastTry", [](const std::string&) {
-    return KRVGameController::lastDailyTry ? Daily::Base64Encode(Daily::Serialize(*KRVGameController::lastDailyTry))
-                                           : std::string();
+    if (!app->game) return std::string();
+    const auto& last = KRVGameController::lastDailyTry(*app->game->world);
+    return last ? Daily::Base64Encode(Daily::Serialize(*last)) : std::string();
   });
   Web::WebProbe::AddAnsweringCall("replay", [](const std::string& text) -> std::string {
     auto bytes = Daily::Base64Decode(text);

@@ -25,8 +25,9 @@
 namespace Korvanta {
 
 Engine::PerWorld<bool> KRVGameController::isPaused;
-std::optional<Daily::DailyDate> KRVGameController::dailyDay;
-std::optional<Daily::DailyRecord> KRVGameController::lastDailyTry;
+Engine::PerWorld<std::optional<Daily::DailyDate>> KRVGameController::dailyDay;
+Engine::PerWorld<std::optional<Daily::DailyRecord>> KRVGameController::lastDailyTry;
+Engine::PerWorld<uint64_t> KRVGameController::lastDailyTryHash;
 
 namespace {
 // The camera is held at a slight roll, never exactly level.
@@ -37,7 +38,7 @@ constexpr float kPassWallVolume = 0.1f;
 KRVGameController::KRVGameController() : Component(Engine::kFixedUpdate) {}
 
 void KRVGameController::Awake() {
-  if (!daily && dailyDay) daily = std::make_unique<Daily::DailyFlight>(*dailyDay, 0);
+  if (const auto& day = dailyDay(world()); !daily && day) daily = std::make_unique<Daily::DailyFlight>(*day, 0);
   if (daily) sectionRandom = &daily->stream();
   if (playerController) {
     if (playerTemplate) playerObject = world().Instantiate(playerTemplate);

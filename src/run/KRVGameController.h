@@ -132,13 +132,14 @@ class KRVGameController : public Engine::Component {
   Engine::Random* sectionRandom = nullptr;
 
   // ---- The daily flight (docs/daily.md). Set before the scene wakes: `daily` by a scene that
-  // replays a record, or from `dailyDay` when the scene loads; no value is the regular game.
+  // replays a record, or from `dailyDay(world())` when the scene loads; no value is the regular game.
   std::unique_ptr<Daily::DailyFlight> daily;
-  // The day the next scene loads fly, and the record of the last daily try finished in this
-  // process. Process-wide like `isPaused`: they carry a choice across the reload of the scene.
-  static std::optional<Daily::DailyDate> dailyDay;
-  static std::optional<Daily::DailyRecord> lastDailyTry;
-  static uint64_t lastDailyTryHash;
+  // The day the next scene loads fly, and the record (and end state) of the last daily try
+  // finished in this world. Static like `isPaused`, so they carry a choice across the reload of
+  // the scene, and per world like it: dailyDay(world()).
+  static Engine::PerWorld<std::optional<Daily::DailyDate>> dailyDay;
+  static Engine::PerWorld<std::optional<Daily::DailyRecord>> lastDailyTry;
+  static Engine::PerWorld<uint64_t> lastDailyTryHash;
   // Of the run's state: the rig's and the plane's transforms, then (in a daily flight) the score,
   // the steps and the day's stream (docs/daily.md).
   [[nodiscard]] uint64_t DailyStateHash() const;

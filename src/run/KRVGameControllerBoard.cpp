@@ -44,7 +44,11 @@ void KRVGameController::OpenBoard() {
   auto& link = Daily::BoardLink::Of(world());
   if (!menu || !daily || !link.Enabled()) return;
   if (!link.Registered()) {
-    if (menu->nameEntry) menu->nameEntry->Open(link.PlayerName());
+    if (menu->nameEntry) {
+      // After the board forgot the player, the popup says so and offers the name they had.
+      menu->nameEntry->Open(link.LastName());
+      if (!link.Trouble().empty()) menu->nameEntry->ShowRefusal(link.Trouble());
+    }
     return;
   }
   board_ = Daily::DayBoard{};
@@ -87,6 +91,7 @@ void KRVGameController::ShowBoard(const Daily::DayBoard& day) {
   for (const auto& row : day.top) view.top.push_back(LineOf(row, racing));
   if (day.own) view.own = LineOf(*day.own, racing);
   view.note = chosen ? "Next ghost: " + chosen->name : std::string("Tap a try to race its ghost");
+  if (std::string trouble = Daily::BoardLink::Of(world()).Trouble(); !trouble.empty()) view.note = trouble;
   menu->boardPanel->Render(view);
 }
 

@@ -43,8 +43,6 @@ uint64_t Mix(uint64_t h, const Engine::Transform& t) {
 }
 }  // namespace
 
-uint64_t KRVGameController::lastDailyTryHash = 0;
-
 uint64_t KRVGameController::DailyStateHash() const {
   uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a, a byte at a time
   if (playerController) h = Mix(h, playerController->transform());
@@ -58,9 +56,9 @@ uint64_t KRVGameController::DailyStateHash() const {
 
 void KRVGameController::ToggleDaily() {
   if (daily)
-    dailyDay.reset();
+    dailyDay(world()).reset();
   else
-    dailyDay = Daily::DailyDate::TodayUtc();
+    dailyDay(world()) = Daily::DailyDate::TodayUtc();
   world().LoadScene(world().activeSceneName());
 }
 
@@ -120,13 +118,13 @@ void KRVGameController::DailyGameOver() {
   daily->Crash();
   daily->SetRunning(false);
   if (daily->replaying()) return;
-  lastDailyTry = daily->Record();
-  lastDailyTryHash = DailyStateHash();
+  const auto& record = lastDailyTry(world()) = daily->Record();
+  lastDailyTryHash(world()) = DailyStateHash();
   // Written at once, like every lasting value: a killed process keeps the day's best. A new best
   // goes to the day's board (it waits in the outbox until it can, or until the player registers).
-  if (Daily::OfferBest(world().settings(), *lastDailyTry)) {
+  if (Daily::OfferBest(world().settings(), *record)) {
     auto& board = Daily::BoardLink::Of(world());
-    if (board.Enabled()) board.Offer(*lastDailyTry);
+    if (board.Enabled()) board.Offer(*record);
   }
   for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
   if (touchZone) touchZone->SetActive(false);

@@ -102,8 +102,8 @@ void KRVGameController::ShowMainMenu() {
   if (daily) {
     options.Set("dailyDate", daily->date().ToString());
     if (auto best = Daily::ReadBest(world().settings(), daily->date())) options.Set("dailyBest", best->score);
-    if (lastDailyTry && lastDailyTry->date == daily->date())
-      options.Set("dailyScore", static_cast<int>(lastDailyTry->score));
+    if (const auto& last = lastDailyTry(world()); last && last->date == daily->date())
+      options.Set("dailyScore", static_cast<int>(last->score));
     if (Daily::BoardLink::Of(world()).Enabled()) options.SetFlag("board", true);
     // Only where a ghost will fly: the GHOST setting off races nobody.
     if (const auto& chosen = chosenGhost(world());

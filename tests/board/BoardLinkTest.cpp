@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -253,6 +254,32 @@ TEST_F(LinkOnBoard, ATryMadeWhileTheBoardIsDownIsKeptAcrossANewWorldAndSentOnceI
   EXPECT_EQ(top["entries"][0]["score"], flown.score);
 }
 
+TEST_F(LinkOnBoard, APlayerTheBoardForgotRegistersAgainAndTheTryGoes) {
+  const DailyRecord flown = BoardTest::FlownTry(today.ToString(), 600, 3);
+  Game game(dir.File("settings.db"), board.Url());
+  ASSERT_EQ(game.Register("Cid"), "");
+  const std::string before = game.settings->GetString(Korvanta::StoredKeys::kBoardPlayer.name, "");
+  // The board's database is reset: it starts again on an empty one, and knows nobody.
+  board.Stop();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove(dir.File(std::string("board.db") + suffix).c_str());
+  board.Restart();
+  ASSERT_GT(board.port(), 0);
+
+  game.link->Offer(flown);
+  ASSERT_TRUE(game.Until([&] { return game.link->Unsent() == 0; })) << game.link->Trouble();
+  EXPECT_EQ(game.http->Count("POST " + board.Url() + "/v1/tries"), 2) << "refused once, then taken";
+  EXPECT_EQ(game.http->Count("POST " + board.Url() + "/v1/players"), 2) << "registered again once";
+  EXPECT_TRUE(game.link->Registered());
+  EXPECT_NE(game.settings->GetString(Korvanta::StoredKeys::kBoardPlayer.name, ""), before);
+  EXPECT_EQ(game.link->Trouble(), "");
+  const json top = board.Get("/v1/days/" + today.ToString() + "/top");
+  ASSERT_TRUE(top.is_object());
+  ASSERT_EQ(top["entries"].size(), 1u);
+  EXPECT_EQ(top["entries"][0]["name"], "Cid");
+  const std::string secret = before.substr(before.find(' ') + 1);
+  for (const auto& line : Lines(game)) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
 TEST_F(LinkOnBoard, ACopiedOrForgedTryIsDroppedWithALine) {
   const DailyRecord flown = BoardTest::FlownTry(today.ToString(), 600, 4);
   DailyRecord forged = flown;
@@ -322,7 +349,6 @@ TEST_F(LinkOnBoard, TheGamesDailyTryGoesToTheBoardWhenItEnds) {
   ASSERT_EQ(top["entries"].size(), 1u);
   EXPECT_EQ(top["entries"][0]["name"], "Autopilot");
   EXPECT_EQ(top["entries"][0]["score"], best->score);
-  Korvanta::KRVGameController::dailyDay.reset();  // a static the boot set
 }
 
 }  // namespace

@@ -187,7 +187,6 @@ TEST(BoardLink, NoAnswerOrABusyBoardKeepsTheTryAndItGoesAgainLater) {
       {"503, a short Retry-After", Status(503, "", 1), 30},
       {"429", Status(429, "", 45), 45},
       {"500, garbage", Status(500, "\x01\x02 not json"), 30},
-      {"401", Status(401, R"({"error":"who?"})"), 30},
       {"404, a wrong path", Status(404, ""), 30},
   };
   for (const Case& c : cases) {
@@ -207,6 +206,103 @@ TEST(BoardLink, NoAnswerOrABusyBoardKeepsTheTryAndItGoesAgainLater) {
     rig.Frame();
     EXPECT_EQ(rig.link->Unsent(), 0) << c.what;
   }
+}
+
+TEST(BoardLink, ASecretTheBoardRefusesIsRenewedOnceWithTheStoredName) {
+  const std::string kNewId = "fedcba9876543210";
+  const std::string kNewSecret(64, 'd');
+  const auto newPlayer = Status(201, R"({"id":")" + kNewId + R"(","secret":")" + kNewSecret + R"("})");
+  const auto taken = Status(201, R"({"id":"ab","score":9,"rank":1,"date":"2027-03-10"})");
+  const auto who = Status(401, R"({"error":"unknown player"})");
+  struct Case {
+    const char* what;
+    std::string name;                             // the stored name; "" for none
+    std::optional<Engine::HttpResponse> renewal;  // the board's answer to registering again
+    std::optional<Engine::HttpResponse> resend;   // to the try sent with the new secret
+    bool sent;                                    // the try is on the board in the end
+  };
+  const Case cases[] = {
+      {"renewed", "Ann", newPlayer, taken, true},
+      {"the registration refused", "Ann", Status(503, ""), std::nullopt, false},
+      {"the registration unanswered", "Ann", NoAnswer(), std::nullopt, false},
+      {"the new secret refused too", "Ann", newPlayer, who, false},
+      {"no stored name", "", std::nullopt, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Registered();
+    if (!c.name.empty()) rig.world.settings().SetString(Korvanta::StoredKeys::kBoardName.name, c.name);
+    rig.link->Offer(Try(9));
+    ASSERT_EQ(rig.Tries(), 1u) << c.what;
+    rig.http->Answer(0, who);
+    rig.Frame();
+    EXPECT_EQ(rig.world.settings().GetString(Korvanta::StoredKeys::kBoardPlayer.name, ""), "")
+        << c.what << ": the refused secret is dropped";
+    if (c.renewal) {
+      ASSERT_EQ(rig.http->CountTo("/v1/players"), 1) << c.what;
+      EXPECT_EQ(rig.Last().request.body, R"({"name":")" + c.name + R"("})") << c.what;
+      rig.http->Answer(rig.http->calls.size() - 1, *c.renewal);
+      rig.Frame();
+    }
+    if (c.resend) {
+      ASSERT_EQ(rig.Tries(), 2u) << c.what << ": the try goes again at once";
+      EXPECT_EQ(rig.Last().request.headers[0].second, "Bearer " + kNewSecret) << c.what;
+      rig.http->Answer(rig.http->calls.size() - 1, *c.resend);
+      rig.Frame();
+    }
+    rig.Seconds(300);
+    EXPECT_LE(rig.http->CountTo("/v1/players"), 1) << c.what << ": registered again once at most";
+    EXPECT_EQ(rig.Tries(), c.resend ? 2u : 1u) << c.what << ": nothing sent after giving up";
+    EXPECT_EQ(rig.link->Unsent(), c.sent ? 0 : 1) << c.what << ": a try not taken stays in the outbox";
+    EXPECT_EQ(rig.link->Trouble().empty(), c.sent) << c.what;
+    EXPECT_EQ(rig.link->Registered(), c.sent) << c.what;
+    int toldStop = 0;
+    for (const auto& w : rig.Warnings()) {
+      toldStop += w.find("not sent until the player joins") != std::string::npos ? 1 : 0;
+      EXPECT_EQ(w.find(kSecret), std::string::npos) << w;
+    }
+    EXPECT_EQ(toldStop, c.sent ? 0 : 1) << c.what << ": giving up is told once";
+    if (c.sent) continue;
+    // The player joins again by hand: what waited goes.
+    EXPECT_EQ(rig.link->LastName(), c.name) << c.what;
+    rig.link->Register("Ann", {});
+    rig.http->Answer(rig.http->calls.size() - 1, newPlayer);
+    rig.Frame();
+    EXPECT_TRUE(rig.link->Trouble().empty()) << c.what;
+    ASSERT_EQ(rig.Tries(), c.resend ? 3u : 2u) << c.what;
+    rig.http->Answer(rig.http->calls.size() - 1, taken);
+    rig.Frame();
+    EXPECT_EQ(rig.link->Unsent(), 0) << c.what;
+  }
+}
+
+TEST(BoardLink, TwoTriesRefusedTogetherRenewTheRegistrationOnce) {
+  // Today's and yesterday's tries are on the way with the old secret when the board forgets it.
+  Rig rig;
+  rig.Registered();
+  rig.world.settings().SetString(Korvanta::StoredKeys::kBoardName.name, "Ann");
+  const DailyDate yesterday = DailyDate::FromDayNumber(kToday.DayNumber() - 1);
+  Korvanta::Daily::OfferBest(rig.world.settings(), Try(4, yesterday));
+  rig.link->Offer(Try(9));
+  ASSERT_EQ(rig.Tries(), 2u);
+  rig.http->Answer(0, Status(401, ""));
+  rig.Frame();
+  ASSERT_EQ(rig.http->CountTo("/v1/players"), 1);
+  const size_t registration = rig.http->calls.size() - 1;
+  rig.http->Answer(1, Status(401, ""));
+  rig.Frame();
+  EXPECT_EQ(rig.http->CountTo("/v1/players"), 1) << "the second refusal waits for the same registration";
+  const std::string newSecret(64, 'e');
+  rig.http->Answer(registration, Status(201, R"({"id":"fedcba9876543210","secret":")" + newSecret + R"("})"));
+  rig.Frame();
+  ASSERT_EQ(rig.Tries(), 4u) << "both tries go again";
+  for (size_t i : rig.http->Waiting()) {
+    EXPECT_EQ(rig.http->calls[i].request.headers[0].second, "Bearer " + newSecret);
+    rig.http->Answer(i, Status(201, "{}"));
+  }
+  rig.Frame();
+  EXPECT_EQ(rig.link->Unsent(), 0);
+  EXPECT_TRUE(rig.link->Trouble().empty());
 }
 
 TEST(BoardLink, ATryTheBoardRefusesForGoodIsDroppedWithALogLine) {

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "ScreensFixture.h"
+#include "engine/ui/Element.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/BoardPanel.h"
 #include "screens/NameEntry.h"
@@ -320,4 +321,81 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
         }
     }
   }
+}
+
+TEST_F(ScreensFixture, TheTopPanelsCaptionsAreReadableInALandscapeWindowAndAsLaidOutOnPhones) {
+  canvas->topPanel->Render({});
+  auto* gemsCaption = At("Canvas/TopPanel/Gems/Label")->GetComponent<Engine::Ui::Text>();
+  struct Part {
+    const char* caption;
+    const char* number;
+  };
+  const Part parts[] = {{"Canvas/TopPanel/Highscore/Label", "Canvas/TopPanel/Highscore/Text"},
+                        {"Canvas/TopPanel/Gems/Label", "Canvas/TopPanel/Gems/Text"}};
+  struct Looks {
+    float size;
+    Rect caption, number;
+  };
+  // The sizes, and the boxes within their group (which the screen's width moves).
+  auto looks = [&](const Part& p) {
+    const Rect group = Engine::Ui::Rt(At(p.caption)->parent())->rect();
+    auto within = [&](const char* path) {
+      Rect r = Engine::Ui::Rt(At(path))->rect();
+      r.x -= group.x;
+      r.y -= group.y;
+      return r;
+    };
+    return Looks{At(p.caption)->GetComponent<Engine::Ui::Text>()->fontSize, within(p.caption), within(p.number)};
+  };
+  auto same = [](const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  auto& screen = Engine::Ui::Screen::Of(world);
+  screen.SetSize(360, 640);
+  Frames();
+  const Looks laidOut[] = {looks(parts[0]), looks(parts[1])};
+  ASSERT_EQ(laidOut[0].size, 12.0f);
+
+  struct Case {
+    int w, h;
+    float band;  // points kept clear for a banner
+  };
+  // Phones, from the smallest to the tallest, with and without a banner: exactly as laid out.
+  for (const Case& c : {Case{360, 640, 0}, Case{360, 640, 50}, Case{390, 844, 50}, Case{1080, 1920, 0},
+                        Case{1080, 2520, 90}, Case{1440, 3200, 0}, Case{1440, 3200, 90}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " band " + std::to_string(c.band));
+    screen.SetSize(c.w, c.h);
+    screen.SetBottomBand(c.band);
+    Frames();
+    for (size_t i = 0; i < 2; ++i) {
+      const Looks now = looks(parts[i]);
+      EXPECT_EQ(now.size, laidOut[i].size) << parts[i].caption;
+      EXPECT_TRUE(same(now.caption, laidOut[i].caption)) << parts[i].caption;
+      EXPECT_TRUE(same(now.number, laidOut[i].number)) << parts[i].number;
+    }
+  }
+  // Windows wider than tall, the banner's 90 points kept clear or not: 12 pixels at the least,
+  // each text inside its own box, the caption over its number, both in the strip.
+  for (const Case& c :
+       {Case{800, 600, 0}, Case{800, 600, 90}, Case{1024, 768, 90}, Case{1280, 720, 90}, Case{1920, 1080, 0}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " band " + std::to_string(c.band));
+    screen.SetSize(c.w, c.h);
+    screen.SetBottomBand(c.band);
+    for (const char* caption : {"GEMS", "THIS RUN"}) {
+      gemsCaption->text = caption;
+      Frames();
+      for (const Part& p : parts) {
+        auto* label = At(p.caption)->GetComponent<Engine::Ui::Text>();
+        auto* number = At(p.number)->GetComponent<Engine::Ui::Text>();
+        const Looks now = looks(p);
+        EXPECT_GE(label->fontSize * screen.scale(), 12.0f - 1e-3f) << p.caption;
+        EXPECT_LE(label->fontSize, now.caption.height + 1e-3f) << p.caption;
+        EXPECT_LE(label->PreferredWidth(), now.caption.width) << p.caption << " \"" << label->text << "\"";
+        EXPECT_LE(number->fontSize, now.number.height + 1e-3f) << p.number;
+        EXPECT_LE(now.caption.yMax(), now.number.y + 1e-3f) << p.caption;
+        EXPECT_LE(now.number.yMax(), Engine::Ui::Rt(At(p.caption)->parent())->rect().height + 1e-3f) << p.number;
+      }
+    }
+  }
+  gemsCaption->text = "GEMS";
 }

@@ -42,7 +42,10 @@ Engine::AudioClipPtr LoadLevel() {
   return clip;
 }
 
-// Eight bars of sixteen steps at 8 steps a second: a 16-second loop in A minor. A soft lead
+// Seven and a half bars of sixteen steps at 8 steps a second: a 15-second loop in A minor. The
+// phrase once closed on half a bar that every voice rested or let die away, heard as a gap each
+// time round; the loop now wraps where the last held note and the bass's arpeggio end, on the
+// beat. A soft lead
 // (triangle, with a thin square an octave below for its edge), an arpeggiated triangle bass, a
 // kick on the beat and a quiet hat between. Kept low so that every event sound rides over it.
 Pattern MusicPattern() {
@@ -54,7 +57,7 @@ Pattern MusicPattern() {
       "A4 - - . C5 - E5 - D5 - C5 - B4 - G4 - "
       "A4 - - . C5 - E5 - A5 - - - G5 - E5 - "
       "F5 - E5 - D5 - C5 - D5 - E5 - B4 - - - "
-      "A4 - - - - - - - . . . . . . . . ";
+      "A4 - - - - - - - ";
   return Pattern{
       .name = "Music",
       .stepsPerSecond = 8,
@@ -76,14 +79,14 @@ Pattern MusicPattern() {
                              "A2 A3 E3 A3 A2 A3 E3 A3 F2 F3 C3 F3 G2 G3 D3 G3 "
                              "A2 A3 E3 A3 A2 A3 E3 A3 C3 C4 G3 C4 E2 E3 B2 E3 "
                              "F2 F3 C3 F3 F2 F3 C3 F3 G2 G3 D3 G3 E2 E3 B2 E3 "
-                             "A2 A3 E3 A3 A2 A3 E3 A3 A2 - - - . . . . ",
+                             "A2 A3 E3 A3 A2 A3 E3 A3 ",
                     .volume = 0.3f,
                     .decay = 0.5f},
               Track{.wave = Wave::Sine,
                     .steps = "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
                              "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
                              "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . C2 . "
-                             "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . . . . . ",
+                             "C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . C2 . . . ",
                     .volume = 0.4f,
                     .decay = 0.9f,
                     .pitchDrop = 0.35f},
@@ -91,7 +94,7 @@ Pattern MusicPattern() {
                     .steps = ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
                              ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
                              ". . x . . . x . . . x . . . x x . . x . . . x . . . x . . . x . "
-                             ". . x . . . x . . . x . . . x x . . x . . . x . . . . . . . . . ",
+                             ". . x . . . x . . . x . . . x x . . x . . . x . ",
                     .volume = 0.05f,
                     .decay = 0.95f,
                     .release = 0.01f},

@@ -10,7 +10,10 @@
 #include "engine/Rendering.h"
 #include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Element.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "progress/EconomyManager.h"
 #include "scenery/ColorManager.h"
@@ -59,6 +62,24 @@ void FillPercent::Update() {
   if (percent == shown_) return;
   shown_ = percent;
   text->text = std::to_string(percent) + "%";
+}
+
+void CaptionFit::Update() {
+  auto* label = caption.get();
+  auto* below = number.get();
+  auto* text = label ? label->GetComponent<Engine::Ui::Text>() : nullptr;
+  auto* top = Engine::Ui::Rt(label);
+  auto* rest = Engine::Ui::Rt(below);
+  if (!text || !top || !rest) return;
+  const auto& screen = Engine::Ui::Screen::Of(world());
+  float size = captionSize;
+  if (screen.width() > screen.height() && screen.scale() > 0)
+    size = std::clamp(minPixels / screen.scale(), captionSize, std::max(captionSize, maxSize));
+  const float height = std::max(captionHeight, size);
+  text->fontSize = size;
+  top->Size({top->sizeDelta.x, height});
+  rest->Position({rest->anchoredPosition.x, height});
+  rest->Size({rest->sizeDelta.x, captionHeight + numberHeight - height});
 }
 
 void GemTransfer::Begin(int from, int gems) {

@@ -75,6 +75,22 @@ class GemTransfer : public Engine::Component {
   float t_ = 0, jump_ = 0;
 };
 
+// Keeps a caption over its number readable on a landscape screen. A wide window keeps the
+// layout's 640 points of height (and the banner's 90 under them), so a window of 800 x 600 draws a
+// point under a pixel and the 12-point caption falls below the 12 pixels every text must have.
+// There the caption grows in points, up to `maxSize`, into the top of the number's box, which is
+// taller than its digits. A portrait screen keeps the layout's sizes exactly.
+class CaptionFit : public Engine::Component {
+ public:
+  CaptionFit() : Component(Engine::kUpdate) {}
+  Engine::Weak<Engine::GameObject> caption;  // a Text at the top of its parent, `captionHeight` tall
+  Engine::Weak<Engine::GameObject> number;   // right under it, `numberHeight` tall
+  float captionSize = 12, captionHeight = 14, numberHeight = 26;  // the layout's, in points
+  float maxSize = 16;
+  float minPixels = 12;
+  void Update() override;
+};
+
 // The moment a run passes the best score it started with, where that is first known: "NEW BEST!"
 // pops over the run with a fanfare, once per run (a revived run does not cheer again). A first
 // run, with no best to pass, has nothing to cheer.

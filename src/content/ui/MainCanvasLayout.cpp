@@ -121,6 +121,11 @@ GameObject* BuildTopPanel(World& w, GameObject* canvas) {
   TopRight(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 6, 28, 28);
   TopRight(Label(w, gems, "Label", "GEMS", 12, Palette::SoftText, TextAlign::MiddleRight), 36, 0, 114, 14);
   TopRight(Label(w, gems, "Text", "0", 22, Palette::Text, TextAlign::MiddleRight, true), 36, 14, 114, 26);
+  for (auto* group : {best, gems}) {
+    auto* fit = group->AddComponent<CaptionFit>();
+    fit->caption = group->Find("Label");
+    fit->number = group->Find("Text");
+  }
 
   panel->AddComponent<Canvases::TopPanel>()->gemsBoostSpeed = Timing::GemsBoostSpeed;
   return panel;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "engine/PerWorld.h"
 #include "engine/World.h"
@@ -162,10 +163,12 @@ bool BoardLink::Registered() const { return StoredPlayer(world_->settings()).has
 std::string BoardLink::PlayerName() const {
   return Registered() ? world_->settings().GetString(StoredKeys::kBoardName.name, "") : "";
 }
+std::string BoardLink::LastName() const { return world_->settings().GetString(StoredKeys::kBoardName.name, ""); }
 std::string BoardLink::Address() const { return Enabled() ? address_->base : ""; }
 
 void BoardLink::Register(const std::string& name, std::function<void(std::string error)> done,
                          Engine::ListenerOwner* owner) {
+  const bool renewing = std::exchange(renewing_, false);
   Scoped<std::string> reply(std::move(done), owner);
   auto later = [this, reply](const std::string& why) { immediate_.push_back([reply, why] { reply(why); }); };
   if (!Enabled()) return later("no board is set");
@@ -178,7 +181,8 @@ void BoardLink::Register(const std::string& name, std::function<void(std::string
   request.contentType = "application/json";
   request.body = "{\"name\":" + BoardJson::Quote(name) + "}";
   request.timeoutSeconds = kRequestSeconds;
-  Http().Send(std::move(request), [this, reply, name](const Engine::HttpResponse& answer) {
+  const bool renewal = renewing;
+  Http().Send(std::move(request), [this, reply, name, renewal](const Engine::HttpResponse& answer) {
     registering_ = false;
     if (answer.status != 201) {
       const std::string why = answer.status == 400   ? ErrorOf(answer)
@@ -202,6 +206,9 @@ void BoardLink::Register(const std::string& name, std::function<void(std::string
       world_->settings().SetString(StoredKeys::kBoardName.name, name);
     }
     Engine::Debug::Log("board: registered as player " + *id);
+    trouble_.clear();
+    // The player's own registration makes a fresh start; a renewal counts until a try is taken.
+    if (!renewal) renewed_ = false;
     reply("");
     OnChanged.Invoke();
     waitUntil_ = 0;
@@ -273,10 +280,12 @@ void BoardLink::Send(const DailyDate& day) {
   request.timeoutSeconds = kRequestSeconds;
   sending_.insert(day.ToNumber());
   const int score = best->score;
-  Http().Send(std::move(request), [this, day, score](const Engine::HttpResponse& answer) { Sent(day, score, answer); });
+  Http().Send(std::move(request), [this, day, score, secret = player->secret](const Engine::HttpResponse& answer) {
+    Sent(day, score, secret, answer);
+  });
 }
 
-void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse& answer) {
+void BoardLink::Sent(const DailyDate& day, int score, const std::string& secret, const Engine::HttpResponse& answer) {
   sending_.erase(day.ToNumber());
   const std::string what = "board: the try of " + day.ToString() + " (score " + std::to_string(score) + ")";
   switch (answer.status) {
@@ -286,7 +295,7 @@ void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse
       auto rank = json ? json->Count("rank") : std::nullopt;
       Engine::Debug::Log(what + (answer.status == 200 ? " was on the board already" : " is on the board") +
                          (rank ? ", rank " + std::to_string(*rank) : ""));
-      unauthorizedTold_ = false;
+      renewed_ = false;
       Settle(day, score);
       break;
     }
@@ -299,9 +308,7 @@ void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse
       Settle(day, score);
       break;
     case 401:
-      if (!unauthorizedTold_) Engine::Debug::Warning(what + " waits: the board does not know this player (401)");
-      unauthorizedTold_ = true;
-      Later(answer);
+      Unauthorized(what, secret);
       break;
     default:
       Engine::Debug::Log(what + " waits: " + Unreachable(answer));
@@ -312,6 +319,34 @@ void BoardLink::Sent(const DailyDate& day, int score, const Engine::HttpResponse
   if (answer.status == 200 || answer.status == 201 || answer.status == 409 || answer.status == 413 ||
       answer.status == 422)
     SendDue();
+}
+
+void BoardLink::Unauthorized(const std::string& what, const std::string& secret) {
+  auto& settings = world_->settings();
+  const auto player = StoredPlayer(settings);
+  // Sent with a secret since replaced (a renewal answered first): the try goes again with the new.
+  if (player && player->secret != secret) return SendDue();
+  // The player is already dropped: a registration under way sends the try, or the player must join.
+  if (!player) return;
+  Engine::Debug::Warning(what + " waits: the board does not know player " + player->id + " (401)");
+  settings.DeleteKey(StoredKeys::kBoardPlayer.name);
+  OnChanged.Invoke();
+  if (renewed_) return GiveUp("the board refused the new registration too");
+  renewed_ = true;
+  if (registering_) return;  // the player's own registration stores a new secret and sends
+  const std::string name = LastName();
+  if (!CheckPlayerName(name).empty()) return GiveUp("no name to register again with");
+  Engine::Debug::Log("board: registering again as \"" + name + "\"");
+  renewing_ = true;
+  Register(name, [this](const std::string& error) {
+    if (!error.empty()) GiveUp("registering again failed: " + error);
+  });
+}
+
+void BoardLink::GiveUp(const std::string& why) {
+  trouble_ = "The board no longer knows you: join again to send your tries";
+  Engine::Debug::Warning("board: tries are not sent until the player joins the board again (" + why + ")");
+  OnChanged.Invoke();
 }
 
 void BoardLink::Settle(const DailyDate& day, int score) {

@@ -67,11 +67,21 @@ class BoardLink {
   [[nodiscard]] bool Enabled() const;     // a usable board address is set
   [[nodiscard]] bool Registered() const;  // id and secret are stored
   [[nodiscard]] std::string PlayerName() const;
+  // The name last registered, kept also after the board forgot the player (the name popup
+  // offers it again); "" when none.
+  [[nodiscard]] std::string LastName() const;
+  // One line for the screens when tries cannot be sent until the player joins again (the board
+  // refused the stored secret and registering again failed); "" otherwise.
+  [[nodiscard]] std::string Trouble() const { return trouble_; }
   // The board's address as set (for a line on the screen); "" when none.
   [[nodiscard]] std::string Address() const;
 
   // Registers `name` (checked here first with CheckPlayerName); `done` gets "" on success or
   // one line saying why not. Waiting tries are sent once it succeeds.
+  //
+  // A 401 to a try (the board no longer knows the stored secret: its database was reset) drops
+  // the stored player and registers once again with the stored name, then resends; if that fails
+  // too, nothing is sent until the player joins again, and `Trouble()` and one warning say so.
   void Register(const std::string& name, std::function<void(std::string error)> done,
                 Engine::ListenerOwner* owner = nullptr);
   // Keeps the try as the day's best when it is better (it usually is already: the daily flight
@@ -110,7 +120,9 @@ class BoardLink {
   [[nodiscard]] double Now() const;
   void SendDue();
   void Send(const DailyDate& day);
-  void Sent(const DailyDate& day, int score, const Engine::HttpResponse& answer);
+  void Sent(const DailyDate& day, int score, const std::string& secret, const Engine::HttpResponse& answer);
+  void Unauthorized(const std::string& what, const std::string& secret);
+  void GiveUp(const std::string& why);
   void Settle(const DailyDate& day, int score);
   void Later(const Engine::HttpResponse& answer);
 
@@ -119,9 +131,11 @@ class BoardLink {
   mutable std::shared_ptr<Target> address_;  // parsed from it; null when none or unusable
   std::set<uint32_t> sending_;               // days with a try on the way
   bool registering_ = false;
+  bool renewing_ = false;  // the next Register renews the registration after a 401
+  bool renewed_ = false;   // registered again after a 401, and no try has been taken since
+  std::string trouble_;
   double waitUntil_ = 0;  // world time before which nothing is sent (after a failure, a Retry-After)
   double nextLook_ = 0;   // world time of the next look at the outbox
-  bool unauthorizedTold_ = false;
   std::vector<std::function<void()>> immediate_;  // answers that need no request: next frame
 };
 

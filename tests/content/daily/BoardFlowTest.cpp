@@ -79,10 +79,6 @@ struct BoardFlowTest : ::testing::Test {
     Engine::Services::InstallHttp(*w, std::move(fake));
     Frames(5);
   }
-  void TearDown() override {
-    KRVGameController::dailyDay.reset();
-    KRVGameController::lastDailyTry.reset();
-  }
   Engine::HttpResponse Answer(const Engine::HttpRequest& r) {
     const std::string path = r.url.substr(r.url.find('/', 8));
     if (!reachable) {

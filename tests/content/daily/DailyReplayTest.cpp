@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,33 +30,33 @@ struct LiveTry {
 
 // Flies the day at `frame` seconds a frame, the autopilot at the controls, until the plane
 // crashes (or five minutes of game time).
+std::unique_ptr<Korvanta::App::Game> BootDay(uint64_t worldSeed, const std::string& day = "2027-01-02") {
+  Korvanta::App::Options options;
+  options.headless = true;
+  options.settingsPath = ":memory:";
+  options.seed = worldSeed;
+  options.daily = day;
+  return Korvanta::App::Boot(options);
+}
+
 LiveTry FlyLive(float frame, uint64_t worldSeed = 1) {
-  KRVGameController::dailyDay = *DailyDate::Parse("2027-01-02");
-  KRVGameController::lastDailyTry.reset();
   LiveTry out;
-  {
-    Korvanta::App::Options options;
-    options.headless = true;
-    options.settingsPath = ":memory:";
-    options.seed = worldSeed;
-    auto game = Korvanta::App::Boot(options);
-    Engine::World& w = *game->world;
-    w.StepFrames(5, frame);
-    // The autopilot plays through the input layer only: it taps PLAY and drags on the touch zone.
-    Korvanta::App::Autopilot pilot(w, 0.4f, 7);
-    for (int i = 0; i < static_cast<int>(300 / frame) && !KRVGameController::lastDailyTry; ++i) {
-      pilot.BeforeFrame();
-      w.Step(frame);
-    }
-    if (auto* gc = w.FindObjectOfType<KRVGameController>()) {
-      out.rigAt = gc->playerController->transform().position();
-      out.rigTurn = gc->playerController->transform().rotation();
-    }
+  auto game = BootDay(worldSeed);
+  Engine::World& w = *game->world;
+  w.StepFrames(5, frame);
+  // The autopilot plays through the input layer only: it taps PLAY and drags on the touch zone.
+  Korvanta::App::Autopilot pilot(w, 0.4f, 7);
+  for (int i = 0; i < static_cast<int>(300 / frame) && !KRVGameController::lastDailyTry(w); ++i) {
+    pilot.BeforeFrame();
+    w.Step(frame);
   }
-  KRVGameController::dailyDay.reset();
-  EXPECT_TRUE(KRVGameController::lastDailyTry) << "the try did not end";
-  if (KRVGameController::lastDailyTry) out.record = *KRVGameController::lastDailyTry;
-  out.hash = KRVGameController::lastDailyTryHash;
+  if (auto* gc = w.FindObjectOfType<KRVGameController>()) {
+    out.rigAt = gc->playerController->transform().position();
+    out.rigTurn = gc->playerController->transform().rotation();
+  }
+  EXPECT_TRUE(KRVGameController::lastDailyTry(w)) << "the try did not end";
+  if (const auto& last = KRVGameController::lastDailyTry(w)) out.record = *last;
+  out.hash = KRVGameController::lastDailyTryHash(w);
   return out;
 }
 
@@ -77,22 +79,14 @@ TEST(DailyReplay, ReplaysALiveTryBitForBitAtAnyFramePace) {
 TEST(DailyReplay, TheDayIsTheSameWhateverTheGamesOwnSeed) {
   // No drag at all: the plane flies straight on until the day's rings stop it.
   auto straight = [](uint64_t seed) {
-    KRVGameController::dailyDay = *DailyDate::Parse("2027-01-02");
-    KRVGameController::lastDailyTry.reset();
-    Korvanta::App::Options options;
-    options.headless = true;
-    options.settingsPath = ":memory:";
-    options.seed = seed;
-    {
-      auto game = Korvanta::App::Boot(options);
-      game->world->StepFrames(5, 1.0f / 60);
-      auto* start = Engine::Ui::FindByPath(*game->world, "Canvas/MainMenu/Start/ButtonStart");
-      EXPECT_TRUE(start && Engine::Ui::EventSystem::PressCenterOf(start));
-      for (int i = 0; i < 3600 && !KRVGameController::lastDailyTry; ++i) game->world->Step(1.0f / 60);
-    }
-    KRVGameController::dailyDay.reset();
-    return std::make_pair(KRVGameController::lastDailyTry.value_or(DailyRecord{}).steps(),
-                          KRVGameController::lastDailyTryHash);
+    auto game = BootDay(seed);
+    Engine::World& w = *game->world;
+    w.StepFrames(5, 1.0f / 60);
+    auto* start = Engine::Ui::FindByPath(w, "Canvas/MainMenu/Start/ButtonStart");
+    EXPECT_TRUE(start && Engine::Ui::EventSystem::PressCenterOf(start));
+    for (int i = 0; i < 3600 && !KRVGameController::lastDailyTry(w); ++i) w.Step(1.0f / 60);
+    return std::make_pair(KRVGameController::lastDailyTry(w).value_or(DailyRecord{}).steps(),
+                          KRVGameController::lastDailyTryHash(w));
   };
   const auto a = straight(1), b = straight(987654321);
   EXPECT_GT(a.first, 0u);
@@ -133,4 +127,46 @@ TEST(DailyReplay, RunsOnSeveralThreadsAtOnce) {
     threads.emplace_back([&, i] { hashes[i] = Replay(live.record).stateHash; });
   for (auto& t : threads) t.join();
   for (uint64_t h : hashes) EXPECT_EQ(h, live.hash);
+}
+
+TEST(DailyTry, TwoWorldsInOneProcessKeepTheirOwnDayAndLastTry) {
+  // One world flies a day while a second, booted after it into the regular game, plays beside
+  // it: neither sees the other's day, nor the try the first one finished.
+  auto daily = BootDay(1);
+  Korvanta::App::Options regularOptions;
+  regularOptions.headless = true;
+  regularOptions.settingsPath = ":memory:";
+  auto regular = Korvanta::App::Boot(regularOptions);
+  ASSERT_TRUE(daily && regular);
+  Engine::World& a = *daily->world;
+  Engine::World& b = *regular->world;
+  a.StepFrames(5, 1.0f / 60);
+  b.StepFrames(5, 1.0f / 60);
+  ASSERT_TRUE(KRVGameController::dailyDay(a));
+  EXPECT_FALSE(KRVGameController::dailyDay(b));
+  auto* gcB = b.FindObjectOfType<KRVGameController>();
+  ASSERT_NE(gcB, nullptr);
+  EXPECT_EQ(gcB->daily, nullptr) << "the regular game became a daily flight";
+
+  auto* start = Engine::Ui::FindByPath(a, "Canvas/MainMenu/Start/ButtonStart");
+  ASSERT_TRUE(start && Engine::Ui::EventSystem::PressCenterOf(start));
+  for (int i = 0; i < 3600 && !KRVGameController::lastDailyTry(a); ++i) {
+    a.Step(1.0f / 60);
+    b.Step(1.0f / 60);
+  }
+  ASSERT_TRUE(KRVGameController::lastDailyTry(a)) << "the try did not end";
+  EXPECT_NE(KRVGameController::lastDailyTryHash(a), 0u);
+  EXPECT_FALSE(KRVGameController::lastDailyTry(b));
+  EXPECT_EQ(KRVGameController::lastDailyTryHash(b), 0u);
+
+  // The second world leaving its day (BACK) or choosing one reloads only its own scene.
+  KRVGameController::dailyDay(b) = DailyDate::Parse("2027-01-05");
+  KRVGameController::dailyDay(a).reset();
+  b.LoadScene(b.activeSceneName());
+  b.StepFrames(3, 1.0f / 60);
+  gcB = b.FindObjectOfType<KRVGameController>();
+  ASSERT_TRUE(gcB && gcB->daily);
+  EXPECT_EQ(gcB->daily->date().ToString(), "2027-01-05");
+  EXPECT_FALSE(KRVGameController::dailyDay(a));
+  EXPECT_TRUE(KRVGameController::lastDailyTry(a)) << "a scene load in one world cleared the other's try";
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "content/scenery/Scenery.h"
 #include "content/scenery/Sounds.h"
 #include "content/scenery/StageSelectScene.h"
@@ -53,8 +58,35 @@ TEST(SceneryClips, AreSynthesisedOnceAndTheMusicLoopsCleanly) {
     EXPECT_GT(c.clip->samples().size(), 1000u);
   }
   EXPECT_EQ(Sounds::Music(), Sounds::Music());
-  EXPECT_NEAR(Sounds::Music()->length(), 16.0f, 1e-3f);  // every voice spans the same 128 steps
+  EXPECT_NEAR(Sounds::Music()->length(), 15.0f, 1e-3f);  // every voice spans the same 120 steps
   EXPECT_LT(std::abs(int{Sounds::Music()->samples().back()}), 300);
+}
+
+TEST(SceneryClips, TheMusicHasNoSilentGapWhereItWraps) {
+  // The loop as it plays, twice over, in 10 ms windows: no stretch of them is near silent (under
+  // -40 dB of the clip's own peak) for longer than the music's own shortest breaths. Its phrase
+  // used to end on half a bar of rest in every voice, heard as a gap before each new round.
+  const AudioClipPtr music = Sounds::Music();
+  const std::vector<int16_t>& samples = music->samples();
+  const size_t window = static_cast<size_t>(music->sampleRate / 100);
+  ASSERT_GT(samples.size(), window * 100);
+  int peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
+  const double quiet = peak * 0.01;
+  size_t run = 0, longest = 0, longestEnd = 0;
+  for (size_t start = 0; start < 2 * samples.size(); start += window) {
+    double sum = 0;
+    for (size_t i = 0; i < window; ++i) {
+      const double v = samples[(start + i) % samples.size()];
+      sum += v * v;
+    }
+    run = std::sqrt(sum / static_cast<double>(window)) < quiet ? run + 1 : 0;
+    if (run > longest) longestEnd = start;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest * 10, 60u) << "a gap of " << longest * 10 << " ms ends "
+                               << static_cast<double>(longestEnd % samples.size()) / music->sampleRate
+                               << " s into the loop";
 }
 
 TEST_F(WithSettings, FlightSceneryStreamsShakesAndKeepsOneMusicObjectAcrossReloads) {
