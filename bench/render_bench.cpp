@@ -11,7 +11,8 @@
 // drawn at the resolution scale the game would choose from these frame times ("auto", as the
 // window does), or at the one given; `scale` is the scale of the last frame, `scale_min` the
 // lowest measured and `scale_changes` the moves while measuring. The choice settles during a
-// warm-up of two seconds of frames before the measured ones.
+// warm-up of two seconds of frames before the measured ones. `threads`: the software renderer's
+// rasteriser threads (twice the CPUs given, unless LP_NUM_THREADS says otherwise).
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_truetype.h>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+#include "ProcStatus.h"
 #include "SampleScene.h"
 #include "app/Autopilot.h"
 #include "app/Boot.h"
@@ -106,6 +108,7 @@ struct ScaleWatch {
     state.counters["scale"] = drawer.sceneScale();
     state.counters["scale_min"] = lowest;
     state.counters["scale_changes"] = Changes() - startChanges;
+    state.counters["threads"] = Bench::RasterizerThreads();
   }
 };
 constexpr int kWarmUpFrames = 120;

@@ -108,9 +108,7 @@ Autopilot::Snapshot Autopilot::Look() {
     // A ring the plane has passed is never looked at again: the plane only flies forward, so
     // it stays behind for the rest of the scene. Its walls are not worth a look.
     if (s.havePlane && ring->transform().position().z <= s.planeZ - kPassedBehind) continue;
-    Engine::Vec3 local(1, 0, 0);
-    if (auto* box = wall->GetComponent<Engine::BoxCollider>()) local = box->center;
-    walls_.push_back({ring, AngleOf(wall->transform().TransformPoint(local))});
+    walls_.push_back({ring, wall});
   }
   std::stable_sort(walls_.begin(), walls_.end(), [](const WallSeen& a, const WallSeen& b) {
     return std::less<const Engine::GameObject*>()(a.ring, b.ring);
@@ -122,7 +120,7 @@ Autopilot::Snapshot Autopilot::Look() {
     while (end < walls_.size() && walls_[end].ring == ring) ++end;
     RingView view;
     auto old = FindRing(ring);
-    float turn = ring->transform().eulerAngles().z;
+    float turn = Engine::Math::EulerAngleZ(ring->transform().rotation());
     view.object = ring;
     view.z = ring->transform().position().z;
     // A ring made where a removed one stood is a new ring.
@@ -135,9 +133,8 @@ Autopilot::Snapshot Autopilot::Look() {
     } else {
       view.turn = turn;
     }
-    view.wallAngles.reserve(end - first);
-    for (size_t i = first; i < end; ++i) view.wallAngles.push_back(walls_[i].angle);
-    std::sort(view.wallAngles.begin(), view.wallAngles.end());
+    view.walls = end - first;
+    view.wallsFrom = first;
     nextRings_.push_back(std::move(view));
     first = end;
   }
@@ -145,6 +142,20 @@ Autopilot::Snapshot Autopilot::Look() {
   for (auto& view : rings_)
     if (!s.havePlane || view.z > s.planeZ - kPassedBehind) s.ringsAhead.push_back(view);
   std::sort(s.ringsAhead.begin(), s.ringsAhead.end(), [](const RingView& a, const RingView& b) { return a.z < b.z; });
+  // The walls' angles, of the one ring that flying on this sight aims through: the nearest with
+  // an opening (Fly). The others' would never be read.
+  for (auto& view : s.ringsAhead) {
+    if (view.walls >= 12) continue;
+    view.wallAngles.reserve(view.walls);
+    for (size_t i = view.wallsFrom; i < view.wallsFrom + view.walls; ++i) {
+      Engine::GameObject* wall = walls_[i].wall;
+      Engine::Vec3 local(1, 0, 0);
+      if (auto* box = wall->GetComponent<Engine::BoxCollider>()) local = box->center;
+      view.wallAngles.push_back(AngleOf(wall->transform().TransformPoint(local)));
+    }
+    std::sort(view.wallAngles.begin(), view.wallAngles.end());
+    break;
+  }
   return s;
 }
 
@@ -167,7 +178,7 @@ void Autopilot::Fly(const Snapshot& seen) {
   if (!seen.havePlane || seen.ringsAhead.empty()) return;
   const RingView* ring = nullptr;
   for (const auto& r : seen.ringsAhead)
-    if (r.wallAngles.size() < 12) {
+    if (r.walls < 12) {
       ring = &r;
       break;
     }

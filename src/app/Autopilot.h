@@ -65,8 +65,10 @@ class Autopilot {
     float z = 0;
     float turn = 0;                 // unwrapped angle of the ring, degrees
     float spin = 0;                 // observed turning speed, degrees per second
-    std::vector<float> wallAngles;  // world angles of its walls, degrees
+    size_t walls = 0;               // standing
+    std::vector<float> wallAngles;  // world angles of its walls, degrees, in order (see Look)
     bool seen = false;
+    size_t wallsFrom = 0;  // its walls in walls_, this frame
   };
   struct Snapshot {
     double time = 0;
@@ -92,7 +94,7 @@ class Autopilot {
   std::deque<Snapshot> history_;
   struct WallSeen {
     const Engine::GameObject* ring;
-    float angle;  // degrees, in the world
+    Engine::GameObject* wall;
   };
   // The ring seen last frame, if any.
   [[nodiscard]] const RingView* FindRing(const Engine::GameObject* ring) const;

@@ -44,6 +44,15 @@ Quat Euler(const Vec3& d) {
   return glm::normalize(qy * qx * qz);
 }
 
+namespace {
+// Degrees within [0, 360); values a hair below 360 from rounding are reported as such, never
+// as 360.
+float WrapDegrees(float rad) {
+  float deg = Repeat(rad * Rad2Deg, 360.0f);
+  return deg >= 360.0f ? 0.0f : deg;
+}
+}  // namespace
+
 Vec3 EulerAngles(const Quat& q) {
   // Rotation matrix R = Ry * Rx * Rz; read the angles back from its entries (row, column).
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));
@@ -58,12 +67,14 @@ Vec3 EulerAngles(const Quat& q) {
     y = Atan2(-at(2, 0), at(0, 0));
     z = 0;
   }
-  auto wrap = [](float rad) {
-    float deg = Repeat(rad * Rad2Deg, 360.0f);
-    // Values a hair below 360 from rounding are reported as such, never as 360.
-    return deg >= 360.0f ? 0.0f : deg;
-  };
-  return {wrap(x), wrap(y), wrap(z)};
+  return {WrapDegrees(x), WrapDegrees(y), WrapDegrees(z)};
+}
+
+float EulerAngleZ(const Quat& q) {
+  glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  auto at = [&](int row, int col) { return m[col][row]; };
+  float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
+  return WrapDegrees(std::abs(sx) < 0.99999f ? Atan2(at(1, 0), at(1, 1)) : 0.0f);
 }
 
 Quat Slerp(const Quat& a, const Quat& b, float t) {

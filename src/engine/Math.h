@@ -32,6 +32,8 @@ Quat Euler(const Vec3& degrees);
 inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
 // Euler angles in degrees, each within [0, 360).
 Vec3 EulerAngles(const Quat& q);
+// EulerAngles(q).z, the same to the bit, without the other two (a ring's turn, read every frame).
+float EulerAngleZ(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Spherical interpolation along the shorter arc, t clamped to 0..1.
 Quat Slerp(const Quat& a, const Quat& b, float t);

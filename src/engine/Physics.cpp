@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -30,6 +31,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Physics::Register(Collider* c) {
+  bodiesKept_ = false;
   if (c->id_ == 0) c->id_ = nextId_++;
   c->slot_ = colliders_.size();
   colliders_.push_back(c);
@@ -39,6 +41,7 @@ void Physics::Register(Collider* c) {
 void Physics::Unregister(Collider* c) {
   if (c->slot_ >= colliders_.size() || colliders_[c->slot_] != c) return;
   colliders_[c->slot_] = nullptr;
+  bodiesKept_ = false;
   c->slot_ = SIZE_MAX;
   --colliderCount_;
   collidersGone_ = true;
@@ -129,6 +132,58 @@ void Report(Collider* self, Collider* other, bool trigger) {
   if (auto* body = self->attachedRigidbody(); body && body->gameObject() != g) notify(body->gameObject());
 }
 
+// Compared bit for bit: -0 and 0 (or two NaNs) are not the same input here.
+// (memcpy rather than std::bit_cast, which the web's libc++ 14 lacks)
+uint32_t Bits(float v) {
+  uint32_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+}
+
+// The measures of its own that a collider's shape is worked out from.
+void Measures(const Collider* c, Vec3& size, float& radius) {
+  const bool sphere = c->kind() == Collider::Kind::Sphere;
+  size = sphere ? Vec3(0) : static_cast<const BoxCollider*>(c)->size;
+  radius = sphere ? static_cast<const SphereCollider*>(c)->radius : 0.0f;
+}
+
+float MaxAbs(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// The slack of the reach test, relative to the coordinates: far above the rounding of the
+// poses' sums (a few parts in ten million), so that a collider is left out only where its
+// bounding sphere is certainly apart from every mover's, as the exact test would find.
+constexpr float kReachSlack = 1e-4f;
+
+// The room the movers leave around a root at `at`: a collider of that root whose reach is
+// below it cannot touch any of them. Minus infinity where a position is not a number.
+float Clearance(const std::vector<Shape>& moving, const Vec3& at) {
+  float clearance = std::numeric_limits<float>::infinity();
+  for (const Shape& m : moving) {
+    const float slack = kReachSlack * (1 + MaxAbs(at) + MaxAbs(m.center) + m.radius);
+    const float room = glm::length(m.center - at) - m.radius - slack;
+    if (std::isnan(room)) return -std::numeric_limits<float>::infinity();
+    clearance = std::min(clearance, room);
+  }
+  return clearance;
+}
+
+// Whether a collider whose centre stands at `center` about the root, in the root's own axes, has
+// a bounding sphere apart from every mover's, with the slack of the reach test (the kept centre
+// carried round by the root's turn now is the worked-out centre but for rounding).
+bool Apart(const std::vector<Shape>& moving, const Transform& root, const Vec3& center, float radius, float reach) {
+  const Vec3 at = root.localPosition();
+  const Vec3 now = at + root.localRotation() * center;
+  for (const Shape& m : moving) {
+    const float slack = kReachSlack * (1 + MaxAbs(at) + MaxAbs(m.center) + m.radius + reach);
+    const float gap = glm::length(m.center - now) - m.radius - radius - slack;
+    if (!(gap > 0)) return false;  // touching, or not a number
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
@@ -138,20 +193,11 @@ bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
   body = c->attachedRigidbody();
   Transform& t = c->transform();
   const bool sphere = c->kind_ == Collider::Kind::Sphere;
-  const Vec3 size = sphere ? Vec3(0) : static_cast<BoxCollider*>(c)->size;
-  const float radius = sphere ? static_cast<SphereCollider*>(c)->radius : 0.0f;
-  // Compared bit for bit: -0 and 0 (or two NaNs) are not the same input here.
-  // (memcpy rather than std::bit_cast, which the web's libc++ 14 lacks)
-  auto bits = [](float v) {
-    uint32_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-  };
-  auto same = [&](const Vec3& a, const Vec3& b) {
-    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
-  };
-  if (c->shapeAt_ != 0 && t.ChangedAt() <= c->shapeAt_ && same(c->shapeCenter_, c->center) &&
-      same(c->shapeSize_, size) && bits(c->shapeRadius_) == bits(radius)) {
+  Vec3 size;
+  float radius = 0;
+  Measures(c, size, radius);
+  if (c->shapeAt_ != 0 && t.ChangedAt() <= c->shapeAt_ && SameBits(c->shapeCenter_, c->center) &&
+      SameBits(c->shapeSize_, size) && Bits(c->shapeRadius_) == Bits(radius)) {
     s = c->shape_;
     return true;
   }
@@ -168,11 +214,30 @@ bool Physics::ShapeOf(Collider* c, ColliderShape& s, Rigidbody*& body) {
     s.half = glm::abs(size) * scale * 0.5f;
     s.radius = glm::length(s.half);
   }
+  const Transform* root = nullptr;
+  (void)t.ChangedBelowRoot(root);
   c->shape_ = s;
   c->shapeAt_ = c->world().NextStamp();
   c->shapeCenter_ = c->center;
   c->shapeSize_ = size;
   c->shapeRadius_ = radius;
+  c->reach_ = glm::length(s.center - root->localPosition()) + s.radius;
+  c->reachRoot_ = root;
+  c->reachRootScale_ = root->localScale();
+  c->reachCenter_ = glm::inverse(root->localRotation()) * (s.center - root->localPosition());
+  return true;
+}
+
+bool Physics::KeptReach(const Collider* c, const Transform*& root, float& reach) {
+  if (c->shapeAt_ == 0) return false;
+  const uint64_t below = c->transform().ChangedBelowRoot(root);
+  if (below > c->shapeAt_ || root != c->reachRoot_ || !SameBits(root->localScale(), c->reachRootScale_)) return false;
+  Vec3 size;
+  float radius = 0;
+  Measures(c, size, radius);
+  if (!SameBits(c->shapeCenter_, c->center) || !SameBits(c->shapeSize_, size) || Bits(c->shapeRadius_) != Bits(radius))
+    return false;
+  reach = c->reach_;
   return true;
 }
 
@@ -194,13 +259,64 @@ void Physics::Step() {
     std::erase(colliders_, nullptr);
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
   }
-  for (auto* c : colliders_) {
+  // Each collider's body, kept while no component was added or destroyed anywhere and no
+  // object got another parent (as attachedRigidbody keeps it) and the list stands; meshes, which
+  // touch nothing, are left out of it.
+  if (!colliders_.empty()) {
+    const uint64_t changedAt = colliders_.front()->world().componentsChangedAt();
+    if (!bodiesKept_ || bodiesAt_ != changedAt || listed_ != colliders_.size()) {
+      entries_.clear();
+      for (Collider* c : colliders_)
+        if (c->kind_ != Collider::Kind::Mesh) entries_.push_back({c, c->attachedRigidbody()});
+      listed_ = colliders_.size();
+      bodiesAt_ = changedAt;
+      bodiesKept_ = true;
+    }
+  } else {
+    entries_.clear();
+  }
+  // The bodies' colliders first: only pairs with one of them are tested, so their shapes tell
+  // which of the rest need no shape this step.
+  static thread_local std::vector<Shape> moving;
+  moving.clear();
+  for (const Entry& e : entries_) {
+    if (!e.body) continue;
+    Shape s;
+    s.c = e.c;
+    if (ShapeOf(s.c, s, s.body)) moving.push_back(s);
+  }
+  // Then every shape in the list's order, leaving out the colliders whose kept reach from their
+  // root (a ring of the tunnel turning about its axis keeps it) is short of the movers: their
+  // bounding spheres are apart, and no test is left out that could have found a contact.
+  // Colliders of one root stand together in the list, so the movers' room is worked out once.
+  size_t nextMoving = 0;
+  const Transform* clearedRoot = nullptr;
+  float clearance = 0;
+  for (const Entry& e : entries_) {
+    Collider* c = e.c;
+    if (nextMoving < moving.size() && moving[nextMoving].c == c) {
+      movers.push_back(shapes.size());
+      shapes.push_back(moving[nextMoving++]);
+      continue;
+    }
+    if (e.body) continue;  // a body's collider that touches nothing now
+    // Hidden since it was made (a wall taken out for an opening): nothing to keep or test.
+    if (c->shapeAt_ == 0 && !c->isActiveAndEnabled()) continue;
+    const Transform* root = nullptr;
+    float reach = 0;
+    if (KeptReach(c, root, reach)) {
+      if (root != clearedRoot) {
+        clearedRoot = root;
+        clearance = Clearance(moving, root->localPosition());
+      }
+      if (reach * (1 + kReachSlack) < clearance) continue;
+      // Near the root, the kept centre carried round by the root's turn tells the same of
+      // most of the ring's parts.
+      if (Apart(moving, *root, c->reachCenter_, c->shape_.radius, reach)) continue;
+    }
     Shape s;
     s.c = c;
-    if (ShapeOf(c, s, s.body)) {
-      if (s.body) movers.push_back(shapes.size());
-      shapes.push_back(s);
-    }
+    if (ShapeOf(c, s, s.body)) shapes.push_back(s);
   }
   next_.clear();
   std::vector<std::pair<Collider*, Collider*>> began;

@@ -56,6 +56,13 @@ class Collider : public Component {
   uint64_t shapeAt_ = 0;  // 0: none kept
   Vec3 shapeCenter_{0}, shapeSize_{0};
   float shapeRadius_ = 0;
+  // How far the kept shape reaches from its root's position (the topmost parent's), with the
+  // root and its scale then: it stays true while only the root moves or turns, as a ring of the
+  // tunnel does, so a step can tell that the collider is out of reach without working it out.
+  float reach_ = 0;
+  const Transform* reachRoot_ = nullptr;
+  Vec3 reachRootScale_{0};
+  Vec3 reachCenter_{0};  // the shape's centre about the root's position, in the root's own axes
   // The body, kept while no component was added or destroyed anywhere and the parents stay.
   mutable Rigidbody* body_ = nullptr;
   mutable uint64_t bodyAt_ = 0;
@@ -96,12 +103,25 @@ class Physics {
  private:
   // The collider's shape this step (false: it touches nothing now).
   static bool ShapeOf(Collider* c, ColliderShape& out, Rigidbody*& body);
+  // The collider's kept reach, if it still holds (false: work the shape out); gives back its
+  // root either way.
+  static bool KeptReach(const Collider* c, const Transform*& root, float& reach);
   // In the order they were registered; one that leaves is nulled where it stands and the list
   // closed up at the next step (a scene torn down would otherwise search it once per collider).
   std::vector<Collider*> colliders_;
   size_t colliderCount_ = 0;
   bool collidersGone_ = false;
   std::vector<Rigidbody*> bodies_;
+  // The colliders that can touch (not meshes) in the list's order, each with its body
+  // (attachedRigidbody) as of componentsChangedAt, from a list of `listed_` colliders.
+  struct Entry {
+    Collider* c;
+    Rigidbody* body;
+  };
+  std::vector<Entry> entries_;
+  size_t listed_ = 0;
+  uint64_t bodiesAt_ = 0;
+  bool bodiesKept_ = false;
   std::unordered_set<uint64_t> touching_, next_;
   uint32_t nextId_ = 1;
   uint64_t pairTests_ = 0;

@@ -21,6 +21,17 @@ uint64_t Transform::ChangedAt() const {
   return at;
 }
 
+uint64_t Transform::ChangedBelowRoot(const Transform*& root) const {
+  uint64_t at = 0;
+  const Transform* t = this;
+  for (const Transform* p = parent(); p; p = p->parent()) {
+    at = std::max(at, t->stamp_);
+    t = p;
+  }
+  root = t;
+  return at;
+}
+
 uint64_t Transform::Now() const { return owner_->world().NextStamp(); }
 
 glm::mat4 Transform::localToWorld() const {

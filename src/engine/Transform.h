@@ -63,6 +63,9 @@ class Transform {
   // the world's clock (World::NextStamp): what is worked out from the world pose can be kept
   // while this stays at or below the time it was worked out.
   [[nodiscard]] uint64_t ChangedAt() const;
+  // As ChangedAt, leaving out the topmost parent (the root, given back; this one if it has no
+  // parent): what is worked out relative to the root stays true while the root alone moves.
+  [[nodiscard]] uint64_t ChangedBelowRoot(const Transform*& root) const;
   void Touch();  // a change of pose or parent
 
  private:

@@ -51,7 +51,7 @@ void KRVSection::PauseRotate(int speed, int direction, int rotation) {
   pauseRotateRotation = static_cast<float>(rotation);
 }
 
-float KRVSection::ZAngle() const { return transform().eulerAngles().z; }
+float KRVSection::ZAngle() const { return Engine::Math::EulerAngleZ(transform().rotation()); }
 
 void KRVSection::Update() {
   if (!fixedStep) Turn(world().deltaTime());

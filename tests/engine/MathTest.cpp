@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
@@ -44,6 +48,26 @@ TEST(Euler, ReadsBackWithinZeroTo360) {
     }
     EXPECT_TRUE(SameTurn(Math::Euler(e), Math::Euler(c.in)));
   }
+}
+
+// A ring's turn is read on its own every frame; a seeded flight depends on it being the full
+// reading's to the bit, at the poles too (where the turn about Z folds into Y and reads 0).
+TEST(Euler, TheTurnAboutZAloneIsTheFullReadingsToTheBit) {
+  auto bits = [](float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  std::vector<Quat> turns = {Math::Identity(),       Math::Euler(90, 30, 20),   Math::Euler(-90, 0, 45),
+                             Math::Euler(0, 0, 360), Math::Euler(0, 0, -1e-4f), Math::Euler(89.9f, 0, 30),
+                             Quat(2, 0, 0, 2)};  // not unit
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> angle(-720, 720);
+  for (int i = 0; i < 2000; ++i) turns.push_back(Math::Euler(angle(random), angle(random), angle(random)));
+  for (int i = 0; i < 200; ++i) turns.push_back(Math::Euler(angle(random), 0, 0) * Math::Euler(0, 0, angle(random)));
+  for (const Quat& q : turns)
+    ASSERT_EQ(bits(Math::EulerAngleZ(q)), bits(Math::EulerAngles(q).z))
+        << "(" << q.w << ", " << q.x << ", " << q.y << ", " << q.z << ")";
 }
 
 TEST(Transform, TurnsAccumulateAndReadInTheEngineConvention) {

@@ -74,11 +74,11 @@ Engine::AnimationClipPtr PlayerRevive() {
 void BankWithDrag(Engine::Animator& animator, float dt) {
   auto* go = animator.gameObject();
   float want = std::clamp(-animator.GetFloat("Vertical") * 6.0f, -40.0f, 40.0f);
-  float now = go->transform().localEulerAngles().z;
+  Vec3 e = go->transform().localEulerAngles();
+  float now = e.z;
   if (now > 180) now -= 360;
   float k = std::min(1.0f, dt * 8);
   float bank = now + (want - now) * k;
-  Vec3 e = go->transform().localEulerAngles();
   go->transform().SetLocalEulerAngles(Vec3(e.x, e.y, bank));
 }
 

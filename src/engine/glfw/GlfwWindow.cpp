@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "engine/glfw/SoftwareRasterizer.h"
+
 namespace Engine {
 
 namespace {
@@ -17,6 +19,7 @@ GlfwWindow* GlfwWindow::From(GLFWwindow* w) { return static_cast<GlfwWindow*>(gl
 double GlfwWindow::Time() { return glfwGetTime(); }
 
 std::unique_ptr<GlfwWindow> GlfwWindow::Create(const Config& config, std::string& error) {
+  SizeSoftwareRasterizer();
   glfwSetErrorCallback(OnError);
   if (!glfwInit()) {
     error = "no display to open a window on (" + lastGlfwError + ")";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/glfw/SoftwareRasterizer.h"
 #include "engine/render/Gl.h"
 
 namespace Engine {
@@ -59,6 +60,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
   std::unique_ptr<OffscreenContext> ctx(new OffscreenContext());
   ctx->width_ = width;
   ctx->height_ = height;
+  SizeSoftwareRasterizer();
   EGLDisplay display = OpenDisplay(ctx->platform_);
   if (display == EGL_NO_DISPLAY) {
     error = "no EGL display (is libegl-mesa0 installed?)";

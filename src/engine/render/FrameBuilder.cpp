@@ -37,7 +37,7 @@ void FrameBuilder::Build(World& world, int width, int height) {
   list_.Clear();
   scene_.Collect(world, width, height, list_);
   list_.sceneCalls = list_.calls.size();
-  UiPainter painter(list_, font_, atlas_, shapes_, textures_, meshes_, frames_, Ui::Screen::Of(world).scale());
+  UiPainter painter(list_, font_, shapes_, textures_, meshes_, frames_, Ui::Screen::Of(world).scale());
   painter.PaintCanvases(world);
   if (overlay) overlay(painter, width, height);
   buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -16,6 +16,12 @@ namespace {
 
 GlRenderer::PreparedProgramSource preparedPrograms = nullptr;
 
+// Depth with the stencil beside it, though nothing draws with the stencil: depth alone is a
+// masked write that keeps the stencil bits of every pixel (read, mask, write; on llvmpipe an
+// eighth of a frame at 1080 x 1920), both together a plain fill. Where there is no stencil the
+// bit does nothing.
+constexpr GLbitfield kClearDepth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 // Compile status is read only when the link fails: every query waits for the driver.
 uint32_t Compile(GLenum kind, const std::string& src) {
   GLuint s = glCreateShader(kind);
@@ -280,7 +286,7 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
     if (PrepareSceneTarget(w, h, samples)) {
       glBindFramebuffer(GL_FRAMEBUFFER, scene_.msFbo ? scene_.msFbo : scene_.fbo);
       glViewport(0, 0, w, h);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | kClearDepth);
       const uint32_t stream = FillStream(list);
       Submit(list, 0, list.sceneCalls, stream, library, atlas);
       if (scene_.msFbo) {
@@ -307,7 +313,7 @@ void GlRenderer::Draw(const DrawList& list, TextureLibrary& library, Atlas& atla
     ReleaseSceneTarget();  // back at full size: the memory is given back
   }
   glViewport(0, 0, v.width, v.height);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | kClearDepth);
   if (list.calls.empty() || !streams_[0].vao) return;
   const uint32_t stream = FillStream(list);
   Submit(list, 0, list.calls.size(), stream, library, atlas);
@@ -399,7 +405,7 @@ void GlRenderer::Submit(const DrawList& list, size_t first, size_t last, uint32_
     if (wantDepthWrite != depthWrite) glDepthMask((depthWrite = wantDepthWrite) ? GL_TRUE : GL_FALSE);
     if (c.clearDepth) {
       glDepthMask(GL_TRUE);
-      glClear(GL_DEPTH_BUFFER_BIT);
+      glClear(kClearDepth);
       depthWrite = true;
       if (!wantDepthWrite) glDepthMask((depthWrite = false) ? GL_TRUE : GL_FALSE);
     }
@@ -474,14 +480,16 @@ bool GlRenderer::PrepareSceneTarget(int width, int height, int samples) {
   if (samples > 0) {
     ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     renderbuffer(scene_.msColor, GL_RGBA8, samples);
-    renderbuffer(scene_.msDepth, GL_DEPTH_COMPONENT24, samples);
+    renderbuffer(scene_.msDepth, GL_DEPTH24_STENCIL8, samples);
     glGenFramebuffers(1, &scene_.msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.msFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.msColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.msDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene_.msDepth);
   } else {
-    renderbuffer(scene_.depth, GL_DEPTH_COMPONENT24, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
+    // With a stencil that nothing uses: a depth of 24 bits is kept in 32, and only with the
+    // stencil beside it is its clear a plain fill (kClearDepth).
+    renderbuffer(scene_.depth, GL_DEPTH24_STENCIL8, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
   }
   ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindRenderbuffer(GL_RENDERBUFFER, 0);

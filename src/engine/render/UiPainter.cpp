@@ -157,14 +157,14 @@ void UiPainter::Image(const Ui::Rect& r, const Color& c, std::string_view sprite
       return;
     }
   }
-  DrawCall state = OverlayState(kFontAtlas, true);
   if (!shape) {
-    float u0, v0, u1, v1;
-    atlas_.Uv(atlas_.solid(), u0, v0, u1, v1);
-    float um = (u0 + u1) * 0.5f, vm = (v0 + v1) * 0.5f;
-    Emit(state, {r, um, vm, um, vm}, rgba, fill, amount);
+    // A plain fill reads no texture: the distance field's program samples, takes derivatives and
+    // smooths an edge for every pixel, and a panel or banner across the screen is most of the
+    // UI's pixels (on llvmpipe at 1080 x 1920 the UI's pass went from 6 to about 2 ms).
+    Emit(OverlayState(kWhiteTexture, false), {r, 0, 0, 0, 0}, rgba, fill, amount);
     return;
   }
+  DrawCall state = OverlayState(kFontAtlas, true);
   if (!shape->nineSlice || fill == Ui::FillMethod::Radial360) {
     // The tile's margin lies outside the rectangle, so the shape's edge falls on the rectangle.
     float k = shape->padFraction / (1 - 2 * shape->padFraction);

@@ -2,8 +2,9 @@
 // Draws the UI canvas over the scene: images (plain, a named shape or texture, horizontally or
 // radially filled), texts, all with their colour and the opacity of the groups above them, and
 // 3D objects placed under a UI element (the store's plane preview), fitted into its rectangle.
-// Shapes and glyphs live in one atlas, so a whole screen is usually a single draw call. The
-// frame loop also paints its own overlay (the pause screen) with the same calls.
+// Shapes and glyphs live in one atlas and share one draw call; plain fills, which need no texture,
+// draw with a cheaper program, so a screen is a call per run of either kind. The frame loop also
+// paints its own overlay (the pause screen) with the same calls.
 
 #include <string_view>
 
@@ -21,16 +22,9 @@ namespace Engine::Gfx {
 
 class UiPainter {
  public:
-  UiPainter(DrawList& out, Font& font, Atlas& atlas, UiShapes& shapes, TextureLibrary& textures, MeshCache& meshes,
-            int64_t frame, float scale)
-      : out_(out),
-        font_(font),
-        atlas_(atlas),
-        shapes_(shapes),
-        textures_(textures),
-        meshes_(meshes),
-        frame_(frame),
-        scale_(scale) {}
+  UiPainter(DrawList& out, Font& font, UiShapes& shapes, TextureLibrary& textures, MeshCache& meshes, int64_t frame,
+            float scale)
+      : out_(out), font_(font), shapes_(shapes), textures_(textures), meshes_(meshes), frame_(frame), scale_(scale) {}
 
   // Every shown element of every canvas, back to front.
   void PaintCanvases(const World& world);
@@ -60,7 +54,6 @@ class UiPainter {
 
   DrawList& out_;
   Font& font_;
-  Atlas& atlas_;
   UiShapes& shapes_;
   TextureLibrary& textures_;
   MeshCache& meshes_;
