@@ -7,11 +7,14 @@
 // scene grown by N such objects: both costs should grow in step with N.
 // BM_MenuFrame is one frame of the menu, for comparison: Restart minus two of those is the reload
 // itself. The Sqlite variant stores settings in a file, as the game does on the desktop.
+// The counter `allocations` is the heap allocations (operator new) of one Restart.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "content/Scenes.h"
@@ -27,8 +30,38 @@
 #include "run/KRVGameController.h"
 
 namespace {
+// Counted by every operator new of this program (below); one thread allocates at a time here.
+size_t allocationCount = 0;
+}  // namespace
+
+// g++ takes a free of what this operator new gave, once inlined, for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(size_t size) {
+  ++allocationCount;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t /*size*/) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
 
 constexpr float kFrame = 1.0f / 60;
+
+// Allocations per iteration, as a counter.
+struct AllocationsPerIteration {
+  size_t start = allocationCount;
+  void Report(benchmark::State& state) const {
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocationCount - start), benchmark::Counter::kAvgIterations);
+  }
+};
 
 struct Game {
   std::unique_ptr<Engine::SettingsStore> settings;
@@ -58,7 +91,9 @@ struct Game {
 
 void BM_Restart(benchmark::State& state) {
   Game game(std::make_unique<Engine::MemorySettings>());
+  const AllocationsPerIteration allocations;
   for (auto _ : state) game.Restart();
+  allocations.Report(state);
   state.counters["objects"] = static_cast<double>(game.world->ObjectCount());
   state.counters["routines"] = static_cast<double>(game.world->RunningRoutines());
 }
@@ -140,7 +175,9 @@ void BM_RestartSized(benchmark::State& state) {
     }
   });
   game.Restart();  // into the grown scene
+  const AllocationsPerIteration allocations;
   for (auto _ : state) game.Restart();
+  allocations.Report(state);
   state.SetComplexityN(static_cast<int64_t>(game.world->ObjectCount()));
   state.counters["objects"] = static_cast<double>(game.world->ObjectCount());
 }

@@ -13,6 +13,7 @@
 #include "core/Event.h"
 #include "core/Message.h"
 #include "core/Routine.h"
+#include "engine/ObjectPool.h"
 
 namespace Engine {
 
@@ -34,7 +35,7 @@ using MessageTable = std::vector<MessageEntry>;
 using RoutineId = uint64_t;
 
 // A component owns the listeners it adds to events (see core/Event.h): they go when it does.
-class Component : public ListenerOwner {
+class Component : public ListenerOwner, public Pooled {
  public:
   virtual ~Component();
   Component(const Component&) = delete;
@@ -80,7 +81,11 @@ class Component : public ListenerOwner {
   [[nodiscard]] bool IsInvoking() const;
 
   // A token that expires when the component is destroyed, for references that may outlive it.
-  [[nodiscard]] std::weak_ptr<void> aliveToken() const { return alive_; }
+  // Made at the first request: most components are never referred to that way.
+  [[nodiscard]] std::weak_ptr<void> aliveToken() const {
+    if (!alive_ && !tokenRetired_) alive_ = std::make_shared<int>(0);
+    return alive_;
+  }
 
  protected:
   explicit Component(uint8_t updateMask = kNoUpdate) : updateMask_(updateMask) {}
@@ -99,7 +104,8 @@ class Component : public ListenerOwner {
   // Routines of this component not yet over: tearing down a component that has none (most of
   // them) needs no look through the world's routines.
   uint32_t liveRoutines_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  bool tokenRetired_ = false;  // expired with its tree: a token asked for now reads as expired
+  mutable std::shared_ptr<int> alive_;
 };
 
 // A weak reference to a component or object that reads as null once it is destroyed.

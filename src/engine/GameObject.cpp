@@ -6,7 +6,13 @@
 
 namespace Engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) { transform_.Touch(); }
+GameObject::GameObject(World& world, std::string name)
+    : world_(world),
+      name_(std::move(name)),
+      children_(PoolAllocator<GameObject*>(world.pool())),
+      components_(PoolAllocator<std::unique_ptr<Component>>(world.pool())) {
+  transform_.Touch();
+}
 
 GameObject::~GameObject() = default;
 
@@ -112,6 +118,8 @@ std::string GameObject::Path() const {
   if (!parent_) return name_;
   return parent_->Path() + "/" + name_;
 }
+
+ObjectPool& GameObject::Pool() const { return world_.pool(); }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;

@@ -41,7 +41,9 @@ T* ComponentAs(Component* c) {
     thread_local std::array<Slot, 64> recent{};
     thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> known;
     const std::type_info* type = &typeid(*c);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    // The class records lie a few dozen bytes apart: a multiplicative hash spreads them over
+    // the table, where their low address bits would share a few slots.
+    Slot& slot = recent[(static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull) >> 58];
     if (slot.type != type) {
       auto it = known.find(type);
       if (it == known.end()) {
@@ -57,7 +59,7 @@ T* ComponentAs(Component* c) {
 }  // namespace detail
 
 // An object owns the listeners added in its name (the layout's wiring); they go when it does.
-class GameObject : public ListenerOwner {
+class GameObject : public ListenerOwner, public Pooled {
  public:
   GameObject(World& world, std::string name);
   ~GameObject();
@@ -85,7 +87,7 @@ class GameObject : public ListenerOwner {
   [[nodiscard]] Transform& transform() { return transform_; }
   [[nodiscard]] const Transform& transform() const { return transform_; }
   [[nodiscard]] GameObject* parent() const { return parent_; }
-  [[nodiscard]] const std::vector<GameObject*>& children() const { return children_; }
+  [[nodiscard]] const PoolVector<GameObject*>& children() const { return children_; }
   // Reparent; with worldPositionStays the world pose is kept, else the local one.
   void SetParent(GameObject* newParent, bool worldPositionStays = true);
   // The direct child with this name, or a path of child names separated by '/'.
@@ -94,9 +96,9 @@ class GameObject : public ListenerOwner {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = c.get();
-    Attach(std::move(c));
+    // From the world's pool: a scene's components are made and freed by the thousand.
+    T* raw = new (Pool()) T(std::forward<Args>(args)...);
+    Attach(std::unique_ptr<Component>(raw));
     return raw;
   }
   template <class T>
@@ -131,19 +133,24 @@ class GameObject : public ListenerOwner {
         if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  [[nodiscard]] const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Calls the operation named `message` on every component of this object that has one.
   void SendMessage(MessageId message, const MessageArg& arg = {});
   void SendMessage(std::string_view message, const MessageArg& arg = {}) { SendMessage(MessageId::Of(message), arg); }
 
-  [[nodiscard]] std::weak_ptr<void> aliveToken() const { return alive_; }
+  // Made at the first request, as a component's.
+  [[nodiscard]] std::weak_ptr<void> aliveToken() const {
+    if (!alive_ && !tokenRetired_) alive_ = std::make_shared<int>(0);
+    return alive_;
+  }
   [[nodiscard]] bool survivesLoads() const;
   void SetActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }  // engine use only
 
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> c);
+  [[nodiscard]] ObjectPool& Pool() const;
   void UpdateActiveInHierarchy(bool parentActive);
 
   World& world_;
@@ -153,12 +160,13 @@ class GameObject : public ListenerOwner {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool dontDestroyOnLoad_ = false;
-  bool freeing_ = false;  // being freed with its subtree, this moment
+  bool freeing_ = false;       // being freed with its subtree, this moment
+  bool tokenRetired_ = false;  // expired with its tree: a token asked for now reads as expired
   Transform transform_{this};
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;  // owned by the world
-  std::vector<std::unique_ptr<Component>> components_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  PoolVector<GameObject*> children_;  // owned by the world
+  PoolVector<std::unique_ptr<Component>> components_;
+  mutable std::shared_ptr<int> alive_;
 };
 
 template <class T>

@@ -51,7 +51,7 @@ World::World(uint64_t seed)
 
 World::~World() {
   // Proper destruction, so that listeners on static events are taken away by their owners.
-  DestroyTrees(std::vector<GameObject*>(roots_));
+  DestroyTrees(std::vector<GameObject*>(roots_.begin(), roots_.end()));
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
   routines_.clear();
@@ -60,9 +60,9 @@ World::~World() {
 // ---------------------------------------------------------------- objects
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
-  auto* go = new GameObject(*this, std::move(name));
+  auto* go = new (pool_) GameObject(*this, std::move(name));
   ++objectCount_;
-  tagged_[go->tag()].push_back(go);
+  untagged_->push_back(go);
   go->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(go);
   go->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
@@ -343,7 +343,7 @@ void World::SetPaused(bool paused) {
   if (paused == appPaused_) return;
   appPaused_ = paused;
   audio_->SetPaused(paused, this);
-  for (auto* r : std::vector<GameObject*>(roots_)) {
+  for (auto* r : std::vector<GameObject*>(roots_.begin(), roots_.end())) {
     std::vector<Component*> all;
     r->GetComponentsInChildren<Component>(all, true);
     for (auto* c : all)
@@ -459,7 +459,11 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
     for (size_t k = first; k < freed.size(); ++k) {
       freed[k]->alive_.reset();
-      for (auto& c : freed[k]->components_) c->alive_.reset();
+      freed[k]->tokenRetired_ = true;
+      for (auto& c : freed[k]->components_) {
+        c->alive_.reset();
+        c->tokenRetired_ = true;
+      }
     }
     objectCount_ -= freed.size() - first;
     std::reverse(freed.begin() + static_cast<std::ptrdiff_t>(first), freed.end());  // children first
@@ -480,7 +484,7 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
       if (freeing(p)) p = nullptr;
   std::vector<std::vector<GameObject*>*> tagLists;
   for (auto* g : freed) {
-    auto* list = &tagged_[g->tag_];
+    auto* list = g->tag_ == Tags::Untagged ? untagged_ : &tagged_[g->tag_];
     if (std::find(tagLists.begin(), tagLists.end(), list) == tagLists.end()) tagLists.push_back(list);
   }
   for (auto* list : tagLists) std::erase_if(*list, [](const GameObject* g) { return g->freeing_; });

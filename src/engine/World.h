@@ -13,12 +13,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Routine.h"
 #include "core/Settings.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectPool.h"
 #include "engine/Random.h"
 
 namespace Engine {
@@ -88,8 +90,19 @@ class World {
     for (auto* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
     return out;
   }
-  [[nodiscard]] const std::vector<GameObject*>& roots() const { return roots_; }
+  // FindObjectsOfType for several kinds in one walk of the scene, each list in scene order.
+  template <class... Ts>
+  [[nodiscard]] std::tuple<std::vector<Ts*>...> FindObjectsOfTypes(bool includeInactive = false) const {
+    std::vector<Component*> all;
+    for (auto* r : roots_) r->GetComponentsInChildren<Component>(all, includeInactive);
+    std::tuple<std::vector<Ts*>...> out;
+    for (Component* c : all) std::apply([c](auto&... lists) { (CollectAs(c, lists), ...); }, out);
+    return out;
+  }
+  [[nodiscard]] const PoolVector<GameObject*>& roots() const { return roots_; }
   [[nodiscard]] size_t ObjectCount() const { return objectCount_; }
+  // Where the objects and components of this world live (engine/ObjectPool.h).
+  [[nodiscard]] ObjectPool& pool() { return pool_; }
 
   // While a build scope is open, new components wait; when the outermost scope closes, each
   // one that is active in the hierarchy gets Awake and OnEnable, in the order they were added.
@@ -194,6 +207,10 @@ class World {
   struct RoutineEntry;
   struct Timer;
 
+  template <class T>
+  static void CollectAs(Component* c, std::vector<T*>& list) {
+    if (auto* t = detail::ComponentAs<T>(c)) list.push_back(t);
+  }
   void EndBuild(size_t mark);
   void Awaken(Component* c);
   void OnComponentAdded(Component* c);
@@ -224,7 +241,9 @@ class World {
   void Unregister(Component* c);
   void Compact();
 
-  // Declared first, so that the values outlive every object (listeners leave a PerWorld event
+  // First of all: every object and component lives in its blocks.
+  ObjectPool pool_;
+  // Declared next, so that the values outlive every object (listeners leave a PerWorld event
   // as their owners are destroyed).
   mutable std::vector<std::shared_ptr<void>> slots_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -239,9 +258,11 @@ class World {
   SettingsStore* settings_ = nullptr;
   std::unique_ptr<SettingsStore> ownSettings_;
 
-  std::vector<GameObject*> roots_;
+  PoolVector<GameObject*> roots_{PoolAllocator<GameObject*>(pool_)};
   size_t objectCount_ = 0;
   std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  // The list of "Untagged", where every object starts: found once, not at every object made.
+  std::vector<GameObject*>* untagged_ = &tagged_[Tags::Untagged];
 
   int buildDepth_ = 0;
   std::vector<Component*> pendingAwake_;

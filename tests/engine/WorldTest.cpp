@@ -183,6 +183,34 @@ TEST(World, FindingByTagOrKindSkipsInactiveObjectsUnlessAsked) {
   EXPECT_EQ(w.FindWithTag("wall"), nullptr);
 }
 
+namespace {
+struct Loud : Probe {};  // a kind of Probe
+struct Quiet : Component {};
+}  // namespace
+
+// Several kinds in one walk: each list is what FindObjectsOfType gives for its kind alone.
+TEST(World, FindingSeveralKindsAtOnceGivesEachKindsOwnList) {
+  World w;
+  auto* top = MakeProbe(w, "top");
+  top->gameObject()->AddComponent<Quiet>();
+  auto* hidden = w.CreateObject("hidden", top->gameObject());
+  hidden->AddComponent<Loud>();
+  hidden->SetActive(false);
+  w.CreateObject("child", hidden)->AddComponent<Quiet>();
+  auto* second = w.CreateObject("second");
+  second->AddComponent<Quiet>();
+  second->AddComponent<Loud>();
+  second->AddComponent<Probe>();
+  for (bool includeInactive : {false, true}) {
+    SCOPED_TRACE(includeInactive);
+    auto [probes, quiets, louds] = w.FindObjectsOfTypes<Probe, Quiet, Loud>(includeInactive);
+    EXPECT_EQ(probes, w.FindObjectsOfType<Probe>(includeInactive));
+    EXPECT_EQ(quiets, w.FindObjectsOfType<Quiet>(includeInactive));
+    EXPECT_EQ(louds, w.FindObjectsOfType<Loud>(includeInactive));
+    EXPECT_EQ(probes.size(), includeInactive ? 4u : 3u);
+  }
+}
+
 TEST(World, AnObjectCannotBecomeAChildOfItsOwnSubtree) {
   World w;
   auto* a = w.CreateObject("a");
@@ -462,4 +490,63 @@ TEST(Scenes, AReloadTearsDownOneTreeAtATime) {
   };
   EXPECT_EQ(Witness::log, expected);
   EXPECT_EQ(w.ObjectCount(), 3u);
+}
+
+// ---------------------------------------------------------------- alive tokens
+
+namespace {
+// Asks for tokens only as it goes: a token is made at the first request, and one first asked
+// for while its owner is being destroyed must expire with the owner all the same.
+struct LateAsker : Component {
+  std::vector<std::weak_ptr<void>>* tokens = nullptr;
+  void OnDestroy() override {
+    tokens->push_back(aliveToken());
+    tokens->push_back(gameObject()->aliveToken());
+    tokens->push_back(gameObject()->parent() ? gameObject()->parent()->aliveToken() : aliveToken());
+  }
+};
+}  // namespace
+
+TEST(World, AliveTokensExpireWithTheirOwnerWhenEverTheyWereFirstAskedFor) {
+  enum class Way { DestroyObject, DestroyParent, DestroyComponent, ReloadScene };
+  for (Way way : {Way::DestroyObject, Way::DestroyParent, Way::DestroyComponent, Way::ReloadScene}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    std::vector<std::weak_ptr<void>> tokens;
+    World w;
+    w.RegisterScene("Game", [&tokens](World& world) {
+      auto* parent = world.CreateObject("Parent");
+      world.CreateObject("Child", parent)->AddComponent<LateAsker>()->tokens = &tokens;
+    });
+    ASSERT_TRUE(w.LoadSceneNow("Game"));
+    w.Step(0.02f);
+    GameObject* parent = w.Find("Parent");
+    GameObject* child = w.Find("Parent/Child");
+    auto* asker = child->GetComponent<LateAsker>();
+    switch (way) {
+      case Way::DestroyObject:
+        w.Destroy(child);
+        break;
+      case Way::DestroyParent:
+        w.Destroy(parent);
+        break;
+      case Way::DestroyComponent:
+        w.Destroy(asker);
+        break;
+      case Way::ReloadScene:
+        w.LoadScene("Game");
+        break;
+    }
+    // Destroyed, but still there until the frame ends: a token asked for now is live.
+    tokens.push_back(asker->aliveToken());
+    if (way != Way::DestroyComponent) tokens.push_back(child->aliveToken());
+    for (auto& t : tokens) EXPECT_FALSE(t.expired());
+    w.Step(0.02f);
+    // Asked for before the frame ended: the component's, the object's (unless only the
+    // component goes); then in OnDestroy: the component's, the object's, the parent's.
+    const std::vector<bool> stays = way == Way::DestroyComponent ? std::vector<bool>{false, false, true, true}
+                                    : way == Way::DestroyObject  ? std::vector<bool>{false, false, false, false, true}
+                                                                 : std::vector<bool>{false, false, false, false, false};
+    ASSERT_EQ(tokens.size(), stays.size());
+    for (size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i].expired(), !stays[i]) << "token " << i;
+  }
 }

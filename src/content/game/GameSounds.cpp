@@ -227,15 +227,17 @@ void EventSounds::Play(const Engine::AudioClipPtr& clip) { PlayOnTagged(world(),
 void EventSounds::Start() {
   // Every button of the scene is built by now, the store's cards and the chest room's picks
   // among them.
-  for (auto* button : world().FindObjectsOfType<Engine::Ui::Button>(true)) {
+  auto [buttons, picks, cards] =
+      world().FindObjectsOfTypes<Engine::Ui::Button, ::Canvases::Pick, ::Canvases::StoreItem>(true);
+  for (auto* button : buttons) {
     button->onClick.AddListener(this, &kSoundListener, [this] { Play(Sounds::ButtonPress()); });
     buttons_.emplace_back(button);
   }
-  for (auto* pick : world().FindObjectsOfType<::Canvases::Pick>(true)) {
+  for (auto* pick : picks) {
     pick->OnItemPicked.AddListener(this, &kSoundListener, [this] { Play(Sounds::ChestOpened()); });
     picks_.emplace_back(pick);
   }
-  for (auto* card : world().FindObjectsOfType<::Canvases::StoreItem>(true)) {
+  for (auto* card : cards) {
     card->OnItemUnlocked.AddListener(this, &kSoundListener, [this] { Play(Sounds::Purchase()); });
     cards_.emplace_back(card);
   }

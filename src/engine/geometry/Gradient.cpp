@@ -6,7 +6,8 @@
 namespace Engine {
 
 namespace {
-float ClampTime(float t) { return std::isnan(t) ? 0.0f : Math::Clamp01(t); }
+// Math::Clamp01 in line: a terrain tile clamps every corner's height.
+float ClampTime(float t) { return std::isnan(t) ? 0.0f : (t < 0 ? 0.0f : (t > 1 ? 1.0f : t)); }
 
 // Index of the first key later than t, and the blend factor between it and the one before.
 template <class Key>

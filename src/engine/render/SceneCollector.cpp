@@ -89,7 +89,7 @@ void SceneCollector::Collect(World& world, int width, int height, DrawList& out)
   if (!v.hasCamera) return;
 
   // Canvases are the UI painter's, 3D models inside them too.
-  for (auto* root : std::vector<GameObject*>(world.roots()))
+  for (auto* root : std::vector<GameObject*>(world.roots().begin(), world.roots().end()))
     if (root->activeInHierarchy() && !root->isDestroyed() && !root->GetComponent<Ui::Canvas>())
       Visit(root, glm::mat4(1.0f), out);
 
