@@ -348,7 +348,8 @@
   }
   function keepForOffline() {
     if (!workers) return;
-    // After the first frame, so that the copy never competes with the game's own download.
+    // Once the first picture is up, so that the copy never competes with the game's own download
+    // and start.
     workers.register('sw.js', { scope: './', updateViaCache: 'none' }).catch(function (err) {
       console.warn('korvanta: the game cannot be kept for offline play:', err && err.message);
     });
@@ -386,6 +387,10 @@
     if (performance.mark) performance.mark('korvanta-overlay-gone');
     document.body.dataset.state = 'playing';
     dropPreparedPrograms();
+  };
+  // The worker's install downloads and checks every file: started with the first frame, it took
+  // the cores while the browser was putting that frame on the screen.
+  window.korvantaFirstPictureShown = function () {
     keepForOffline();
   };
 

@@ -205,17 +205,15 @@ void Frame(double now) {
   g.workMs[g.workCount++ % g.workMs.size()] = static_cast<float>(end - start);
   if (g.firstFrameMs < 0) {
     g.firstFrameMs = end;
-    Web::WebPage::FirstFrameDrawn();
-    // Making the AudioContext takes as long as a frame, and it cannot play before the first tap
-    // anyway: made once the menu is on screen, it is ready (suspended, resumed by the page on the
-    // tap) long before a finger gets there. Voices asked for meanwhile start with it.
-    emscripten_async_call(
-        [](void*) {
-          app->sound = Engine::OpenAlBackend::Open();
-          if (app->sound) app->game->world->audio().SetBackend(app->sound);
-          Web::WebGlyphStore::Keep(app->drawer->builder().font());
-        },
-        nullptr, 0);
+    // Making the AudioContext takes as long as a frame or two (the browser starts its audio
+    // service for it), and it cannot play before the first tap anyway: made once the menu is on
+    // the screen, it is ready (suspended, resumed by the page on the tap) long before a finger
+    // gets there. Voices asked for meanwhile start with it.
+    Web::WebPage::FirstFrameDrawn([] {
+      app->sound = Engine::OpenAlBackend::Open();
+      if (app->sound) app->game->world->audio().SetBackend(app->sound);
+      Web::WebGlyphStore::Keep(app->drawer->builder().font());
+    });
   }
 }
 

@@ -1,7 +1,9 @@
 // Figures of the web build in headless Chromium (software WebGL through SwiftShader):
-//   node tests/web/bench.mjs [--loads N] [--seconds S]
+//   node tests/web/bench.mjs [--loads N] [--seconds S] [--fresh-browser]
 // the size of the module (raw and gzipped), the time from navigation to the first drawn frame
-// on 127.0.0.1 (median of N cold loads, with the medians of the start's marks: the module's
+// on 127.0.0.1 (median of N cold loads, each in a new browser profile once the browser has
+// finished starting, or with --fresh-browser at once after its launch, as the older figures in
+// docs/web-benchmarks.md were taken; with the medians of the start's marks: the module's
 // response, its instance, the module's main, the game built, the renderer ready), the same from
 // the kept files with the network off (N starts in one profile after a visit that installed the
 // service worker), each beside the moment that frame reached the screen (the compositor's next
@@ -10,7 +12,7 @@
 // flown by the autopilot the frames drawn per second over the whole window, the 50th and 95th
 // percentiles of the times between them, and the median main-thread work per frame. Prints one
 // JSON object. Not a test: figures depend on the machine.
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, openGame, siteDir, state, waitForState } from './lib.mjs';
@@ -22,6 +24,7 @@ const opt = (name, fallback) => {
 };
 const loads = opt('loads', 7);
 const seconds = opt('seconds', 10);
+const freshBrowser = args.includes('--fresh-browser');
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length ? (s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2) : NaN;
@@ -69,6 +72,74 @@ async function watchScreen(page) {
   };
 }
 
+// CPU time (ns) of the browser started with `userDataDir` and all its processes (Linux's /proc),
+// or null where that cannot be read.
+function browserCpuNs(userDataDir) {
+  let names;
+  try {
+    names = readdirSync('/proc').filter((n) => /^\d+$/.test(n));
+  } catch {
+    return null;
+  }
+  const procs = [];
+  for (const pid of names) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const ppid = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+      procs.push({ pid, ppid, cmd: readFileSync(`/proc/${pid}/cmdline`, 'utf8') });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const root = procs.find((p) => p.cmd.includes(`--user-data-dir=${userDataDir}`) && !p.cmd.includes('--type='));
+  if (!root) return null;
+  const tree = new Set([root.pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of procs) {
+      if (!tree.has(p.pid) && tree.has(p.ppid)) {
+        tree.add(p.pid);
+        grew = true;
+      }
+    }
+  }
+  let ns = 0;
+  for (const pid of tree) {
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return ns;
+}
+
+// A browser just launched goes on starting for a second or more (on two cores it keeps 1.3 to 1.6
+// of them busy with its own pages and services for some 0.9 s after the launch returns), and a
+// page loaded meanwhile is timed against that. A cold load is of a new profile in a browser that
+// is already up: this waits until the browser's processes have used under a tenth of a core for
+// 300 ms (10 s at most; 3 s where /proc cannot be read). Gives the wait in ms.
+async function browserSettled(env) {
+  const start = Date.now();
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  let last = browserCpuNs(env.userDataDir);
+  if (last === null) {
+    await pause(3000);
+    return Date.now() - start;
+  }
+  let quiet = 0;
+  let at = Date.now();
+  while (quiet < 3 && Date.now() - start < 10000) {
+    await pause(100);
+    const now = browserCpuNs(env.userDataDir) ?? last;
+    const t = Date.now();
+    quiet = (now - last) / 1e6 < 0.1 * (t - at) ? quiet + 1 : 0;
+    last = now;
+    at = t;
+  }
+  return Date.now() - start;
+}
+
 // Cold loads: a new browser profile each time, so nothing comes from a cache.
 const firstFrames = [];
 const onScreen = [];
@@ -77,10 +148,12 @@ const overlayGone = [];
 // the game built, the renderer ready.
 const STAGES = ['response', 'instantiated', 'main', 'game-built', 'renderer-ready'];
 const stages = Object.fromEntries(STAGES.map((s) => [s, []]));
+const settleMs = [];
 for (let i = 0; i < loads; ++i) {
   const env = await launch();
   try {
     const page = await env.context.newPage();
+    if (!freshBrowser) settleMs.push(await browserSettled(env));
     const screen = await watchScreen(page);
     await openGame(env, { page });
     const st = await waitForState(page, (s) => s.firstFrameMs > 0, 'the first frame', 60000);
@@ -169,6 +242,7 @@ console.log(JSON.stringify({
   totalBytes: total,
   totalGzipBytes: totalGzip,
   totalBrotliBytes: totalBrotli,
+  coldLoads: freshBrowser ? 'at once after the browser\'s launch' : `once the browser had started (waited ${round(median(settleMs), 0)} ms, median)`,
   firstFrameMs: { median: round(median(firstFrames)), all: firstFrames.map((x) => round(x)) },
   firstOnScreenMs: { median: round(median(onScreen)), all: onScreen.map((x) => round(x)) },
   overlayGoneMs: { median: round(median(overlayGone)), all: overlayGone.map((x) => round(x)) },

@@ -107,6 +107,7 @@ export async function launch({ root = null, sub = '', serviceWorkers = 'allow', 
     context,
     url: served.url + sub,
     served,
+    userDataDir,
     async appPage() {
       return collectLog(context.pages()[0] ?? (await context.waitForEvent('page')));
     },

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace Engine::Web::WebPage {
 namespace {
@@ -35,8 +36,18 @@ EM_JS(int, krv_vibrate, (int ms), {
   }
 });
 
+// The browser reads the canvas back for the screen after the next animation frame, and draws the
+// screen's picture from that; by the animation frame after it, the picture is up.
 EM_JS(void, krv_first_frame, (), {
   if (typeof window.korvantaFirstFrame == 'function') window.korvantaFirstFrame();
+  requestAnimationFrame(function() {
+    requestAnimationFrame(function() {
+      setTimeout(function() {
+        if (typeof window.korvantaFirstPictureShown == 'function') window.korvantaFirstPictureShown();
+        _krv_first_picture_shown();
+      }, 0);
+    });
+  });
 });
 
 EM_JS(void, krv_mark, (const char* name), {
@@ -53,13 +64,21 @@ EM_JS(char*, krv_query, (const char* name), {
 });
 // clang-format on
 
+std::function<void()>& Shown() {
+  static std::function<void()> shown;
+  return shown;
+}
+
 }  // namespace
 
 bool IsTouchDevice() { return krv_is_touch_device() != 0; }
 bool IsSoftwareRenderer() { return krv_is_software_gl() != 0; }
 bool OpenInNewTab(const std::string& url) { return krv_open_tab(url.c_str()) != 0; }
 bool Vibrate(int milliseconds) { return krv_vibrate(milliseconds) != 0; }
-void FirstFrameDrawn() { krv_first_frame(); }
+void FirstFrameDrawn(std::function<void()> shown) {
+  Shown() = std::move(shown);
+  krv_first_frame();
+}
 void Mark(const char* name) { krv_mark(name); }
 
 std::string QueryParameter(const std::string& name, const std::string& fallback) {
@@ -71,3 +90,9 @@ std::string QueryParameter(const std::string& name, const std::string& fallback)
 }
 
 }  // namespace Engine::Web::WebPage
+
+extern "C" EMSCRIPTEN_KEEPALIVE void krv_first_picture_shown() {
+  std::function<void()> shown;
+  shown.swap(Engine::Web::WebPage::Shown());
+  if (shown) shown();
+}

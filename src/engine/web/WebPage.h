@@ -2,6 +2,7 @@
 // What the game asks of the page around it: whether the device is played by touch, opening an
 // address in a new tab, a short vibration, and telling the page's loader that the game draws.
 
+#include <functional>
 #include <string>
 
 namespace Engine::Web {
@@ -16,8 +17,10 @@ namespace WebPage {
 bool OpenInNewTab(const std::string& url);
 // A short vibration where the browser offers one (Android's browsers do; iOS does not).
 bool Vibrate(int milliseconds);
-// The first frame is on screen: the loader hides its overlay.
-void FirstFrameDrawn();
+// The first frame is drawn: the loader hides its overlay. `shown` runs once the browser has put
+// that frame on the screen (two animation frames on), for the start's work that can wait: run
+// earlier, it took the cores the browser needs to show the picture.
+void FirstFrameDrawn(std::function<void()> shown);
 // A named moment of the start in the page's performance timeline ("korvanta-" and the name),
 // for the start-time benchmark and the browser's profiler.
 void Mark(const char* name);
