@@ -99,6 +99,18 @@ struct ScaleWatch {
     lowest = std::min(lowest, drawer.sceneScale());
     drawer.resolution().AddFrame(ms);
   }
+  // One frame timed from its step to the finished picture (glFinish), handed to the scale.
+  template <typename Step>
+  double Timed(Gpu& gpu, Engine::World& world, Step&& step) {
+    auto start = Clock::now();
+    step();
+    gpu.context->Bind();
+    drawer.Draw(world, kWidth, kHeight);
+    glFinish();  // the frame is done when the picture is
+    const double ms = Ms(Clock::now() - start);
+    Frame(ms);
+    return ms;
+  }
   void Start() {
     lowest = drawer.resolution().scale();
     startChanges = Changes();
@@ -125,16 +137,7 @@ void BM_Frame(benchmark::State& state) {
   Engine::Sample::Scene scene = Engine::Sample::Build(world);
   std::vector<double> frames, builds;
   ScaleWatch watch(*gpu.drawer);
-  auto frame = [&] {
-    auto start = Clock::now();
-    Turn(scene);
-    gpu.context->Bind();
-    gpu.drawer->Draw(world, kWidth, kHeight);
-    glFinish();  // the frame is done when the picture is
-    const double ms = Ms(Clock::now() - start);
-    watch.Frame(ms);
-    return ms;
-  };
+  auto frame = [&] { return watch.Timed(gpu, world, [&] { Turn(scene); }); };
   for (int i = 0; i < kWarmUpFrames; ++i) frame();
   watch.Start();
   double cpuStart = ProcessCpuMs();
@@ -177,16 +180,7 @@ void BM_GameFrame(benchmark::State& state) {
   std::vector<double> frames, builds;
   int64_t calls = 0, maxCalls = 0;
   ScaleWatch watch(*gpu.drawer);
-  auto drawn = [&] {
-    auto start = Clock::now();
-    frame();
-    gpu.context->Bind();
-    gpu.drawer->Draw(world, kWidth, kHeight);
-    glFinish();
-    const double ms = Ms(Clock::now() - start);
-    watch.Frame(ms);
-    return ms;
-  };
+  auto drawn = [&] { return watch.Timed(gpu, world, frame); };
   for (int i = 0; i < kWarmUpFrames; ++i) drawn();
   watch.Start();
   double cpuStart = ProcessCpuMs();
