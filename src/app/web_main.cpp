@@ -252,6 +252,14 @@ int main() {
     });
     return std::string();
   });
+  // Banks one gem as the end of a run does: the tests of tabs that write at the same moment.
+  Web::WebProbe::AddCall("bankGem", [](const std::string&) {
+    if (!app->game) return std::string("no game");
+    auto& economy = EconomyManager::instance(*app->game->world);
+    if (!economy) return std::string("no economy");
+    economy->AddToTotalGems(1);
+    return std::string();
+  });
   Web::WebProbe::Install(Snapshot);
 
   App::Options options;

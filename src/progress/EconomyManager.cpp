@@ -44,6 +44,9 @@ void EconomyManager::ReadLasting() {
   _currentLevelMiles = ReadStored(world().settings(), StoredKeys::kCurrentLevelMiles);
 }
 
+// Each change starts from what the store shows now (ReadLasting), not from what this record read
+// back after its last write: the page writes a moment later, in its tab's turn, and the merge
+// with another tab's gems lands in the store then.
 void EconomyManager::Store(const StoredKeys::Key& key, int value) {
   world().settings().SetInt(key.name, value);
   // The store merged it with what another copy of the game may have written meanwhile (and may
@@ -71,28 +74,38 @@ void EconomyManager::AddMiles(int miles) { _miles = Add(_miles, miles); }
 void EconomyManager::SetBestScore() { Store(StoredKeys::kHighScore, _highScore); }
 
 void EconomyManager::AddToTotalGems(int gems) {
+  ReadLasting();
   const int total = Add(_totalGems, gems);
   gemsEarned(world()) += total - _totalGems;
   Store(StoredKeys::kTotalGems, total);
 }
 
 void EconomyManager::RemoveFromtotalGems(int gems) {
+  ReadLasting();
   const int total = Clamp(static_cast<long long>(_totalGems) - gems, 0);
   gemsSpent(world()) += _totalGems - total;
   Store(StoredKeys::kTotalGems, total);
 }
 
-void EconomyManager::AddToTotalMiles(int miles) { Store(StoredKeys::kTotalMiles, Add(_totalMiles, miles)); }
+void EconomyManager::AddToTotalMiles(int miles) {
+  ReadLasting();
+  Store(StoredKeys::kTotalMiles, Add(_totalMiles, miles));
+}
 
 void EconomyManager::AddCurrentLevelMiles(int miles) {
+  ReadLasting();
   Store(StoredKeys::kCurrentLevelMiles, Add(_currentLevelMiles, miles));
 }
 
 void EconomyManager::ResetCurrentLevelMiles() { Store(StoredKeys::kCurrentLevelMiles, 0); }
 
-void EconomyManager::AddLevel() { Store(StoredKeys::kLevel, Clamp(static_cast<long long>(_level) + 1, 1)); }
+void EconomyManager::AddLevel() {
+  ReadLasting();
+  Store(StoredKeys::kLevel, Clamp(static_cast<long long>(_level) + 1, 1));
+}
 
 void EconomyManager::CompleteLevel() {
+  ReadLasting();
   {
     // The level and its distance, back to 0, in one write: another copy of the game never reads
     // the new level with the old level's distance.

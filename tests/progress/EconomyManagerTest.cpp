@@ -207,3 +207,31 @@ TEST_F(EconomyManagerTest, SumsStopAtTheLimitInsteadOfWrapping) {
   EXPECT_EQ(e->GetMiles(), kMax);
   for (auto& [key, value] : store.writes) EXPECT_GE(value, 0) << key;
 }
+
+// The page writes in its tab's turn, a moment after the change, and the merge with another tab's
+// gems, distance or level lands in the store then: every change must start from what the store
+// shows at that moment, not from what the record read back when it last wrote.
+TEST_F(EconomyManagerTest, EachChangeStartsFromWhatTheStoreShowsNow) {
+  auto* e = Create();
+  e->AddToTotalGems(10);
+  e->AddToTotalMiles(100);
+  e->AddCurrentLevelMiles(40);
+  // Another tab's merge arrives after these writes.
+  store.SetInt(StoredKeys::kTotalGems.name, 35);
+  store.SetInt(StoredKeys::kTotalMiles.name, 250);
+  store.SetInt(StoredKeys::kLevel.name, 3);
+  store.SetInt(StoredKeys::kCurrentLevelMiles.name, 70);
+  e->AddToTotalGems(5);
+  EXPECT_EQ(store.GetInt(StoredKeys::kTotalGems.name, 0), 40);
+  e->RemoveFromtotalGems(15);
+  EXPECT_EQ(store.GetInt(StoredKeys::kTotalGems.name, 0), 25);
+  e->AddToTotalMiles(10);
+  EXPECT_EQ(store.GetInt(StoredKeys::kTotalMiles.name, 0), 260);
+  e->AddCurrentLevelMiles(5);
+  EXPECT_EQ(store.GetInt(StoredKeys::kCurrentLevelMiles.name, 0), 75);
+  e->CompleteLevel();
+  EXPECT_EQ(store.GetInt(StoredKeys::kLevel.name, 0), 4);
+  store.SetInt(StoredKeys::kLevel.name, 6);
+  e->AddLevel();
+  EXPECT_EQ(store.GetInt(StoredKeys::kLevel.name, 0), 7);
+}

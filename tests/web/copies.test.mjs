@@ -19,9 +19,9 @@ describe('two tabs on one save', () => {
     await setup.goto(env.url + 'manifest.webmanifest');
     await setup.evaluate(() => window.localStorage.setItem('korvanta._totalGems', 'i:100000'));
     await setup.close();
-    const a = await openGame(env, { query: 'autopilot=0.3&seed=1' });
+    const a = await openGame(env, { query: 'autopilot=0.3&seed=1', ownWindow: true });
     await waitForState(a, (st) => st.gameTime > 2, 'tab A playing');
-    const b = await openGame(env, { query: 'autopilot=0.3&seed=2' });
+    const b = await openGame(env, { query: 'autopilot=0.3&seed=2', ownWindow: true });
     // Both bank a run's gems at least twice, at the same time.
     await waitForState(b, (st) => st.gemsEarned > 0, 'tab B banking', T(120000));
     const bFirst = (await state(b)).gemsEarned;
@@ -42,6 +42,37 @@ describe('two tabs on one save', () => {
     assert.ok(level >= sa.level && level >= sb.level);
     await a.close();
     await b.close();
+  });
+
+  test('two tabs banking at the very same moments keep every gem', async () => {
+    // The browser tells a tab of another tab's write only a moment later: each tab's read, merge
+    // and write must still start from the other's last value, or one tab's gems are lost.
+    const tabs = [await openGame(env, { ownWindow: true }), await openGame(env, { ownWindow: true })];
+    for (const tab of tabs) await waitForState(tab, (st) => shows(st, MENU), 'the menu');
+    const before = int(await stored(tabs[0], '_totalGems')) ?? 0;
+    const each = 150;
+    const at = Date.now() + 500;
+    await Promise.all(tabs.map((tab) => tab.evaluate(async ([start, n]) => {
+      while (Date.now() < start) await new Promise((resolve) => setTimeout(resolve, 1));
+      for (let i = 0; i < n; ++i) {
+        const why = window.korvanta.bankGem();
+        if (why) throw new Error(why);
+        // The other tab's script runs in between, as it would between two runs' ends.
+        await new Promise((resolve) => setTimeout(resolve, i % 3));
+      }
+    }, [at, each])));
+    const earned = (await Promise.all(tabs.map((tab) => state(tab)))).map((st) => st.gemsEarned);
+    assert.deepEqual(earned, [each, each]);
+    // Every write is on its way within moments; then both tabs read the same balance.
+    const want = before + 2 * each;
+    let seen = [];
+    for (const deadline = Date.now() + T(10000); Date.now() < deadline;) {
+      seen = await Promise.all(tabs.map((tab) => stored(tab, '_totalGems').then(int)));
+      if (seen.every((g) => g === want)) break;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.deepEqual(seen, [want, want], `${before} and ${2 * each} banked`);
+    for (const tab of tabs) await tab.close();
   });
 
   test('a tab back at the front shows the balance, best and level that the other tab stored', async () => {

@@ -128,9 +128,23 @@ function collectLog(page) {
   return page;
 }
 
-// Opens the page, its log collected.
-export async function openGame(env, { query = '', page = null } = {}) {
-  page = collectLog(page ?? (await env.context.newPage()));
+// A page in a browser window of its own. A second tab of one window is a tab behind the first:
+// Chromium draws it about once a second (while it still reports itself visible), so a test of
+// two copies playing at once gets one copy that hardly moves, and waits on it time out on a busy
+// machine. Two windows side by side both run at full speed, as a player's two windows do.
+export async function newWindowPage(env) {
+  const anyPage = env.context.pages()[0] ?? (await env.context.newPage());
+  const cdp = await env.context.newCDPSession(anyPage);
+  const opened = env.context.waitForEvent('page');
+  await cdp.send('Target.createTarget', { url: 'about:blank', newWindow: true });
+  const page = await opened;
+  await cdp.detach();
+  return page;
+}
+
+// Opens the page, its log collected; `ownWindow: true` in a window of its own (newWindowPage).
+export async function openGame(env, { query = '', page = null, ownWindow = false } = {}) {
+  page = collectLog(page ?? (ownWindow ? await newWindowPage(env) : await env.context.newPage()));
   await page.goto(env.url + (query ? `?${query}` : ''), { waitUntil: 'load' });
   return page;
 }

@@ -87,6 +87,108 @@ EM_JS(int, krv_storage_remove, (const char* key), {
   }
 });
 
+// A browser keeps a copy of localStorage in each tab's process and tells the other tabs of a
+// write only a moment later, so a tab's read, merge and write can start from a value another tab
+// has already replaced, and that tab's change is lost (two tabs banking gems at once kept one
+// tab's gems). Where the browser has Web Locks, writes therefore go one tab at a time: under the
+// lock `korvanta~settings`, a tab first waits until its copy holds the serial number that the
+// last writer wrote after its changes (the writer names it in a lock of its own, and the lock
+// manager is one for every tab), so that the read sees every earlier write. Without Web Locks (a
+// page on plain HTTP from another machine) a write goes at once, as before. The tab's changes
+// wait in memory meanwhile, a few milliseconds; leaving the page writes what still waits at once.
+// 1: the write of `owner` is on its way; 0: no Web Locks here, write at once.
+EM_JS(int, krv_storage_write_later, (void* owner), {
+  if (typeof navigator == 'undefined' || !navigator.locks || !navigator.locks.request || !navigator.locks.query)
+    return 0;
+  var s = Module.krvStorageSync;
+  if (!s) {
+    var serialKey = 'korvanta~serial';
+    var named = 'korvanta~serial.';
+    s = Module.krvStorageSync = {waiting : new Set(), running : false, held : null, poke : null};
+    s.serialNow = function() {
+      try {
+        return Number(window.localStorage.getItem(serialKey)) || 0;
+      } catch (e) {
+        return 0;
+      }
+    };
+    s.writeAll = function() {
+      var owners = Array.from(s.waiting);
+      s.waiting.clear();
+      owners.forEach(function(o) { _krv_storage_write_now(o); });
+    };
+    window.addEventListener(
+        'storage', function() {
+          if (s.held && s.serialNow() > s.held.serial) {
+            s.held.release();
+            s.held = null;
+          }
+          if (s.poke) s.poke();
+        });
+    // A page that goes away has no time left to wait for the lock.
+    window.addEventListener(
+        'pagehide', function() { s.writeAll(); });
+    var caughtUp = function(want) {
+      var until = Date.now() + 2000;
+      return new Promise(function(done) {
+        var check = function() {
+          if (s.serialNow() >= want || Date.now() > until) {
+            s.poke = null;
+            done();
+          } else {
+            s.poke = check;
+            setTimeout(check, 5);
+          }
+        };
+        check();
+      });
+    };
+    var pass = function() {
+      return navigator.locks.query().then(function(q) {
+        var want = 0;
+        (q.held || []).forEach(function(l) {
+          if (l.name && l.name.indexOf(named) == 0) want = Math.max(want, Number(l.name.slice(named.length)) || 0);
+        });
+        return caughtUp(want).then(function() {
+          s.writeAll();
+          var serial = Math.max(s.serialNow(), want) + 1;
+          try {
+            window.localStorage.setItem(serialKey, String(serial));
+          } catch (e) {
+          }
+          if (s.held) s.held.release();
+          s.held = null;
+          // Held until another tab writes a later serial: the next writer finds it in the query.
+          return new Promise(function(granted) {
+            navigator.locks.request(
+                named + serial, {mode : 'shared'}, function() {
+                  return new Promise(function(release) {
+                    s.held = {serial : serial, release : release};
+                    granted();
+                  });
+                });
+          });
+        });
+      });
+    };
+    s.run = function() {
+      s.running = true;
+      navigator.locks.request('korvanta~settings', pass).catch(function() { s.writeAll(); }).then(function() {
+        s.running = false;
+        if (s.waiting.size) s.run();
+      });
+    };
+  }
+  s.waiting.add(owner);
+  if (!s.running) s.run();
+  return 1;
+});
+
+// The store is going away: nothing more is written for it later.
+EM_JS(void, krv_storage_forget, (void* owner), {
+  if (Module.krvStorageSync) Module.krvStorageSync.waiting.delete(owner);
+});
+
 constexpr std::string_view kPrefix = "korvanta.";
 
 enum class Entry { Read, Gone, Refused };
@@ -174,7 +276,17 @@ bool LocalStorageSettings::Read(bool atStart) {
 
 void LocalStorageSettings::ReadLate() { Read(false); }
 
+LocalStorageSettings::~LocalStorageSettings() {
+  krv_storage_forget(this);
+  if (!unsaved_.empty()) WriteNow();
+}
+
 void LocalStorageSettings::WriteUnsavedChanges() {
+  // Before the storage has been read, WriteNow writes nothing and says so at once.
+  if (!hasRead() || !krv_storage_write_later(this)) WriteNow();
+}
+
+void LocalStorageSettings::WriteNow() {
   bool ok = hasRead();  // never written before it is read
   // Another tab shares the storage: each key is read, merged and written in this one step, which
   // no other tab's script runs in between.
@@ -218,3 +330,8 @@ void LocalStorageSettings::WriteUnsavedChanges() {
 }
 
 }  // namespace Engine
+
+// The lock is this tab's: the waiting changes of `owner` are read, merged and written now.
+extern "C" EMSCRIPTEN_KEEPALIVE void krv_storage_write_now(void* owner) {
+  static_cast<Engine::LocalStorageSettings*>(owner)->WriteNow();
+}
