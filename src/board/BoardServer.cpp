@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "board/Days.h"
+#include "board/GuardedHttp.h"
 #include "board/Secrets.h"
 #include "board/VerifyPool.h"
 
@@ -62,7 +63,7 @@ struct BoardServer::Impl {
   RateLimiter triesByPlayer;
   RateLimiter triesByAddress;
   RateLimiter playersByAddress;
-  httplib::Server http;
+  GuardedHttpServer http;
   // httplib's stop ends only a loop that already runs; one asked for earlier (a SIGTERM just
   // after start) was lost and the server served on. Both flags are sequentially consistent, so
   // Stop sees Serve begun or Serve sees the stop.
@@ -76,7 +77,8 @@ struct BoardServer::Impl {
         pool(options.verifyWorkers, options.verifyQueue),
         triesByPlayer(options.triesPerPlayer),
         triesByAddress(options.triesPerAddress),
-        playersByAddress(options.playersPerAddress) {}
+        playersByAddress(options.playersPerAddress),
+        http(options.requestSeconds, options.connectionsPerAddress) {}
 
   std::int64_t Now() const { return options.now ? options.now() : SystemNow(); }
 

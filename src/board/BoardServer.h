@@ -24,6 +24,10 @@ struct ServerOptions {
   RateRule triesPerAddress{60, 20};
   RateRule playersPerAddress{6, 3};
   int timeoutSeconds = 5;  // a client that sends or reads nothing for this long is dropped
+  // A request's headers and body arrive whole within this long, however steadily they trickle:
+  // a 30-minute try's record at 27 KB/s.
+  int requestSeconds = 10;
+  int connectionsPerAddress = 8;  // connections one address holds at once (at most half the threads)
   // Pages allowed to call the board from their own origin (CORS); "*" for any.
   std::vector<std::string> allowedOrigins;
   // The time, unix seconds; tests move it.

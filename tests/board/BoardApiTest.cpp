@@ -1,6 +1,7 @@
 // The board's API, in process, against each store (TestStores.h): the same cases on SQLite and
 // on a real PostgreSQL.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -8,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -429,6 +432,81 @@ TEST_P(BoardApi, ASilentClientIsDropped) {
   const ssize_t n = read(s, buf, sizeof buf);
   EXPECT_GE(n, 0) << "the connection was still open after 30 s";
   close(s);
+}
+
+namespace {
+// A connection to the board's port from a loopback address of its own choosing.
+int ConnectFrom(const char* from, int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, from, &local.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    close(s);
+    return -1;
+  }
+  timeval limit{30, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  return s;
+}
+// Whether the board has closed `s` (an end or a reset); false while it is open and silent.
+bool ClosedNow(int s) {
+  char buf[512];
+  for (;;) {
+    const ssize_t n = recv(s, buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) continue;
+    return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+  }
+}
+}  // namespace
+
+// Slow clients cannot take every connection thread: one that trickles a header line now and then
+// (each within the read timeout) is dropped once its request has taken `requestSeconds`, and one
+// address holds at most `connectionsPerAddress` connections while another address is served.
+TEST_P(BoardApi, TricklingClientsFromOneAddressCannotHoldTheBoard) {
+  Board::ServerOptions o = NoLimits();
+  o.timeoutSeconds = 3;
+  o.requestSeconds = 2;
+  o.connectionsPerAddress = 3;
+  o.httpThreads = 4;
+  Start(o);
+  std::vector<int> held;
+  for (int i = 0; i < 6; ++i) {
+    const int s = ConnectFrom("127.0.0.2", port);
+    ASSERT_GE(s, 0);
+    const char start[] = "GET /v1/health HTTP/1.1\r\nHost: x\r\n";
+    ASSERT_GT(write(s, start, sizeof start - 1), 0);
+    held.push_back(s);
+  }
+  const auto begun = std::chrono::steady_clock::now();
+  // Another address is served at once, while the trickle goes on.
+  const int other = ConnectFrom("127.0.0.3", port);
+  ASSERT_GE(other, 0);
+  const char whole[] = "GET /v1/health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+  ASSERT_GT(write(other, whole, sizeof whole - 1), 0);
+  char answer[16] = {};
+  ASSERT_GT(read(other, answer, sizeof answer - 1), 0);
+  EXPECT_EQ(std::string(answer).substr(0, 12), "HTTP/1.1 200");
+  close(other);
+  // Each keeps trickling a line every 200 ms until the board closes it.
+  std::vector<bool> closed(held.size(), false);
+  while (std::count(closed.begin(), closed.end(), false) > 0 &&
+         std::chrono::steady_clock::now() - begun < std::chrono::seconds(20)) {
+    for (size_t i = 0; i < held.size(); ++i) {
+      if (closed[i]) continue;
+      const char line[] = "X-Slow: 1\r\n";
+      (void)send(held[i], line, sizeof line - 1, MSG_NOSIGNAL);
+      closed[i] = ClosedNow(held[i]);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(std::count(closed.begin(), closed.end(), false), 0) << "trickling connections still open after 20 s";
+  for (const int s : held) close(s);
 }
 
 TEST_P(BoardApi, TheSchemaIsVersionedAndANewerOneIsRefused) {
