@@ -269,6 +269,10 @@ struct SqliteSettings::Db {
   // full disk): a later write tells this rather than the message of whatever call ran last.
   std::string setupWhy;
   std::unique_ptr<Checkpointer> checkpointer;
+  // The file this connection opened, to tell when it is removed or replaced under it.
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool known = false;
   ~Db() {
     checkpointer.reset();
     Finalize();
@@ -361,6 +365,7 @@ SqliteSettings::~SqliteSettings() {
   // Nothing may leave a destructor: should building a message run out of memory, the rest is given
   // up (the connection still closes with db_).
   try {
+    if (!foreign_) FollowRemovedFile();
     if (!unsaved_.empty() && !foreign_) {
       // A last try, waiting for a lock as at start: what is not written now is lost.
       closing_ = true;
@@ -444,6 +449,12 @@ void SqliteSettings::Open(bool atStart) {
       const bool lateFirstRead = !atStart && !hasRead();
       Loaded(rows, atStart);
       if (replaced) RewriteAll();
+      struct stat st {};
+      if (stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        db->device = st.st_dev;
+        db->inode = st.st_ino;
+        db->known = true;
+      }
       db_ = std::move(db);
       openWhy_.clear();
       if (lateFirstRead)
@@ -626,8 +637,29 @@ void SqliteSettings::ReadLate() {
   if (!foreign_) Open(false);
 }
 
+void SqliteSettings::FollowRemovedFile() {
+  if (!db_ || !db_->known) return;
+  struct stat st {};
+  const bool gone = stat(path_.c_str(), &st) != 0 && errno == ENOENT;
+  if (!gone && st.st_dev == db_->device && st.st_ino == db_->inode) return;
+  // SQLite would go on writing into the removed file, and everything would vanish with it at
+  // the end of the session. A removed file is made again with every value of the session; a file
+  // put in its place is read and merged with as another copy's would be.
+  db_.reset();
+  if (!removedReported_)
+    Report("the settings file " + shown_ +
+           (gone ? " was removed while the game ran; it is made again with every "
+                   "setting of this session"
+                 : " was replaced while the game ran; this session's changes are "
+                   "merged into the new one"));
+  removedReported_ = true;
+  Open(false);
+  if (gone && db_) RewriteAll();
+}
+
 void SqliteSettings::WriteUnsavedChanges() {
-  if (foreign_) return;                // said at start: kept in memory
+  if (foreign_) return;  // said at start: kept in memory
+  FollowRemovedFile();
   if (!db_ && hasRead()) Open(false);  // it failed before: open (and read) it again
   Flush();
 }

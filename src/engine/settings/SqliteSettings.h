@@ -77,6 +77,8 @@ class SqliteSettings final : public WriteThroughSettings {
   bool MoveAside(const std::string& why, size_t readable);
   void ReadLate() override;
   void WriteUnsavedChanges() override;
+  // The file was removed (or another put in its place) while the game ran: open it again.
+  void FollowRemovedFile();
   void Flush();
   bool WriteNow(std::string& why);
   bool WriteUnsaved(std::string& why, int& rc);
@@ -86,9 +88,10 @@ class SqliteSettings final : public WriteThroughSettings {
   std::string shown_;  // the path as the reports print it: no escape or line break reaches a terminal
   Options options_;
   std::unique_ptr<Db> db_;
-  std::string openWhy_;        // why the file is not open, for the failed-write line
-  bool failing_ = false;       // a failed write was told; told again only after a success
-  bool openReported_ = false;  // a file that cannot be opened is told once
+  std::string openWhy_;           // why the file is not open, for the failed-write line
+  bool failing_ = false;          // a failed write was told; told again only after a success
+  bool openReported_ = false;     // a file that cannot be opened is told once
+  bool removedReported_ = false;  // a file removed or replaced under the game is told once
   bool closing_ = false;
   bool foreign_ = false;  // another program's database: never written
   std::string movedAside_;

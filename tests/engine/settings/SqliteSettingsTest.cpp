@@ -319,6 +319,45 @@ TEST(SqliteSettings, AFailedWriteStaysInMemoryAndIsSavedWithTheNextWriteThatWork
   EXPECT_EQ(s.GetInt("d", 0), 4);
 }
 
+// A file removed while the game runs (a cleaner, a user tidying the folder) would take every
+// later write with it: SQLite goes on writing into the removed file. The game makes it again with
+// every value it holds; a file put in its place is merged with as another copy's would be.
+TEST(SqliteSettings, AFileRemovedOrReplacedWhileTheGameRunsIsMadeAgainWithEverything) {
+  TempDir dir{"krv-settings"};
+  const std::string path = dir.File("settings.db");
+  Lines report;
+  {
+    SqliteSettings s(path, report.Reporter());
+    s.SetInt("_totalGems", 40);
+    s.SetString("name", "kept");
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+    s.SetInt("_level", 3);
+    ASSERT_TRUE(s.saving());
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_NE(report.lines[0].find("was removed while the game ran"), std::string::npos) << report.lines[0];
+    EXPECT_EQ(Query(path, "SELECT key, value FROM settings ORDER BY key"), "_level|3\n_totalGems|40\nname|kept\n");
+    // Removed again with nothing written after it: the close makes it again.
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+  }
+  EXPECT_EQ(report.lines.size(), 1u) << "told once";
+  EXPECT_EQ(Query(path, "SELECT key, value FROM settings ORDER BY key"), "_level|3\n_totalGems|40\nname|kept\n");
+  {
+    Lines replaced;
+    SqliteSettings s(path, replaced.Reporter());
+    // Another file (a copy from a backup) moved into its place.
+    const std::string other = dir.File("other.db");
+    {
+      SqliteSettings o(other);
+      o.SetString("name", "backup");
+    }
+    fs::rename(other, path);
+    s.SetInt("_level", 4);
+    ASSERT_EQ(replaced.lines.size(), 1u);
+    EXPECT_NE(replaced.lines[0].find("was replaced while the game ran"), std::string::npos) << replaced.lines[0];
+    EXPECT_EQ(Query(path, "SELECT key, value FROM settings ORDER BY key"), "_level|4\nname|backup\n");
+  }
+}
+
 TEST(SqliteSettings, AKilledProcessLosesNoWriteItWasToldWasDone) {
   TempDir dir{"krv-settings"};
   std::string path = dir.File("settings.db");
