@@ -56,6 +56,7 @@ struct LoopbackBoard {
     o.verifyQueue = 64;
     o.httpThreads = 96;
     o.triesPerPlayer = o.triesPerAddress = o.playersPerAddress = {0, 1};
+    o.connectionsPerAddress = 0;  // every client is on 127.0.0.1
     server = std::make_unique<Board::BoardServer>(*store, other ? *other : verifier, o);
     port = server->Bind("127.0.0.1", 0);
     serving = std::thread([this] { server->Serve(); });

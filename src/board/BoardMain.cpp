@@ -30,6 +30,7 @@ constexpr const char* kUsage =
     "  --address-tries N        tries one address may send per minute (default 60; 0: no limit)\n"
     "  --address-players N      players one address may register per minute (default 6; 0: no limit)\n"
     "  --timeout SECONDS        drop a client silent for this long (default 5)\n"
+    "  --address-connections N  connections one address may hold at once (default 8; 0: no limit)\n"
     "  --db-connections N       PostgreSQL connections per board (default 8)\n";
 
 struct Settings {
@@ -67,11 +68,17 @@ std::optional<std::string> Parse(int argc, char** argv, Settings& s, bool& help)
       arg.resize(eq);
       hasValue = true;
     }
-    static const std::map<std::string, int> kOptions = {{"--listen", 0},        {"--db", 1},
-                                                        {"--allow-origin", 2},  {"--verify-workers", 3},
-                                                        {"--verify-queue", 4},  {"--player-tries", 5},
-                                                        {"--address-tries", 6}, {"--address-players", 7},
-                                                        {"--timeout", 8},       {"--db-connections", 9}};
+    static const std::map<std::string, int> kOptions = {{"--listen", 0},
+                                                        {"--db", 1},
+                                                        {"--allow-origin", 2},
+                                                        {"--verify-workers", 3},
+                                                        {"--verify-queue", 4},
+                                                        {"--player-tries", 5},
+                                                        {"--address-tries", 6},
+                                                        {"--address-players", 7},
+                                                        {"--timeout", 8},
+                                                        {"--db-connections", 9},
+                                                        {"--address-connections", 10}};
     const auto it = kOptions.find(arg);
     if (it == kOptions.end()) return arg + ": no such option (korvanta-board --help lists them)";
     if (!hasValue) {
@@ -128,6 +135,10 @@ std::optional<std::string> Parse(int argc, char** argv, Settings& s, bool& help)
       case 9:
         if (auto bad = number(1, 1000)) return bad;
         s.dbConnections = n;
+        break;
+      case 10:
+        if (auto bad = number(0, 100000)) return bad;
+        s.server.connectionsPerAddress = n;
         break;
       default:
         break;

@@ -231,6 +231,7 @@ TEST(BoardCommandLine, BadOptionsAreNamedAndSigtermStops) {
       {{"--db", "sqlite:"}, "--db: sqlite: needs a path"},
       {{"--verify-workers", "0"}, "--verify-workers: expected a whole number"},
       {{"--timeout", "soon"}, "--timeout: expected a whole number"},
+      {{"--address-connections", "-1"}, "--address-connections: expected a whole number"},
       {{"--db"}, "--db: needs a value"},
       {{"--frobnicate"}, "--frobnicate: no such option"},
   };
