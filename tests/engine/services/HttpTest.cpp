@@ -93,6 +93,14 @@ class LoopbackServer {
       res.set_header("Retry-After", "7");
       res.set_content(req.get_header_value("Authorization") + "|" + req.body, "text/plain");
     });
+    server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+      // 64 MiB, made as it is sent: a server with no end of answer.
+      res.set_content_provider(64u << 20, "application/octet-stream",
+                               [](size_t, size_t length, httplib::DataSink& sink) {
+                                 const std::string chunk(std::min<size_t>(length, 1 << 16), 'x');
+                                 return sink.write(chunk.data(), chunk.size());
+                               });
+    });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -172,6 +180,21 @@ TEST(PlatformHttp, ATimeoutIsNoAnswerAndAClientThatGoesDropsWhatIsUnderWay) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "cut off, not waited for";
   }
   EXPECT_FALSE(called);
+}
+
+// An address that names a file server, or a hostile one, cannot fill the game's memory.
+TEST(PlatformHttp, AnAnswerLargerThanAnyOfOursIsCutOff) {
+  LoopbackServer server;
+  Engine::World world(1);
+  Engine::Services::InstallHttp(world, Engine::MakePlatformHttpClient());
+  std::optional<Engine::HttpResponse> got;
+  Engine::Services::Http(world).Send({"GET", server.Url("/huge"), {}, {}, {}, 10},
+                                     [&](const Engine::HttpResponse& r) { got = r; });
+  ASSERT_TRUE(FrameUntil(
+      world, [&] { return got.has_value(); }, 30));
+  EXPECT_EQ(got->status, 0);
+  EXPECT_TRUE(got->body.empty());
+  EXPECT_EQ(got->error, "the answer is larger than 4 MiB");
 }
 
 TEST(PlatformHttp, AWorldWithNoClientInstalledAnswersNoHttpClient) {

@@ -61,7 +61,17 @@ EM_JS(void, krv_http_send, (int client, int request, const char* method, const c
     var seconds = header ? Number(header) : NaN;
     if (header && header.trim() != "" && Number.isInteger(seconds) && seconds >= 0) retry = Math.min(86400, seconds);
     var type = r.headers.get("Content-Type");
-    return r.arrayBuffer().then(function(b) { done(r.status, new Uint8Array(b), retry, type); });
+    // No answer of ours comes near 4 MiB (the largest is a try's record, 270 KB): a larger one
+    // (an address that names a file server) never reaches the game's memory.
+    var limit = 4 << 20;
+    if (Number(r.headers.get("Content-Length")) > limit) {
+      if (ctrl) ctrl.abort();
+      throw new Error("too large");
+    }
+    return r.arrayBuffer().then(function(b) {
+      if (b.byteLength > limit) throw new Error("too large");
+      done(r.status, new Uint8Array(b), retry, type);
+    });
   }).catch(function() { done(0, null, -1, ""); });
 });
 // clang-format on

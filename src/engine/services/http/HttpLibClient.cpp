@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/services/http/PlatformHttp.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int kWorkers = 2;
 constexpr const char* kCaBundle = "/etc/ssl/certs/ca-certificates.crt";
+// Answers are kept in memory. None the game asks for comes near this (the largest is a try's
+// record, 270 KB); a server that sends more (an address that names a file server, a hostile
+// server) is cut off before it fills the memory.
+constexpr size_t kMaxAnswerBytes = 4u << 20;
 
 std::string ErrorLine(httplib::Error error) {
   switch (error) {
@@ -143,23 +148,40 @@ class HttpLibClient final : public HttpClient {
       }
       active_.push_back(&client);
     }
-    httplib::Result result = [&] {
-      if (request.method == "POST")
-        return client.Post(path.c_str(), headers, request.body,
-                           request.contentType.empty() ? "application/octet-stream" : request.contentType.c_str());
-      if (request.method == "DELETE") return client.Delete(path.c_str(), headers);
-      return client.Get(path.c_str(), headers);
-    }();
+    httplib::Request sent;
+    sent.method = request.method;
+    sent.path = path;
+    sent.headers = std::move(headers);
+    if (request.method == "POST") {
+      sent.body = request.body;
+      sent.headers.emplace("Content-Type",
+                           request.contentType.empty() ? "application/octet-stream" : request.contentType);
+    }
+    std::string body;
+    bool tooLarge = false;
+    sent.content_receiver = [&body, &tooLarge](const char* data, size_t length, uint64_t, uint64_t) {
+      if (body.size() + length > kMaxAnswerBytes) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    };
+    httplib::Result result = client.send(sent);
     {
       std::lock_guard lock(mutex_);
       std::erase(active_, &client);
+    }
+    if (tooLarge) {
+      response.error = "the answer is larger than " + std::to_string(kMaxAnswerBytes >> 20) + " MiB";
+      return response;
     }
     if (!result) {
       response.error = ErrorLine(result.error());
       return response;
     }
     response.status = result->status;
-    response.body = std::move(result->body);
+    response.body = std::move(body);
     response.contentType = result->get_header_value("Content-Type");
     if (result->has_header("Retry-After"))
       response.retryAfterSeconds = ParseRetryAfter(result->get_header_value("Retry-After"));
