@@ -258,7 +258,7 @@ void BoardServer::Impl::AddTry(const httplib::Request& req, httplib::Response& r
 
   Verification v;
   {
-    auto slot = pool.Enter();
+    auto slot = pool.Enter(std::chrono::seconds(options.verifyWaitSeconds));
     if (!slot) {
       RefuseLater(res, 503, kBusyRetrySeconds, "the board is verifying as many tries as it can; try again shortly");
       return;

@@ -17,9 +17,10 @@
 namespace Board {
 
 struct ServerOptions {
-  int verifyWorkers = 0;  // replays at once; 0: one per core
-  int verifyQueue = -1;   // replays that may wait for a worker; -1: twice the workers
-  int httpThreads = 0;    // connections served at once; 0: enough for the pool and the reads beside it
+  int verifyWorkers = 0;      // replays at once; 0: one per core
+  int verifyQueue = -1;       // replays that may wait for a worker; -1: twice the workers
+  int verifyWaitSeconds = 5;  // how long one waits for a worker before it is answered busy
+  int httpThreads = 0;        // connections served at once; 0: enough for the pool and the reads beside it
   RateRule triesPerPlayer{12, 6};
   RateRule triesPerAddress{60, 20};
   RateRule playersPerAddress{6, 3};

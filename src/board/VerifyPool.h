@@ -3,6 +3,7 @@
 // for one (`queue`). A request that finds both full is turned away at once (503 with
 // Retry-After) instead of queueing without end; under a flood the board stays quick for reads.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -29,13 +30,16 @@ class VerifyPool {
     VerifyPool* pool_;
   };
 
-  // Waits for a free worker if there is room to wait; nothing when there is none.
-  std::optional<Slot> Enter() {
+  // Waits for a free worker, at most `wait`, if there is room to wait; nothing when there is
+  // none or no worker came free in time (slow replays on a starved machine: the client would have
+  // given up, and its thread is better spent on the next request).
+  std::optional<Slot> Enter(std::chrono::milliseconds wait = std::chrono::hours(1)) {
     std::unique_lock lock(mutex_);
     if (running_ + waiting_ >= workers_ + queue_) return std::nullopt;
     ++waiting_;
-    free_.wait(lock, [&] { return running_ < workers_; });
+    const bool got = free_.wait_for(lock, wait, [&] { return running_ < workers_; });
     --waiting_;
+    if (!got) return std::nullopt;
     ++running_;
     return Slot(*this);
   }

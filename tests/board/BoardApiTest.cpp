@@ -395,6 +395,30 @@ TEST_P(BoardApi, AFullVerificationPoolAnswersBusyAndReadsGoOn) {
   EXPECT_EQ(later->status, 201);
 }
 
+// A try waiting for a worker while long replays hold every one is answered busy after a while,
+// instead of holding its connection until they end.
+TEST_P(BoardApi, ATryWaitingTooLongForAWorkerIsAnsweredBusy) {
+  HeldVerifier held(fake);
+  verifier = &held;
+  Board::ServerOptions o = NoLimits();
+  o.verifyWorkers = 1;
+  o.verifyQueue = 1;
+  o.verifyWaitSeconds = 1;
+  Start(o);
+  const Player ann = Register("Ann");
+  std::thread a([&] { Send(ann.secret, FakeTry(kToday, 2, 1)); });
+  held.WaitInside(1);
+  const auto begun = std::chrono::steady_clock::now();
+  auto waited = Send(ann.secret, FakeTry(kToday, 3, 3));
+  const auto took = std::chrono::steady_clock::now() - begun;
+  held.Release();
+  a.join();
+  ASSERT_TRUE(waited);
+  EXPECT_EQ(waited->status, 503);
+  EXPECT_EQ(waited->get_header_value("Retry-After"), "1");
+  EXPECT_GE(took, std::chrono::milliseconds(900)) << "it waited for a worker first";
+}
+
 TEST_P(BoardApi, OnlyTheAllowedPageOriginGetsCors) {
   Board::ServerOptions o = NoLimits();
   o.allowedOrigins = {"http://127.0.0.1:8080"};
