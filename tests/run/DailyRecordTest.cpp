@@ -211,14 +211,20 @@ TEST(DailyRecord, WritesFormatTwoThatReadsBackToEveryInput) {
 
 TEST(DailyRecord, CodesInputsToTheBytesTheFormatDescribes) {
   // Bytes a separate reader written from the format's description makes of these inputs:
-  // quiet steps, small rolls, a jump and its return, the largest rolls either way.
-  const std::vector<int16_t> inputs = {0,    0,   0,  4, -3,   5,     -2,     0,     0,      0,    0,   0,  0,  0,
-                                       0,    0,   0,  0, -752, 787,   16,     21,    17,     -751, 780, 23, 14, 25,
-                                       -755, 781, 20, 0, 0,    32767, -32767, 32767, -32767, 1,    -1,  0};
-  const std::vector<uint8_t> expected = {0x19, 0x4e, 0xd4, 0x67, 0x15, 0x5d, 0x43, 0x64, 0x5f, 0xa5, 0x07,
-                                         0x36, 0x03, 0x54, 0x8d, 0xca, 0xb2, 0x46, 0xb0, 0x44, 0xa3, 0xbf,
-                                         0x7d, 0x4c, 0xa3, 0xae, 0x6a, 0x29, 0xf4, 0xd4, 0x7f, 0x63, 0xb5,
-                                         0x51, 0x0b, 0x3f, 0xc3, 0xd9, 0x0d, 0x78, 0x00};
+  // quiet steps, small rolls, a jump and its return, the largest rolls either way, and a drag's
+  // pattern coming back every five steps, the same and then changing step by step.
+  const std::vector<int16_t> inputs = {0,   0,  0,  4,     -3,     5,     -2,     0,  0,    0,   0,   0,  0,  0,    0,
+                                       0,   0,  0,  -752,  787,    16,    21,     17, -751, 780, 23,  14, 25, -755, 781,
+                                       20,  0,  0,  32767, -32767, 32767, -32767, 1,  -1,   0,   9,   5,  5,  -272, 277,
+                                       9,   5,  5,  -272,  277,    9,     5,      5,  -272, 277, 9,   3,  -6, -259, 277,
+                                       -7,  -8, -6, -232,  263,    -21,   -7,     -6, -205, 232, -18, -7, -4, -179, 202,
+                                       -16, -6, -4, -152,  172,    -15,   -4,     -4, -125, 141, -12, -3, -3};
+  const std::vector<uint8_t> expected = {
+      0x19, 0x4e, 0xd4, 0x67, 0x73, 0x04, 0x27, 0xe1, 0xf7, 0x92, 0x31, 0x97, 0x29, 0x7a, 0xf9, 0x00, 0xce, 0x65, 0xa7,
+      0x22, 0x32, 0x16, 0x2f, 0x6d, 0x4b, 0x2b, 0xbf, 0x2a, 0xd9, 0x19, 0xc0, 0xdf, 0x95, 0x3b, 0xa2, 0x47, 0x21, 0xac,
+      0xdf, 0xdf, 0x47, 0xf4, 0x34, 0xc5, 0x88, 0xe7, 0x92, 0x21, 0x49, 0xd7, 0x2d, 0x50, 0xdb, 0x12, 0x77, 0x90, 0x69,
+      0xae, 0x92, 0x0d, 0x38, 0x82, 0xd6, 0x99, 0x82, 0xac, 0x3b, 0x7a, 0x1a, 0x88, 0x63, 0xfc, 0x48, 0xd7, 0x02, 0x3e,
+      0xdd, 0x4f, 0xd2, 0x2a, 0xc1, 0x59, 0x03, 0x00, 0xac, 0xfd, 0xdb, 0x03, 0x65, 0x6a, 0x8a, 0x33, 0x73, 0xa3, 0x0c};
   EXPECT_EQ(EncodeInputs(inputs), expected);
   DecodedInputs back = DecodeInputs(expected, static_cast<uint32_t>(inputs.size()));
   ASSERT_TRUE(back.inputs) << back.error;

@@ -16,8 +16,9 @@ constexpr int kProbabilityBits = 12;
 constexpr uint16_t kHalf = 1 << (kProbabilityBits - 1);
 constexpr int kAdaptShift = 5;
 constexpr uint32_t kTop = 1u << 24;
-constexpr int kPredictors = 8;
-constexpr int kLags = 6;
+constexpr int kPredictors = 9;
+constexpr int kLags = 10;
+constexpr int kErrorMemory = 3;  // the error sums forget an eighth a step
 constexpr int kErrorClasses = 13;
 constexpr int kMaxClass = 15;  // a difference of two rolls needs at most 16 bits
 constexpr int kTreeDepth = 3;  // the highest bits below the leading one, coded with their prefix
@@ -31,7 +32,7 @@ void Adapt(uint16_t& p, int bit) {
 
 int BitLength(uint32_t v) { return static_cast<int>(std::bit_width(v)); }
 
-// What the coder knows of the try so far: the last six rolls, how well each guess at the next
+// What the coder knows of the try so far: the last ten rolls, how well each guess at the next
 // roll has done lately, and the bit probabilities.
 struct Model {
   std::array<int32_t, kLags> history{};  // history[0] is the previous step's roll
@@ -50,10 +51,12 @@ struct Model {
     for (auto& a : low) a.fill(kHalf);
   }
 
-  // Guesses: no roll, a roll of one of the last six steps again (a steady drag, a beat), or the
-  // previous roll undone (a jump and its return).
+  // Guesses: no roll, a roll of one of the last six steps again (a steady drag, a beat), the
+  // previous roll undone (a jump and its return), or the change of five steps ago carried on: at
+  // 60 frames a second five steps take six frames, so a drag's pattern comes back every five.
   [[nodiscard]] std::array<int32_t, kPredictors> Guesses() const {
-    return {0, history[0], history[1], history[2], history[3], history[4], history[5], -history[0]};
+    const int32_t beat = std::clamp(2 * history[4] - history[9], -kMaxRollUnits, kMaxRollUnits);
+    return {0, history[0], history[1], history[2], history[3], history[4], history[5], -history[0], beat};
   }
   [[nodiscard]] int Best() const {
     int best = 0;
@@ -65,7 +68,7 @@ struct Model {
     const auto guesses = Guesses();
     for (size_t i = 0; i < error.size(); ++i) {
       const int64_t miss = std::abs(int64_t{roll} - guesses[i]);
-      error[i] = error[i] - (error[i] >> 4) + static_cast<uint32_t>(std::min<int64_t>(miss, 4095));
+      error[i] = error[i] - (error[i] >> kErrorMemory) + static_cast<uint32_t>(std::min<int64_t>(miss, 4095));
     }
     std::copy_backward(history.begin(), history.end() - 1, history.end());
     history[0] = roll;
@@ -171,7 +174,7 @@ int32_t CodeStep(Model& m, Coder& c, int32_t roll) {
   const auto guesses = m.Guesses();
   const auto best = static_cast<size_t>(m.Best());
   // How far off the chosen guess has been lately picks the probabilities to use.
-  const auto expected = static_cast<size_t>(std::min(BitLength(m.error[best] >> 4), kErrorClasses - 1));
+  const auto expected = static_cast<size_t>(std::min(BitLength(m.error[best] >> kErrorMemory), kErrorClasses - 1));
   const int32_t wanted = roll - guesses[best];
   const uint32_t magnitude = static_cast<uint32_t>(std::abs(wanted));
   int32_t difference = 0;
