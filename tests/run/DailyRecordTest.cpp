@@ -245,6 +245,12 @@ TEST(DailyRecord, ReadsRecordsOfFormatOne) {
   EXPECT_EQ(old.record->score, 7u);
   EXPECT_EQ(old.record->date.ToString(), "2027-01-02");
   EXPECT_EQ(SerializeFormat1(*old.record), stored);
+  // A day's best kept in the saves as format 1 is still the ghost's record.
+  Engine::MemorySettings settings;
+  settings.SetString("2027-01-02-dailyBest", "7 " + Base64Encode(stored));
+  auto best = ReadBest(settings, old.record->date);
+  ASSERT_TRUE(best && best->record);
+  EXPECT_EQ(best->record->inputs, old.record->inputs);
   // Written again it becomes format 2, of the same try.
   const auto again = Serialize(*old.record);
   EXPECT_EQ(again[4], 2);
