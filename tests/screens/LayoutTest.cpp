@@ -140,6 +140,14 @@ const GameObject* Widget(const GameObject* go) {
   return nullptr;
 }
 
+// The store button and its badge: the badge sits on the button's corner on purpose (the test
+// below checks that it stays clear of the word).
+bool InStoreButton(const GameObject* go) {
+  for (; go; go = go->parent())
+    if (go->name() == "Store" && go->parent() && go->parent()->name() == "MainMenu") return true;
+  return false;
+}
+
 // The popup an element belongs to (the settings, the day's board, the name for it), which opens
 // over the menu; null for the menu itself.
 const GameObject* InPopup(const GameObject* go) {
@@ -311,11 +319,23 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
         }
         if (text || v.object->GetComponent<Engine::Ui::Button>()) shown.push_back(v);
       }
+      // The badge on the store button's corner leaves its word readable.
+      const Engine::Ui::ElementVisit *word = nullptr, *badge = nullptr;
+      for (auto& v : shown) {
+        if (v.object->Path() == "Canvas/MainMenu/Store/ButtonStore/Text") word = &v;
+        if (v.object->Path() == "Canvas/MainMenu/Store/LockIcon/Text") badge = &v;
+      }
+      if (word && badge) {
+        const float wordRight =
+            word->rect.x + (word->rect.width + word->object->GetComponent<Engine::Ui::Text>()->PreferredWidth()) / 2;
+        EXPECT_LE(wordRight, badge->rect.x) << "the badge covers the store button's word";
+      }
       for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
           auto *a = shown[i].object, *b = shown[j].object;
           if (IsAncestor(a, b) || IsAncestor(b, a)) continue;
           if (Widget(a) && Widget(a) == Widget(b)) continue;
+          if (InStoreButton(a) && InStoreButton(b)) continue;
           if (InPopup(a) != InPopup(b)) continue;  // the settings popup opens over the menu
           EXPECT_FALSE(shown[i].rect.Overlaps(shown[j].rect)) << a->Path() << " overlaps " << b->Path();
         }

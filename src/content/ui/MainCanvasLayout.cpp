@@ -225,11 +225,13 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   Middle(start, 40, 200, 64);
   FillParent(MainAction::Mark(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent), MainAction::Start));
   Middle(Label(w, menu, "Hint", "Drag sideways to roll", 14, Palette::SoftText), 96, 300, 24);
-  // The daily flight: its button under the hint, and on the day's screen the day's figures
-  // between the date and PLAY.
+  // The bottom row: STORE (BOARD on the day's screen), DAILY (BACK), SETTINGS. The row keeps the
+  // space under the hint free, where the plane in use sways over the terrain: the menu is where a
+  // player sees the plane just bought.
   auto* daily = Group(w, menu, "Daily");
-  Middle(daily, 150, 160, 52);
+  Bottom(daily, 48, 104, 56);
   FillParent(MakeButton(w, daily, "ButtonDaily", "DAILY", 20, Palette::Quiet));
+  // On the day's screen the day's figures stand between the date and PLAY.
   auto* dailyInfo = Group(w, menu, "DailyInfo");
   Top(dailyInfo, 184, 320, 64);
   Top(Label(w, dailyInfo, "Best", "BEST TODAY -", 24, Palette::Text, TextAlign::MiddleCenter, true), 0, 320, 32);
@@ -241,21 +243,22 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   dailyInfo->SetActive(false);
 
   auto* store = Group(w, menu, "Store");
-  BottomLeft(store, 16, 48, 150, 56);
-  TopLeft(MakeButton(w, store, "ButtonStore", "STORE", 20, Palette::Quiet), 0, 0, 124, 56);
+  BottomLeft(store, 16, 48, 104, 56);
+  TopLeft(MakeButton(w, store, "ButtonStore", "STORE", 20, Palette::Quiet), 0, 0, 104, 56);
+  // On the button's top right corner, clear of its word, as a badge sits on an app's icon.
   auto* badge = Panel(w, store, "LockIcon", Palette::Alert, "circle");
-  TopLeft(badge, 126, 0, 24, 24);
+  TopLeft(badge, 86, -10, 24, 24);
   FillParent(Label(w, badge, "Text", "!", 14, Palette::Text, TextAlign::MiddleCenter, true));
   // The day's board, in the store's place (the day's screen has no store); only with a board set.
   auto* board = Group(w, menu, "Board");
-  BottomLeft(board, 16, 48, 124, 56);
+  BottomLeft(board, 16, 48, 104, 56);
   FillParent(MakeButton(w, board, "ButtonBoard", "BOARD", 20, Palette::Quiet));
   board->SetActive(false);
 
   auto* settings = Group(w, menu, "Settings");
   FillParent(settings);
   auto* settingsButton = MakeButton(w, settings, "ButtonSettings", "SETTINGS", 16, Palette::Quiet);
-  BottomRight(settingsButton, 16, 48, 120, 56);
+  BottomRight(settingsButton, 16, 48, 104, 56);
   // A popup above the settings button; it grows upwards as rows are added. Each row names a
   // setting with its icon and shows its state; the cross closes it, as the settings button does.
   auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
