@@ -419,3 +419,32 @@ TEST_F(ScreensFixture, TheTopPanelsCaptionsAreReadableInALandscapeWindowAndAsLai
   }
   gemsCaption->text = "GEMS";
 }
+
+// A popup opens over PLAY, DAILY and the day's figures: drawn see-through, their bright words read
+// through its rows.
+TEST_F(ScreensFixture, PopupsOverTheMenuAreOpaque) {
+  canvas->topPanel->Render({});
+  canvas->mainMenu->Render({{"dailyDate", "2027-12-31"}, {"board", "true"}});
+  const struct {
+    const char* path;
+    std::function<void()> open;
+  } popups[] = {
+      {"Canvas/MainMenu/Settings/SettingsOpen",
+       [&] { canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(true); }},
+      {"Canvas/MainMenu/BoardOpen", [&] { canvas->mainMenu->boardPanel->Render(Canvases::BoardView{}); }},
+      {"Canvas/MainMenu/BoardName/Panel", [&] { canvas->mainMenu->nameEntry->Open("Ann"); }},
+  };
+  for (const auto& popup : popups) {
+    SCOPED_TRACE(popup.path);
+    popup.open();
+    bool drawn = false;
+    for (auto& v : Engine::Ui::VisitShownElements(world)) {
+      if (v.object != At(popup.path)) continue;
+      auto* image = v.object->GetComponent<Engine::Ui::Image>();
+      ASSERT_NE(image, nullptr);
+      EXPECT_FLOAT_EQ(Engine::Ui::DrawColorOf(v, *image).a, 1.0f);
+      drawn = true;
+    }
+    EXPECT_TRUE(drawn) << "the popup is shown";
+  }
+}

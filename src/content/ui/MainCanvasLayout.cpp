@@ -155,8 +155,7 @@ GameObject* BoardRow(World& w, GameObject* parent, const std::string& name) {
 // The day's board over the day's screen, from under the top panel to above the settings button:
 // its title and date, ten rows, the player's own rank when outside them, a line on the ghost.
 GameObject* BuildBoardPanel(World& w, GameObject* menu) {
-  // Opaque: the day's screen under it would read through the rows.
-  auto* open = Panel(w, menu, "BoardOpen", {0.11f, 0.14f, 0.28f, 1}, "rounded", true);
+  auto* open = Panel(w, menu, "BoardOpen", Palette::Popup, "rounded", true);
   // As tall as the screen allows between the top panel and the bottom buttons (464 points on the
   // reference screen), so that no part of the day's screen peeks out under it on a tall phone;
   // the list hangs from the top, the own rank and the line on the ghost stand at the bottom.
@@ -185,7 +184,7 @@ GameObject* BuildBoardPanel(World& w, GameObject* menu) {
 GameObject* BuildNameEntry(World& w, GameObject* menu) {
   auto* popup = Panel(w, menu, "BoardName", {0.02f, 0.03f, 0.08f, 0.6f}, "", true);
   FillParent(popup);
-  auto* panel = Panel(w, popup, "Panel", {0.11f, 0.14f, 0.28f, 1}, "rounded", true);
+  auto* panel = Panel(w, popup, "Panel", Palette::Popup, "rounded", true);
   Top(panel, 112, 312, 240);
   Top(Label(w, panel, "Title", "YOUR NAME ON THE BOARD", 16, Palette::Text, TextAlign::MiddleCenter, true), 14, 288,
       24);
@@ -261,7 +260,7 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   BottomRight(settingsButton, 16, 48, 104, 56);
   // A popup above the settings button; it grows upwards as rows are added. Each row names a
   // setting with its icon and shows its state; the cross closes it, as the settings button does.
-  auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
+  auto* open = Panel(w, settings, "SettingsOpen", Palette::Popup, "rounded", true);
   BottomRight(open, 16, 112, 200, 384);
   TopLeft(Label(w, open, "Title", "SETTINGS", 14, Palette::SoftText, TextAlign::MiddleLeft, true), 12, 8, 120, 24);
   auto* closeOpen = MakeButton(w, open, "Close", "", 14, Palette::Quiet);
