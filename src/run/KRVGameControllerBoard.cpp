@@ -2,6 +2,8 @@
 // time after the player has given a name and been registered), a tap on a row fetches that try
 // and makes it the ghost of the next tries of the day. With no board set none of this shows.
 
+#include <algorithm>
+
 #include "engine/World.h"
 #include "run/KRVGameController.h"
 #include "run/daily/BoardLink.h"
@@ -90,7 +92,11 @@ void KRVGameController::ShowBoard(const Daily::DayBoard& day) {
   }
   for (const auto& row : day.top) view.top.push_back(LineOf(row, racing));
   if (day.own) view.own = LineOf(*day.own, racing);
-  view.note = chosen ? "Next ghost: " + chosen->name : std::string("Tap a try to race its ghost");
+  // The hint only where there is someone else's try to tap: the own row races nothing new.
+  const bool rivalListed = std::any_of(day.top.begin(), day.top.end(), [](const auto& row) { return !row.mine; });
+  view.note = chosen        ? "Next ghost: " + chosen->name
+              : rivalListed ? std::string("Tap a try to race its ghost")
+                            : std::string();
   if (std::string trouble = Daily::BoardLink::Of(world()).Trouble(); !trouble.empty()) view.note = trouble;
   menu->boardPanel->Render(view);
 }
