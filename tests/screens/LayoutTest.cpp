@@ -448,3 +448,28 @@ TEST_F(ScreensFixture, PopupsOverTheMenuAreOpaque) {
     EXPECT_TRUE(drawn) << "the popup is shown";
   }
 }
+
+// The run's gems under the score: the icon and the count stand centred as a pair, so "1" does not
+// sit off to the left of the column.
+TEST_F(ScreensFixture, TheGemCountAndItsIconAreCentredUnderTheScore) {
+  for (const char* screen : {"Canvas/GameOver", "Canvas/LevelComplete"}) {
+    for (const char* gems : {"1", "88", "8888"}) {
+      SCOPED_TRACE(std::string(screen) + " with " + gems + " gems");
+      At(screen)->SetActive(true);
+      const Korvanta::RenderOptions summary{{"Score", "12"}, {"Gems", gems}, {"ShouldGiveGems", "true"}};
+      if (std::string(screen) == "Canvas/GameOver")
+        canvas->gameOver->Render(summary);
+      else
+        canvas->levelComplete->Render(summary);
+      Frames();
+      const std::string group = std::string(screen) + "/FinalScores/Gems";
+      const Rect box = Engine::Ui::Rt(At(group))->rect();
+      const Rect icon = Engine::Ui::Rt(At(group + "/Icon"))->rect();
+      auto* count = At(group + "/Text")->GetComponent<Engine::Ui::Text>();
+      ASSERT_EQ(count->text, gems);
+      const float countRight = Engine::Ui::Rt(At(group + "/Text"))->rect().x + count->PreferredWidth();
+      EXPECT_NEAR(icon.x - box.x, box.xMax() - countRight, 1.0f);
+      EXPECT_LE(countRight, box.xMax() + 0.5f);
+    }
+  }
+}

@@ -339,8 +339,13 @@ GameObject* FinalScores(World& w, GameObject* screen, bool withSun) {
   badge->AddComponent<PlayOnShow>()->burst = cheer;
   auto* gems = Group(w, scores, "Gems");
   Top(gems, 166, 160, 40);
-  TopLeft(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 4, 32, 32);
-  TopLeft(Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true), 40, 0, 120, 40);
+  auto* gemIcon = Panel(w, gems, "Icon", Palette::Gem, "gem");
+  TopLeft(gemIcon, 0, 4, 32, 32);
+  auto* gemCount = Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true);
+  TopLeft(gemCount, 40, 0, 120, 40);
+  auto* pair = gems->AddComponent<PairCentre>();
+  pair->icon = Engine::Weak<GameObject>(gemIcon);
+  pair->number = Engine::Weak<GameObject>(gemCount);
   return scores;
 }
 
