@@ -421,8 +421,8 @@ TEST_F(ScreensFixture, TheTopPanelsCaptionsAreReadableInALandscapeWindowAndAsLai
 }
 
 // A popup opens over PLAY, DAILY and the day's figures: drawn see-through, their bright words read
-// through its rows.
-TEST_F(ScreensFixture, PopupsOverTheMenuAreOpaque) {
+// through its rows. The store covers the scene, whose plane would show under its cards.
+TEST_F(ScreensFixture, PopupsOverTheMenuAndTheStoreAreOpaque) {
   canvas->topPanel->Render({});
   canvas->mainMenu->Render({{"dailyDate", "2027-12-31"}, {"board", "true"}});
   const struct {
@@ -433,6 +433,7 @@ TEST_F(ScreensFixture, PopupsOverTheMenuAreOpaque) {
        [&] { canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(true); }},
       {"Canvas/MainMenu/BoardOpen", [&] { canvas->mainMenu->boardPanel->Render(Canvases::BoardView{}); }},
       {"Canvas/MainMenu/BoardName/Panel", [&] { canvas->mainMenu->nameEntry->Open("Ann"); }},
+      {"Store/Background", [&] { store->Render({}); }},
   };
   for (const auto& popup : popups) {
     SCOPED_TRACE(popup.path);
