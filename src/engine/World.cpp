@@ -280,7 +280,7 @@ void World::Step(float realDt) {
   RunStarts();
   input_->DispatchPointerEvents();
   input_->DispatchTextEvents();
-  for (auto& hook : preUpdate) hook();
+  for (size_t i = 0; i < preUpdate.size(); ++i) preUpdate[i]();  // by index: a hook may add hooks
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
     if (MayRun(c)) c->Update();
