@@ -425,6 +425,7 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
   // as null. What is left (taking it out of the world's lists, freeing it) is done once for all
   // the trees: tree by tree and object by object it grew with the square of the objects.
   std::vector<GameObject*> freed;
+  bool rootsFreed = false;
   for (GameObject* go : tops) {
     if (go->freeing_) continue;
     go->destroyed_ = true;
@@ -455,8 +456,13 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
       }
       g->DisconnectListeners();
     }
-    auto& siblings = go->parent_ ? go->parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
+    // A root leaves the list of roots with the others at the end, in one pass: one at a time
+    // that grew with the square of the roots. Until then it is still listed, but destroyed and
+    // with every component destroyed, so a search from the roots finds nothing of it.
+    if (go->parent_)
+      std::erase(go->parent_->children_, go);
+    else
+      rootsFreed = true;
     for (size_t k = first; k < freed.size(); ++k) {
       freed[k]->alive_.reset();
       freed[k]->tokenRetired_ = true;
@@ -469,6 +475,7 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
     std::reverse(freed.begin() + static_cast<std::ptrdiff_t>(first), freed.end());  // children first
   }
   if (freed.empty()) return;
+  if (rootsFreed) std::erase_if(roots_, [](const GameObject* g) { return g->freeing_; });
   auto freeing = [](const Component* c) { return c && c->gameObject_->freeing_; };
   for (auto& e : routines_)
     if (!e->finished && freeing(e->owner)) KillRoutine(*e);
