@@ -69,32 +69,31 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   return go;
 }
 
-GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+namespace {
+// A fresh copy of the template's tree, named after it, under `parent`; `place` poses its root
+// before the copy wakes.
+template <class Place>
+GameObject* BuildCopy(World& world, const Prefab& prefab, GameObject* parent, Place place) {
   if (!prefab) return nullptr;
-  GameObject* root = nullptr;
-  {
-    BuildScope scope(*this);
-    root = prefab.build(*this);
-    if (!root) return nullptr;
-    root->SetName(prefab.name + "(Clone)");
-    if (parent) root->SetParent(parent, false);
-  }
+  World::BuildScope scope(world);
+  GameObject* root = prefab.build(world);
+  if (!root) return nullptr;
+  root->SetName(prefab.name + "(Clone)");
+  if (parent) root->SetParent(parent, false);
+  place(*root);
   return root;
+}
+}  // namespace
+
+GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+  return BuildCopy(*this, prefab, parent, [](GameObject&) {});
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, GameObject* parent) {
-  if (!prefab) return nullptr;
-  GameObject* root = nullptr;
-  {
-    BuildScope scope(*this);
-    root = prefab.build(*this);
-    if (!root) return nullptr;
-    root->SetName(prefab.name + "(Clone)");
-    if (parent) root->SetParent(parent, false);
-    root->transform().SetPosition(position);
-    root->transform().SetRotation(rotation);
-  }
-  return root;
+  return BuildCopy(*this, prefab, parent, [&](GameObject& root) {
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+  });
 }
 
 void World::Destroy(GameObject* object) {
