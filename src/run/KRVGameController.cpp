@@ -15,8 +15,10 @@
 #include "engine/StableMath.h"
 #include "engine/services/Services.h"
 #include "progress/EconomyManager.h"
+#include "run/GameTags.h"
 #include "run/KRVSection.h"
 #include "run/MoveController.h"
+#include "run/daily/StateHash.h"
 #include "scenery/ColorManager.h"
 #include "screens/Canvas.h"
 #include "screens/Game.h"
@@ -25,9 +27,6 @@
 namespace Korvanta {
 
 Engine::PerWorld<bool> KRVGameController::isPaused;
-Engine::PerWorld<std::optional<Daily::DailyDate>> KRVGameController::dailyDay;
-Engine::PerWorld<std::optional<Daily::DailyRecord>> KRVGameController::lastDailyTry;
-Engine::PerWorld<uint64_t> KRVGameController::lastDailyTryHash;
 
 namespace {
 // The camera is held at a slight roll, never exactly level.
@@ -66,7 +65,7 @@ void KRVGameController::OnDestroy() { MoveController::Move(world()).RemoveListen
 
 void KRVGameController::Start() {
   if (daily && daily->replaying()) {
-    StartDailyTry();
+    dailyTry.Start();
     return;
   }
   StartUp();
@@ -74,9 +73,14 @@ void KRVGameController::Start() {
 
 Engine::Random& KRVGameController::RunRandom() { return sectionRandom ? *sectionRandom : world().random(); }
 
+uint64_t KRVGameController::DailyStateHash() const {
+  return Daily::StateHash(playerController ? &playerController->transform() : nullptr,
+                          playerObject ? &playerObject->transform() : nullptr, daily.get());
+}
+
 void KRVGameController::OnStart() {
   if (daily) {
-    StartDailyTry();
+    dailyTry.Start();
     return;
   }
   int level = economyManager ? economyManager->GetLevel() : 1;
@@ -98,6 +102,16 @@ void KRVGameController::ShowRunStarted() {
   isPaused(world()) = false;
   world().time().timeScale = 1;
   if (PLAYER_Anim) PLAYER_Anim->SetEnabled(true);
+}
+
+void KRVGameController::ShowCrash() {
+  for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
+  if (touchZone) touchZone->SetActive(false);
+  if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
+  Engine::Services::Haptic(world()).HeavyImpact();  // the crash is felt, not only seen
+  isPaused(world()) = true;
+  if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
+  if (highSpeedEffect) highSpeedEffect->SetActive(false);
 }
 
 void KRVGameController::FixedUpdate() {
@@ -125,7 +139,7 @@ void KRVGameController::FixedUpdate() {
   if (sectionPosition - rigZ < kSpawnDistance) CreateSection();
   // A daily try ends, as a crash does, at the longest flight its record can hold: a longer record
   // would be refused by the board, the ghost and the day's best alike.
-  if (daily && flying && daily->steps() >= daily->longest) DailyGameOver();
+  if (daily && flying && daily->steps() >= daily->longest) dailyTry.End();
 }
 
 void KRVGameController::Move() {

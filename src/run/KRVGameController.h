@@ -7,9 +7,11 @@
 // It keeps the names the rest of the game and the scene know it by, and hands each job to a part
 // of its own: the rings' patterns to the section series (run/SectionSeries.h), what may come next
 // at the end of a run to the end-of-run flow (run/EndOfRunFlow.h), the store to the store flow
-// (progress/StoreFlow.h). Its own files: the run loop (KRVGameController.cpp), the start-up with
-// the menus and ad pacing (KRVGameControllerStartup.cpp), and the screens of the end of a run
-// and the chest room (KRVGameControllerEndOfRun.cpp).
+// (progress/StoreFlow.h), the daily try's start and end to the daily try flow
+// (run/daily/DailyTryFlow.h), the day's board to the board flow (run/daily/BoardFlow.h). Its own
+// files: the run loop (KRVGameController.cpp), the start-up with the menus and ad pacing
+// (KRVGameControllerStartup.cpp), and the screens of the end of a run and the chest room
+// (KRVGameControllerEndOfRun.cpp).
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +30,9 @@
 #include "run/EndOfRunFlow.h"
 #include "run/RollFollow.h"
 #include "run/SectionSeries.h"
-#include "run/daily/BoardLink.h"
+#include "run/daily/BoardFlow.h"
 #include "run/daily/DailyFlight.h"
+#include "run/daily/DailyTryFlow.h"
 
 namespace Engine {
 class Animator;
@@ -134,39 +137,25 @@ class KRVGameController : public Engine::Component {
   // ---- The daily flight (docs/daily.md). Set before the scene wakes: `daily` by a scene that
   // replays a record, or from `dailyDay(world())` when the scene loads; no value is the regular game.
   std::unique_ptr<Daily::DailyFlight> daily;
-  // The day the next scene loads fly, and the record (and end state) of the last daily try
-  // finished in this world. Static like `isPaused`, so they carry a choice across the reload of
-  // the scene, and per world like it: dailyDay(world()).
-  static Engine::PerWorld<std::optional<Daily::DailyDate>> dailyDay;
-  static Engine::PerWorld<std::optional<Daily::DailyRecord>> lastDailyTry;
-  static Engine::PerWorld<uint64_t> lastDailyTryHash;
   // Of the run's state: the rig's and the plane's transforms, then (in a daily flight) the score,
-  // the steps and the day's stream (docs/daily.md).
+  // the steps and the day's stream.
   [[nodiscard]] uint64_t DailyStateHash() const;
   // The stream every draw that decides the run comes from: `sectionRandom` (the day's own in a
   // daily flight), else the game's one source.
   [[nodiscard]] Engine::Random& RunRandom();
-  // Begins the daily try (PLAY on the day's screen; a replay begins at once).
-  void StartDailyTry();
+  // The screen, sound and plane of a run that begins, and of one that crashes; the regular run
+  // and a daily try alike.
   void ShowRunStarted();
-  // DAILY on the menu opens today's flight; BACK on the day's screen the regular game.
-  void ToggleDaily();
-
-  // ---- The day's board on the day's screen, when a board is set: BOARD opens it (the first
-  // time after asking the player's name), and a row's try becomes the ghost of the next tries
-  // of the day instead of the player's own best. Per world, like `isPaused`: the choice carries
-  // across the reload after each try.
-  struct ChosenGhost {
-    Daily::DailyRecord record;
-    std::string name;
-    std::string tryId;
-  };
-  static Engine::PerWorld<std::optional<ChosenGhost>> chosenGhost;
-  void OpenBoard();
-  // Shows a fetched day on the board's panel, the chosen ghost's row marked.
-  void ShowBoard(const Daily::DayBoard& board);
-  // The next tries of the day race this record (a try fetched from the board) as their ghost.
-  void ChooseGhost(Daily::DailyRecord record, const std::string& name, const std::string& tryId);
+  void ShowCrash();
+  // The try's start and end, DAILY and BACK; the state it carries across scene loads, per world,
+  // under the names the rest of the game knows it by.
+  Daily::DailyTryFlow dailyTry{*this};
+  static constexpr auto& dailyDay = Daily::DailyTryFlow::dailyDay;
+  static constexpr auto& lastDailyTry = Daily::DailyTryFlow::lastDailyTry;
+  static constexpr auto& lastDailyTryHash = Daily::DailyTryFlow::lastDailyTryHash;
+  // The day's board on the day's screen, and the try chosen on it as the next ghost.
+  Daily::BoardFlow boardFlow;
+  static constexpr auto& chosenGhost = Daily::BoardFlow::chosenGhost;
 
   // ---- Life cycle.
   void Awake() override;
@@ -238,13 +227,6 @@ class KRVGameController : public Engine::Component {
   Engine::RoutineId morePicksWait_ = 0;
 
   void ApplyRoll(float degrees);
-  void DailyGameOver();
-  void SpawnGhost();
-  void SetUpBoard();
-  void OnBoardRowClicked(int index);
-  void OnBoardNameSubmitted(const std::string& name);
-  void FetchBoard();
-  Daily::DayBoard board_;  // the day as last fetched
 
   RollFollow roll_;  // towards `target`
   uint64_t axisFrame_ = 0;

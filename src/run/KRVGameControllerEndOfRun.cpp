@@ -73,20 +73,14 @@ using Step = EndOfRunFlow::Step;
 
 void KRVGameController::GameOver(float) {
   if (daily) {
-    DailyGameOver();
+    dailyTry.End();
     return;
   }
   Canvases::Game* hud = canvas ? canvas->game : nullptr;
   // Once per run, and only with a video to show.
   if (!endOfRun.Crash(hud && secondChanceCounter == 0 && RewardedVideoAvailable(world()))) return;
-  for (auto* wall : world().FindGameObjectsWithTag(Tags::Wall)) world().Destroy(wall);
-  if (touchZone) touchZone->SetActive(false);
   if (economyManager) economyManager->AddMiles(economyManager->GetScore());
-  if (PLAYER_Anim) PLAYER_Anim->SetTrigger("EXPLODE");
-  Engine::Services::Haptic(world()).HeavyImpact();  // the crash is felt, not only seen
-  isPaused(world()) = true;
-  if (canvasAnimator) canvasAnimator->SetTrigger("GameOver");
-  if (highSpeedEffect) highSpeedEffect->SetActive(false);
+  ShowCrash();
 
   if (hud) {
     // Last in line, as when the choice itself was the listener.

@@ -53,9 +53,10 @@ void KRVGameController::StartUp() {
   if (menu) {
     menu->OnStartClicked.AddListener(this, &KRVGameController::OnStart);
     menu->OnStoreClicked.AddListener(this, &KRVGameController::OpenStore);
-    menu->OnDailyClicked.AddListener(this, &KRVGameController::ToggleDaily);
+    menu->OnDailyClicked.AddListener(&dailyTry, &Daily::DailyTryFlow::Toggle);
   }
-  SetUpBoard();
+  boardFlow.SetUp({.world = &world(), .mainMenu = menu, .daily = daily.get()});
+  boardFlow.OnGhostChanged.AddListener(this, &KRVGameController::ShowMainMenu);
   ShowMainMenu();
   ShowTopPanel();
   SetUpStore();  // and the plane in use put into the scene
@@ -99,17 +100,8 @@ void KRVGameController::ShowMainMenu() {
   RenderOptions options;
   options.Set("level", economyManager ? economyManager->GetLevel() : 1);
   options.SetFlag("showNotification", showNotification);
-  if (daily) {
-    options.Set("dailyDate", daily->date().ToString());
-    if (auto best = Daily::ReadBest(world().settings(), daily->date())) options.Set("dailyBest", best->score);
-    if (const auto& last = lastDailyTry(world()); last && last->date == daily->date())
-      options.Set("dailyScore", static_cast<int>(last->score));
-    if (Daily::BoardLink::Of(world()).Enabled()) options.SetFlag("board", true);
-    // Only where a ghost will fly: the GHOST setting off races nobody.
-    if (const auto& chosen = chosenGhost(world());
-        chosen && chosen->record.date == daily->date() && StoredKeys::IsOn(world().settings(), StoredKeys::kDailyGhost))
-      options.Set("dailyGhost", chosen->name);
-  }
+  dailyTry.FillDaysScreen(options);
+  boardFlow.FillDaysScreen(options);
   canvas->mainMenu->Render(options);
 }
 

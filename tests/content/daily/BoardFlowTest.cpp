@@ -1,7 +1,8 @@
 // The day's board as the day's screen drives it, against a board played by a fake HTTP client:
 // BOARD asks the name first and shows the board's refusal, a registered player sees the top list
 // and their own rank, an unreachable board says so, and a row's try becomes the ghost the next
-// PLAY flies, its name on the HUD. No board set: none of it shows.
+// PLAY flies, its name on the HUD. No board set: none of it shows. An answer that comes after the
+// scene was loaded again reaches none of the screens that are gone.
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,13 @@ class ScriptedBoard final : public Engine::HttpClient {
  public:
   std::function<Engine::HttpResponse(const Engine::HttpRequest&)> answer;
   std::vector<std::string> asked;  // "METHOD path"
+  bool holding = false;            // answers wait until it is false again
   void Send(Engine::HttpRequest request, Done done) override {
     asked.push_back(request.method + " " + request.url.substr(request.url.find('/', 8)));
     waiting_.push_back({std::move(request), std::move(done)});
   }
   void Deliver() override {
+    if (holding) return;
     auto now = std::move(waiting_);
     waiting_.clear();
     for (auto& [request, done] : now) done(answer(request));
@@ -227,6 +230,32 @@ TEST_F(BoardFlowTest, ARowsTryIsTheNextGhostWithItsNameAndTheOwnBestComesBack) {
   EXPECT_FALSE(KRVGameController::chosenGhost(*w).has_value());
   EXPECT_FALSE(Shown("Canvas/MainMenu/DailyInfo/Ghost"));
   EXPECT_EQ(TextOf("Canvas/MainMenu/BoardOpen/Note"), "Tap a try to race its ghost");
+}
+
+TEST_F(BoardFlowTest, AnAnswerAfterTheSceneLoadedAgainReachesNoScreenThatIsGone) {
+  ASSERT_NO_FATAL_FAILURE(Boot({"board.url=http://board.test"}));
+  Tap("Canvas/MainMenu/Board/ButtonBoard");
+  Tap("Canvas/MainMenu/BoardName/Panel/Field");
+  w->input().TypeText("Ann");
+  Frames(1);
+  Tap("Canvas/MainMenu/BoardName/Panel/Ok");
+  Frames(5);
+  ASSERT_TRUE(Shown("Canvas/MainMenu/BoardOpen/Rows/Row1"));
+  Tap("Canvas/MainMenu/BoardOpen/Close");
+
+  // The day and a row's try are asked for; the scene loads again before either answer comes.
+  board->holding = true;
+  Tap("Canvas/MainMenu/Board/ButtonBoard");
+  ASSERT_EQ(TextOf("Canvas/MainMenu/BoardOpen/Status"), "Loading\u2026");
+  ASSERT_EQ(board->Pending(), 2) << "the day's top and the own row";
+  w->LoadScene(w->activeSceneName());
+  Frames(3);
+  board->holding = false;
+  Frames(5);
+  EXPECT_EQ(board->Pending(), 0);
+  EXPECT_FALSE(Shown("Canvas/MainMenu/BoardOpen")) << "the new day's screen has its board closed";
+  EXPECT_TRUE(Shown("Canvas/MainMenu/Board/ButtonBoard"));
+  EXPECT_FALSE(KRVGameController::chosenGhost(*w).has_value());
 }
 
 }  // namespace
