@@ -16,6 +16,10 @@
 // flew, with no screens (what the board does to verify a try); steps_per_second counts them.
 // BM_DailyGhostStep: what the ghost adds per physics step of a daily try: its rig's step from the
 // record and the pose set on its object (a 60 Hz frame runs 0 or 1 step, 5 in 6 frames one).
+// BM_DailyRecordWrite/BM_DailyRecordRead: writing and reading the record of a daily try of 180 s
+// the autopilot flew at skill 1, or the first 180 s of one at skill 0.9 (/90: its hand trembles at
+// every step), in format 2 (the second argument 2) or format 1 (1); ns_per_step is the time per
+// recorded step, bytes_per_minute the record's size.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -157,10 +161,10 @@ BENCHMARK(BM_RunRealTimeFactor)->Arg(300)->Unit(benchmark::kMillisecond)->Iterat
 
 // A daily try of `seconds` flown by the autopilot at skill 1 (which rarely crashes), taken as it
 // stands once it is that long.
-Korvanta::Daily::DailyRecord FlyDailyTry(double seconds) {
+Korvanta::Daily::DailyRecord FlyDailyTry(double seconds, float skill = 1) {
   auto session = BootGame(7, "2027-01-02");
   auto& world = *session->world;
-  Korvanta::App::Autopilot pilot(world, 1, 7);
+  Korvanta::App::Autopilot pilot(world, skill, 7);
   const auto steps = static_cast<uint32_t>(seconds * Korvanta::Daily::kStepsPerSecond);
   for (int frame = 0; frame < 200000; ++frame) {
     pilot.BeforeFrame();
@@ -203,6 +207,39 @@ void BM_DailyGhostStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DailyGhostStep)->Unit(benchmark::kNanosecond);
+
+void RecordCounters(benchmark::State& state, const Korvanta::Daily::DailyRecord& record, size_t bytes) {
+  state.counters["ns_per_step"] =
+      benchmark::Counter(static_cast<double>(record.steps()) * 1e-9,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes_per_minute"] =
+      static_cast<double>(bytes) / (record.steps() / static_cast<double>(Korvanta::Daily::kStepsPerSecond) / 60);
+}
+
+void BM_DailyRecordWrite(benchmark::State& state) {
+  const auto record = FlyDailyTry(180, static_cast<float>(state.range(0)) / 100);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto out = state.range(1) == 1 ? Korvanta::Daily::SerializeFormat1(record) : Korvanta::Daily::Serialize(record);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  RecordCounters(state, record, bytes);
+}
+BENCHMARK(BM_DailyRecordWrite)->ArgsProduct({{100, 90}, {2, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_DailyRecordRead(benchmark::State& state) {
+  const auto record = FlyDailyTry(180, static_cast<float>(state.range(0)) / 100);
+  const std::vector<uint8_t> bytes =
+      state.range(1) == 1 ? Korvanta::Daily::SerializeFormat1(record) : Korvanta::Daily::Serialize(record);
+  for (auto _ : state) {
+    auto parsed = Korvanta::Daily::Parse(bytes);
+    if (!parsed.record) state.SkipWithError("the record is refused");
+    benchmark::DoNotOptimize(parsed.record);
+  }
+  RecordCounters(state, record, bytes.size());
+}
+BENCHMARK(BM_DailyRecordRead)->ArgsProduct({{100, 90}, {2, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -138,7 +138,7 @@ class KRVGameController : public Engine::Component {
   // replays a record, or from `dailyDay(world())` when the scene loads; no value is the regular game.
   std::unique_ptr<Daily::DailyFlight> daily;
   // Of the run's state: the rig's and the plane's transforms, then (in a daily flight) the score,
-  // the steps and the day's stream.
+  // the steps and the day's stream (run/daily/StateHash.h).
   [[nodiscard]] uint64_t DailyStateHash() const;
   // The stream every draw that decides the run comes from: `sectionRandom` (the day's own in a
   // daily flight), else the game's one source.

@@ -140,6 +140,14 @@ const GameObject* Widget(const GameObject* go) {
   return nullptr;
 }
 
+// The store button and its badge: the badge sits on the button's corner on purpose (the test
+// below checks that it stays clear of the word).
+bool InStoreButton(const GameObject* go) {
+  for (; go; go = go->parent())
+    if (go->name() == "Store" && go->parent() && go->parent()->name() == "MainMenu") return true;
+  return false;
+}
+
 // The popup an element belongs to (the settings, the day's board, the name for it), which opens
 // over the menu; null for the menu itself.
 const GameObject* InPopup(const GameObject* go) {
@@ -311,11 +319,23 @@ TEST_F(ScreensFixture, NothingOverlapsAndEveryTextFitsOnSmallAndTallPhones) {
         }
         if (text || v.object->GetComponent<Engine::Ui::Button>()) shown.push_back(v);
       }
+      // The badge on the store button's corner leaves its word readable.
+      const Engine::Ui::ElementVisit *word = nullptr, *badge = nullptr;
+      for (auto& v : shown) {
+        if (v.object->Path() == "Canvas/MainMenu/Store/ButtonStore/Text") word = &v;
+        if (v.object->Path() == "Canvas/MainMenu/Store/LockIcon/Text") badge = &v;
+      }
+      if (word && badge) {
+        const float wordRight =
+            word->rect.x + (word->rect.width + word->object->GetComponent<Engine::Ui::Text>()->PreferredWidth()) / 2;
+        EXPECT_LE(wordRight, badge->rect.x) << "the badge covers the store button's word";
+      }
       for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
           auto *a = shown[i].object, *b = shown[j].object;
           if (IsAncestor(a, b) || IsAncestor(b, a)) continue;
           if (Widget(a) && Widget(a) == Widget(b)) continue;
+          if (InStoreButton(a) && InStoreButton(b)) continue;
           if (InPopup(a) != InPopup(b)) continue;  // the settings popup opens over the menu
           EXPECT_FALSE(shown[i].rect.Overlaps(shown[j].rect)) << a->Path() << " overlaps " << b->Path();
         }
@@ -398,4 +418,59 @@ TEST_F(ScreensFixture, TheTopPanelsCaptionsAreReadableInALandscapeWindowAndAsLai
     }
   }
   gemsCaption->text = "GEMS";
+}
+
+// A popup opens over PLAY, DAILY and the day's figures: drawn see-through, their bright words read
+// through its rows. The store covers the scene, whose plane would show under its cards.
+TEST_F(ScreensFixture, PopupsOverTheMenuAndTheStoreAreOpaque) {
+  canvas->topPanel->Render({});
+  canvas->mainMenu->Render({{"dailyDate", "2027-12-31"}, {"board", "true"}});
+  const struct {
+    const char* path;
+    std::function<void()> open;
+  } popups[] = {
+      {"Canvas/MainMenu/Settings/SettingsOpen",
+       [&] { canvas->mainMenu->gameObject()->Find("Settings/SettingsOpen")->SetActive(true); }},
+      {"Canvas/MainMenu/BoardOpen", [&] { canvas->mainMenu->boardPanel->Render(Canvases::BoardView{}); }},
+      {"Canvas/MainMenu/BoardName/Panel", [&] { canvas->mainMenu->nameEntry->Open("Ann"); }},
+      {"Store/Background", [&] { store->Render({}); }},
+  };
+  for (const auto& popup : popups) {
+    SCOPED_TRACE(popup.path);
+    popup.open();
+    bool drawn = false;
+    for (auto& v : Engine::Ui::VisitShownElements(world)) {
+      if (v.object != At(popup.path)) continue;
+      auto* image = v.object->GetComponent<Engine::Ui::Image>();
+      ASSERT_NE(image, nullptr);
+      EXPECT_FLOAT_EQ(Engine::Ui::DrawColorOf(v, *image).a, 1.0f);
+      drawn = true;
+    }
+    EXPECT_TRUE(drawn) << "the popup is shown";
+  }
+}
+
+// The run's gems under the score: the icon and the count stand centred as a pair, so "1" does not
+// sit off to the left of the column.
+TEST_F(ScreensFixture, TheGemCountAndItsIconAreCentredUnderTheScore) {
+  for (const char* screen : {"Canvas/GameOver", "Canvas/LevelComplete"}) {
+    for (const char* gems : {"1", "88", "8888"}) {
+      SCOPED_TRACE(std::string(screen) + " with " + gems + " gems");
+      At(screen)->SetActive(true);
+      const Korvanta::RenderOptions summary{{"Score", "12"}, {"Gems", gems}, {"ShouldGiveGems", "true"}};
+      if (std::string(screen) == "Canvas/GameOver")
+        canvas->gameOver->Render(summary);
+      else
+        canvas->levelComplete->Render(summary);
+      Frames();
+      const std::string group = std::string(screen) + "/FinalScores/Gems";
+      const Rect box = Engine::Ui::Rt(At(group))->rect();
+      const Rect icon = Engine::Ui::Rt(At(group + "/Icon"))->rect();
+      auto* count = At(group + "/Text")->GetComponent<Engine::Ui::Text>();
+      ASSERT_EQ(count->text, gems);
+      const float countRight = Engine::Ui::Rt(At(group + "/Text"))->rect().x + count->PreferredWidth();
+      EXPECT_NEAR(icon.x - box.x, box.xMax() - countRight, 1.0f);
+      EXPECT_LE(countRight, box.xMax() + 0.5f);
+    }
+  }
 }

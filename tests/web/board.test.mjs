@@ -85,6 +85,21 @@ describe('the day\'s board from the page', { skip: !existsSync(boardBinary) && `
     assert.equal(text(shown, 'BoardOpen/Rows/Row1/Score'), String(crashed.dailyScore));
     await keepPicture('board-top.png', await page.screenshot());
 
+    // Offline: the panel names the likely cause once, in words a player reads; back online, the
+    // list comes again.
+    const STATUS = 'BoardOpen/Status';
+    await page.context().setOffline(true);
+    await tapButton(page, /MainMenu\/BoardOpen\/Close/, 'the board\'s cross');
+    await tapButton(page, BOARD, 'BOARD offline');
+    const away = await waitForState(page, (s) => /cannot be reached/.test(text(s, STATUS) ?? ''), 'the offline line', T(20000));
+    assert.equal(text(away, STATUS), 'The board cannot be reached (no answer: are you offline?)');
+    await keepPicture('board-offline.png', await page.screenshot());
+    await page.context().setOffline(false);
+    await tapButton(page, /MainMenu\/BoardOpen\/Close/, 'the board\'s cross');
+    await tapButton(page, BOARD, 'BOARD online again');
+    const back = await waitForState(page, (s) => boardNames(s).length > 0, 'the top list online again', T(20000));
+    assert.deepEqual(boardNames(back), [NAME]);
+
     // The secret never shows: not in the page's log, not in its address.
     const stored = await page.evaluate(() => Object.keys(localStorage).map((k) => localStorage.getItem(k)).join('\n'));
     const secret = /[0-9a-f]{64}/.exec(stored)?.[0];

@@ -36,6 +36,7 @@ describe('the daily flight on the page and natively', { skip: !existsSync(native
     await waitForState(page, (s) => !s.running, 'the crash', T(120000));
     const b64 = await page.evaluate(() => window.korvanta.lastTry());
     assert.ok(b64.length > 0, 'the page kept the record of its try');
+    assert.equal(Buffer.from(b64, 'base64')[4], 2, 'the page writes format 2');
     const onPage = await page.evaluate((r) => window.korvanta.replay(r), b64);
     assert.equal(onPage.date, DAY);
     const file = path.join(dir, 'page.krvd');
@@ -53,8 +54,22 @@ describe('the daily flight on the page and natively', { skip: !existsSync(native
   test('a try of the native autopilot replays on the page to the same state', async () => {
     const file = path.join(dir, 'native.krvd');
     runNative(['--headless', '--autopilot', '--skill', '0.5', '--daily', DAY, '--record', file]);
+    assert.equal(readFileSync(file)[4], 2, 'the native game writes format 2');
     const natively = JSON.parse(runNative(['--replay', file, '--json']));
     assert.ok(natively.score > 0, 'the autopilot passed rings');
+    const page = await openGame(env, { query: `daily=${DAY}` });
+    await waitForState(page, (s) => s.scene === 'Game', 'the page');
+    const onPage = await page.evaluate((r) => window.korvanta.replay(r), readFileSync(file).toString('base64'));
+    assert.deepEqual(onPage, natively);
+    await page.close();
+  });
+
+  test('a try stored in the first format replays to the same state on the page and natively', async () => {
+    // As the game wrote it before records were range coded, with the figures its replay gave then.
+    const file = path.join(repo, 'tests/content/daily/format1-2027-01-02.krvd');
+    assert.equal(readFileSync(file)[4], 1);
+    const natively = JSON.parse(runNative(['--replay', file, '--json']));
+    assert.deepEqual(natively, { date: DAY, score: 19, steps: 2195, stateHash: 'b9c8e22b20d40431' });
     const page = await openGame(env, { query: `daily=${DAY}` });
     await waitForState(page, (s) => s.scene === 'Game', 'the page');
     const onPage = await page.evaluate((r) => window.korvanta.replay(r), readFileSync(file).toString('base64'));

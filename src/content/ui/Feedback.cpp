@@ -82,6 +82,19 @@ void CaptionFit::Update() {
   rest->Size({rest->sizeDelta.x, captionHeight + numberHeight - height});
 }
 
+void PairCentre::Update() {
+  auto* group = Engine::Ui::Rt(gameObject());
+  auto* left = Engine::Ui::Rt(icon.get());
+  auto* right = Engine::Ui::Rt(number.get());
+  auto* text = number.get() ? number.get()->GetComponent<Engine::Ui::Text>() : nullptr;
+  if (!group || !left || !right || !text) return;
+  const float width = std::min(left->sizeDelta.x + gap + text->PreferredWidth(), group->sizeDelta.x);
+  const float x = (group->sizeDelta.x - width) / 2;
+  left->Position({x, left->anchoredPosition.y});
+  right->Position({x + left->sizeDelta.x + gap, right->anchoredPosition.y});
+  right->Size({group->sizeDelta.x - (x + left->sizeDelta.x + gap), right->sizeDelta.y});
+}
+
 void GemTransfer::Begin(int from, int gems) {
   from_ = from;
   gems_ = std::max(0, gems);

@@ -91,6 +91,17 @@ class CaptionFit : public Engine::Component {
   void Update() override;
 };
 
+// An icon and the number beside it, centred as a pair in their group whatever the number's width
+// ("1" or "999" gems under the score): the icon at the left of the pair, the number after a gap.
+class PairCentre : public Engine::Component {
+ public:
+  PairCentre() : Component(Engine::kUpdate) {}
+  Engine::Weak<Engine::GameObject> icon;    // left and top anchored in the group
+  Engine::Weak<Engine::GameObject> number;  // a Text, left aligned, left and top anchored
+  float gap = 8;
+  void Update() override;
+};
+
 // The moment a run passes the best score it started with, where that is first known: "NEW BEST!"
 // pops over the run with a fanfare, once per run (a revived run does not cheer again). A first
 // run, with no best to pass, has nothing to cheer.

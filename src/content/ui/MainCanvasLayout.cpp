@@ -155,8 +155,7 @@ GameObject* BoardRow(World& w, GameObject* parent, const std::string& name) {
 // The day's board over the day's screen, from under the top panel to above the settings button:
 // its title and date, ten rows, the player's own rank when outside them, a line on the ghost.
 GameObject* BuildBoardPanel(World& w, GameObject* menu) {
-  // Opaque: the day's screen under it would read through the rows.
-  auto* open = Panel(w, menu, "BoardOpen", {0.11f, 0.14f, 0.28f, 1}, "rounded", true);
+  auto* open = Panel(w, menu, "BoardOpen", Palette::Popup, "rounded", true);
   // As tall as the screen allows between the top panel and the bottom buttons (464 points on the
   // reference screen), so that no part of the day's screen peeks out under it on a tall phone;
   // the list hangs from the top, the own rank and the line on the ghost stand at the bottom.
@@ -185,7 +184,7 @@ GameObject* BuildBoardPanel(World& w, GameObject* menu) {
 GameObject* BuildNameEntry(World& w, GameObject* menu) {
   auto* popup = Panel(w, menu, "BoardName", {0.02f, 0.03f, 0.08f, 0.6f}, "", true);
   FillParent(popup);
-  auto* panel = Panel(w, popup, "Panel", {0.11f, 0.14f, 0.28f, 1}, "rounded", true);
+  auto* panel = Panel(w, popup, "Panel", Palette::Popup, "rounded", true);
   Top(panel, 112, 312, 240);
   Top(Label(w, panel, "Title", "YOUR NAME ON THE BOARD", 16, Palette::Text, TextAlign::MiddleCenter, true), 14, 288,
       24);
@@ -225,11 +224,13 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   Middle(start, 40, 200, 64);
   FillParent(MainAction::Mark(MakeButton(w, start, "ButtonStart", "PLAY", 28, Palette::Accent), MainAction::Start));
   Middle(Label(w, menu, "Hint", "Drag sideways to roll", 14, Palette::SoftText), 96, 300, 24);
-  // The daily flight: its button under the hint, and on the day's screen the day's figures
-  // between the date and PLAY.
+  // The bottom row: STORE (BOARD on the day's screen), DAILY (BACK), SETTINGS. The row keeps the
+  // space under the hint free, where the plane in use sways over the terrain: the menu is where a
+  // player sees the plane just bought.
   auto* daily = Group(w, menu, "Daily");
-  Middle(daily, 150, 160, 52);
+  Bottom(daily, 48, 104, 56);
   FillParent(MakeButton(w, daily, "ButtonDaily", "DAILY", 20, Palette::Quiet));
+  // On the day's screen the day's figures stand between the date and PLAY.
   auto* dailyInfo = Group(w, menu, "DailyInfo");
   Top(dailyInfo, 184, 320, 64);
   Top(Label(w, dailyInfo, "Best", "BEST TODAY -", 24, Palette::Text, TextAlign::MiddleCenter, true), 0, 320, 32);
@@ -241,24 +242,25 @@ GameObject* BuildMainMenu(World& w, GameObject* canvas) {
   dailyInfo->SetActive(false);
 
   auto* store = Group(w, menu, "Store");
-  BottomLeft(store, 16, 48, 150, 56);
-  TopLeft(MakeButton(w, store, "ButtonStore", "STORE", 20, Palette::Quiet), 0, 0, 124, 56);
+  BottomLeft(store, 16, 48, 104, 56);
+  TopLeft(MakeButton(w, store, "ButtonStore", "STORE", 20, Palette::Quiet), 0, 0, 104, 56);
+  // On the button's top right corner, clear of its word, as a badge sits on an app's icon.
   auto* badge = Panel(w, store, "LockIcon", Palette::Alert, "circle");
-  TopLeft(badge, 126, 0, 24, 24);
+  TopLeft(badge, 86, -10, 24, 24);
   FillParent(Label(w, badge, "Text", "!", 14, Palette::Text, TextAlign::MiddleCenter, true));
   // The day's board, in the store's place (the day's screen has no store); only with a board set.
   auto* board = Group(w, menu, "Board");
-  BottomLeft(board, 16, 48, 124, 56);
+  BottomLeft(board, 16, 48, 104, 56);
   FillParent(MakeButton(w, board, "ButtonBoard", "BOARD", 20, Palette::Quiet));
   board->SetActive(false);
 
   auto* settings = Group(w, menu, "Settings");
   FillParent(settings);
   auto* settingsButton = MakeButton(w, settings, "ButtonSettings", "SETTINGS", 16, Palette::Quiet);
-  BottomRight(settingsButton, 16, 48, 120, 56);
+  BottomRight(settingsButton, 16, 48, 104, 56);
   // A popup above the settings button; it grows upwards as rows are added. Each row names a
   // setting with its icon and shows its state; the cross closes it, as the settings button does.
-  auto* open = Panel(w, settings, "SettingsOpen", Palette::Panel, "rounded", true);
+  auto* open = Panel(w, settings, "SettingsOpen", Palette::Popup, "rounded", true);
   BottomRight(open, 16, 112, 200, 384);
   TopLeft(Label(w, open, "Title", "SETTINGS", 14, Palette::SoftText, TextAlign::MiddleLeft, true), 12, 8, 120, 24);
   auto* closeOpen = MakeButton(w, open, "Close", "", 14, Palette::Quiet);
@@ -337,8 +339,13 @@ GameObject* FinalScores(World& w, GameObject* screen, bool withSun) {
   badge->AddComponent<PlayOnShow>()->burst = cheer;
   auto* gems = Group(w, scores, "Gems");
   Top(gems, 166, 160, 40);
-  TopLeft(Panel(w, gems, "Icon", Palette::Gem, "gem"), 0, 4, 32, 32);
-  TopLeft(Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true), 40, 0, 120, 40);
+  auto* gemIcon = Panel(w, gems, "Icon", Palette::Gem, "gem");
+  TopLeft(gemIcon, 0, 4, 32, 32);
+  auto* gemCount = Label(w, gems, "Text", "0", 28, Palette::Text, TextAlign::MiddleLeft, true);
+  TopLeft(gemCount, 40, 0, 120, 40);
+  auto* pair = gems->AddComponent<PairCentre>();
+  pair->icon = Engine::Weak<GameObject>(gemIcon);
+  pair->number = Engine::Weak<GameObject>(gemCount);
   return scores;
 }
 

@@ -119,7 +119,7 @@ GameObject* BuildStoreScreen(World& w, const std::vector<StoreCardData>& cards) 
   Engine::Ui::EnsureEventSystem(w);
   auto* store = Engine::Ui::CreateCanvas(w, "Store", CanvasOrder::Store);
   // The top panel of the main canvas stays visible above the store.
-  FillParent(Panel(w, store, "Background", Palette::Backdrop, "", true), 0, 56, 0, 0);
+  FillParent(Panel(w, store, "Background", Palette::Room, "", true), 0, 56, 0, 0);
   TopLeft(MainAction::Mark(MakeButton(w, store, "CloseButton", "CLOSE", 16, Palette::Quiet), MainAction::Close), 12, 64,
           76, 40);
   Top(Label(w, store, "Title", "STORE", 26, Palette::Text, TextAlign::MiddleCenter, true), 64, 150, 40);

@@ -18,6 +18,10 @@ namespace Korvanta::Content::Layout {
 namespace Palette {
 inline constexpr Engine::Color Backdrop{0.05f, 0.07f, 0.16f, 0.92f};
 inline constexpr Engine::Color Panel{0.11f, 0.14f, 0.28f, 0.95f};
+// A popup over a screen of buttons and words: opaque, or what lies under it reads through.
+inline constexpr Engine::Color Popup{0.11f, 0.14f, 0.28f, 1};
+// The store's own room: opaque, or the menu's plane shows as a dark shape under the cards.
+inline constexpr Engine::Color Room{0.05f, 0.07f, 0.16f, 1};
 inline constexpr Engine::Color Strip{0.03f, 0.04f, 0.10f, 0.55f};
 inline constexpr Engine::Color Accent{1.0f, 0.55f, 0.12f, 1};   // the main action
 inline constexpr Engine::Color Offer{0.18f, 0.72f, 0.36f, 1};   // rewarded offers

@@ -1,5 +1,6 @@
 #include "run/daily/BoardFlow.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/World.h"
@@ -96,7 +97,11 @@ void BoardFlow::ShowBoard(const DayBoard& day) {
   }
   for (const auto& row : day.top) view.top.push_back(LineOf(row, racing));
   if (day.own) view.own = LineOf(*day.own, racing);
-  view.note = chosen ? "Next ghost: " + chosen->name : std::string("Tap a try to race its ghost");
+  // The hint only where there is someone else's try to tap: the own row races nothing new.
+  const bool rivalListed = std::any_of(day.top.begin(), day.top.end(), [](const auto& row) { return !row.mine; });
+  view.note = chosen        ? "Next ghost: " + chosen->name
+              : rivalListed ? std::string("Tap a try to race its ghost")
+                            : std::string();
   if (std::string trouble = BoardLink::Of(*parts_.world).Trouble(); !trouble.empty()) view.note = trouble;
   menu->boardPanel->Render(view);
 }

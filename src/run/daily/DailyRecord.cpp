@@ -1,7 +1,10 @@
 #include "run/daily/DailyRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "run/daily/InputCoder.h"
 
 namespace Korvanta::Daily {
 
@@ -62,10 +65,12 @@ uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
   return ~crc;
 }
 
-std::vector<uint8_t> Serialize(const DailyRecord& r) {
+namespace {
+
+std::vector<uint8_t> Tokens(const std::vector<int16_t>& inputs) {
   std::vector<uint8_t> body;
   uint32_t zeros = 0;
-  for (int16_t q : r.inputs) {
+  for (int16_t q : inputs) {
     if (q == 0) {
       ++zeros;
       continue;
@@ -75,9 +80,12 @@ std::vector<uint8_t> Serialize(const DailyRecord& r) {
     PutVarint(body, ((ZigZag(q) - 1) << 1) | 1);
   }
   PutRun(body, zeros);
+  return body;
+}
 
+std::vector<uint8_t> Assemble(const DailyRecord& r, uint8_t format, const std::vector<uint8_t>& body) {
   std::vector<uint8_t> out(kMagic, kMagic + 4);
-  out.push_back(kFormatVersion);
+  out.push_back(format);
   out.push_back(r.plane);
   Put16(out, r.simulationVersion);
   Put32(out, r.date.ToNumber());
@@ -91,6 +99,49 @@ std::vector<uint8_t> Serialize(const DailyRecord& r) {
   return out;
 }
 
+// Format 1's tokens; nothing when they are fine, else the line saying why not.
+std::optional<std::string> ReadTokens(std::span<const uint8_t> body, uint32_t steps, std::vector<int16_t>& inputs) {
+  size_t at = 0;
+  while (at < body.size()) {
+    uint32_t v = 0;
+    int shift = 0;
+    for (;;) {
+      if (at >= body.size()) return "truncated: the last input stops in the middle";
+      const uint8_t b = body[at++];
+      if (shift > 21) return "an input token is too long";
+      v |= static_cast<uint32_t>(b & 0x7F) << shift;
+      shift += 7;
+      if (!(b & 0x80)) break;
+    }
+    if (v & 1) {
+      const int q = UnZigZag((v >> 1) + 1);
+      if (q < -kMaxRollUnits || q > kMaxRollUnits) return "an input beyond the largest roll";
+      if (inputs.size() >= steps) return "more inputs than the " + std::to_string(steps) + " steps announced";
+      inputs.push_back(static_cast<int16_t>(q));
+    } else {
+      const uint32_t n = (v >> 1) + 1;
+      if (n > steps - inputs.size()) return "more inputs than the " + std::to_string(steps) + " steps announced";
+      inputs.insert(inputs.end(), n, 0);
+    }
+  }
+  if (inputs.size() != steps)
+    return "the inputs cover " + std::to_string(inputs.size()) + " of the " + std::to_string(steps) +
+           " steps announced";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Serialize(const DailyRecord& r) {
+  std::vector<uint8_t> coded = EncodeInputs(r.inputs);
+  // Keeps every record within what the board takes from a thirty-minute try; inputs that code
+  // this badly are far from any flight, and format 1 holds them within three bytes a step.
+  if (coded.size() > std::max<size_t>(4, kMaxBytesPerStep * r.inputs.size())) return SerializeFormat1(r);
+  return Assemble(r, kFormatVersion, coded);
+}
+
+std::vector<uint8_t> SerializeFormat1(const DailyRecord& r) { return Assemble(r, 1, Tokens(r.inputs)); }
+
 ParsedRecord Parse(std::span<const uint8_t> bytes) {
   auto fail = [](std::string why) { return ParsedRecord{std::nullopt, std::move(why)}; };
   if (bytes.size() > kMaxRecordBytes)
@@ -101,8 +152,9 @@ ParsedRecord Parse(std::span<const uint8_t> bytes) {
                 std::to_string(kHeaderBytes));
   const uint8_t* p = bytes.data();
   if (std::memcmp(p, kMagic, 4) != 0) return fail("not a daily record (it does not start with KRVD)");
-  if (p[4] != kFormatVersion)
-    return fail("record format " + std::to_string(p[4]) + ", this game reads format " + std::to_string(kFormatVersion));
+  if (p[4] < kOldestFormatVersion || p[4] > kFormatVersion)
+    return fail("record format " + std::to_string(p[4]) + ", this game reads formats " +
+                std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion));
   const uint32_t bodyBytes = Get32(p + 20);
   if (bytes.size() != kHeaderBytes + size_t{bodyBytes})
     return fail(bytes.size() < kHeaderBytes + size_t{bodyBytes}
@@ -127,34 +179,15 @@ ParsedRecord Parse(std::span<const uint8_t> bytes) {
     return fail("over thirty minutes: " + std::to_string(steps) + " steps, at most " + std::to_string(kMaxSteps));
   r.score = Get32(p + 16);
 
-  r.inputs.reserve(steps);
-  size_t at = kHeaderBytes;
-  while (at < bytes.size()) {
-    uint32_t v = 0;
-    int shift = 0;
-    for (;;) {
-      if (at >= bytes.size()) return fail("truncated: the last input stops in the middle");
-      const uint8_t b = bytes[at++];
-      if (shift > 21) return fail("an input token is too long");
-      v |= static_cast<uint32_t>(b & 0x7F) << shift;
-      shift += 7;
-      if (!(b & 0x80)) break;
-    }
-    if (v & 1) {
-      const int q = UnZigZag((v >> 1) + 1);
-      if (q < -kMaxRollUnits || q > kMaxRollUnits) return fail("an input beyond the largest roll");
-      if (r.inputs.size() >= steps) return fail("more inputs than the " + std::to_string(steps) + " steps announced");
-      r.inputs.push_back(static_cast<int16_t>(q));
-    } else {
-      const uint32_t n = (v >> 1) + 1;
-      if (n > steps - r.inputs.size())
-        return fail("more inputs than the " + std::to_string(steps) + " steps announced");
-      r.inputs.insert(r.inputs.end(), n, 0);
-    }
+  const auto body = bytes.subspan(kHeaderBytes);
+  if (p[4] == 1) {
+    r.inputs.reserve(steps);
+    if (auto why = ReadTokens(body, steps, r.inputs)) return fail(*why);
+  } else {
+    DecodedInputs decoded = DecodeInputs(body, steps);
+    if (!decoded.inputs) return fail(decoded.error);
+    r.inputs = std::move(*decoded.inputs);
   }
-  if (r.inputs.size() != steps)
-    return fail("the inputs cover " + std::to_string(r.inputs.size()) + " of the " + std::to_string(steps) +
-                " steps announced");
   return ParsedRecord{std::move(r), {}};
 }
 

@@ -66,6 +66,9 @@ struct BoardFlowTest : ::testing::Test {
   std::string nameAnswer = R"({"id": "00000000000000aa", "secret": ")" + std::string(64, 'c') + R"("})";
   int nameStatus = 201;
   bool reachable = true;
+  // The day's top list, as the board sends it.
+  std::string entries =
+      R"([{"rank": 1, "name": "Kestrel", "player": "00000000000000bb", "score": 40, "try": ")" + rivalTry + R"("}])";
 
   void Boot(std::vector<std::string> sets) {
     Korvanta::App::Options options;
@@ -91,8 +94,7 @@ struct BoardFlowTest : ::testing::Test {
     }
     if (r.method == "POST" && path == "/v1/players") return Json(nameStatus, nameAnswer);
     if (StartsWith(path, "/v1/days/" + today + "/top"))
-      return Json(200, R"({"date": ")" + today + R"(", "entries": [{"rank": 1, "name": "Kestrel", "player": )" +
-                           R"("00000000000000bb", "score": 40, "try": ")" + rivalTry + R"("}]})");
+      return Json(200, R"({"date": ")" + today + R"(", "entries": )" + entries + "}");
     if (StartsWith(path, "/v1/days/" + today + "/players/"))
       return Json(200, R"({"date": ")" + today + R"(", "player": "00000000000000aa", "name": "Ann", "rank": 12, )" +
                            R"("score": 3, "try": "00000000000000ac"})");
@@ -192,6 +194,36 @@ TEST_F(BoardFlowTest, AnUnreachableBoardSaysSoInOneLine) {
   EXPECT_EQ(TextOf("Canvas/MainMenu/BoardOpen/Status"), "The board cannot be reached (connection refused)");
   EXPECT_FALSE(Shown("Canvas/MainMenu/BoardOpen/Rows/Row1"));
   EXPECT_FALSE(Shown("Canvas/MainMenu/BoardOpen/Own"));
+}
+
+// "Tap a try to race its ghost" only where there is someone else's try to tap.
+TEST_F(BoardFlowTest, TheHintToRaceATryShowsOnlyWithSomeoneElsesTryOnTheList) {
+  const std::string own = R"([{"rank": 1, "name": "Ann", "player": "00000000000000aa", "score": 3, "try": )"
+                          R"("00000000000000ac"}])";
+  const struct {
+    const char* what;
+    std::string entries;
+    const char* status;
+    const char* note;
+  } cases[] = {
+      {"no tries yet", "[]", "No tries yet today: be the first", ""},
+      {"only the player's own", own, "", ""},
+      {"a rival's", entries, "", "Tap a try to race its ghost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    entries = c.entries;
+    ASSERT_NO_FATAL_FAILURE(Boot({"board.url=http://board.test"}));
+    Tap("Canvas/MainMenu/Board/ButtonBoard");
+    Tap("Canvas/MainMenu/BoardName/Panel/Field");
+    w->input().TypeText("Ann");
+    Frames(1);
+    Tap("Canvas/MainMenu/BoardName/Panel/Ok");
+    Frames(5);
+    ASSERT_TRUE(Shown("Canvas/MainMenu/BoardOpen"));
+    EXPECT_EQ(Shown("Canvas/MainMenu/BoardOpen/Status") ? TextOf("Canvas/MainMenu/BoardOpen/Status") : "", c.status);
+    EXPECT_EQ(TextOf("Canvas/MainMenu/BoardOpen/Note"), c.note);
+  }
 }
 
 TEST_F(BoardFlowTest, ARowsTryIsTheNextGhostWithItsNameAndTheOwnBestComesBack) {

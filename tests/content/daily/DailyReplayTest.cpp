@@ -133,6 +133,31 @@ TEST(DailyReplay, ATryEndsAtTheLongestFlightARecordHolds) {
   EXPECT_EQ(out.result->stateHash, KRVGameController::lastDailyTryHash(w));
 }
 
+TEST(DailyReplay, ATryStoredInTheFirstFormatReplaysAsItDidWhenItWasMade) {
+  // The autopilot's try (skill 0.5) as the game wrote it before records were range coded, with
+  // the figures its replay gave then. Written again it is format 2, and replays the same.
+  std::FILE* file = std::fopen(KRV_FORMAT1_RECORD, "rb");
+  ASSERT_TRUE(file) << KRV_FORMAT1_RECORD;
+  std::vector<uint8_t> bytes(kMaxRecordBytes + 1);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  std::fclose(file);
+  ASSERT_EQ(bytes.at(4), 1);
+  const ParsedRecord parsed = Parse(bytes);
+  ASSERT_TRUE(parsed.record) << parsed.error;
+  const std::vector<uint8_t> again = Serialize(*parsed.record);
+  EXPECT_EQ(again.at(4), kFormatVersion);
+  EXPECT_LT(again.size(), bytes.size() * 3 / 4);
+  for (const auto& record : {bytes, again}) {
+    ReplayOutcome out = Replay(record);
+    ASSERT_TRUE(out.result) << out.error;
+    EXPECT_EQ(out.result->date.ToString(), "2027-01-02");
+    EXPECT_EQ(out.result->score, 19u);
+    EXPECT_EQ(out.result->steps, 2195u);
+    EXPECT_EQ(out.result->stateHash, 0xb9c8e22b20d40431ull);
+    EXPECT_EQ(out.result->disagreement, "");
+  }
+}
+
 TEST(DailyGhost, FliesTheRecordedTryToTheSamePoseAsTheTryItself) {
   LiveTry live = FlyLive(1.0f / 60);
   GhostFlight ghost(live.record, Korvanta::Content::Tuning::kMoveSpeed, KRVGameController{}.targetSpeed,

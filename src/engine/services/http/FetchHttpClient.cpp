@@ -134,7 +134,9 @@ void krv_http_done(int client, int request, int status, const char* body, int le
   if (it == Engine::Clients().end()) return;  // the client went: its answers are dropped
   Engine::HttpResponse response;
   response.status = status;
-  if (status == 0) response.error = "no answer (the board cannot be reached, or the page may not call it)";
+  // The player reads it after "the board cannot be reached": the likely cause, not the words
+  // again. A board that does not let the page call it shows in the browser's console.
+  if (status == 0) response.error = "no answer: are you offline?";
   if (body && length > 0) response.body.assign(body, static_cast<size_t>(length));
   if (contentType) response.contentType = contentType;
   if (retryAfter >= 0) response.retryAfterSeconds = retryAfter;
