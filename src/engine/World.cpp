@@ -69,32 +69,31 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   return go;
 }
 
-GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+namespace {
+// A fresh copy of the template's tree, named after it, under `parent`; `place` poses its root
+// before the copy wakes.
+template <class Place>
+GameObject* BuildCopy(World& world, const Prefab& prefab, GameObject* parent, Place place) {
   if (!prefab) return nullptr;
-  GameObject* root = nullptr;
-  {
-    BuildScope scope(*this);
-    root = prefab.build(*this);
-    if (!root) return nullptr;
-    root->SetName(prefab.name + "(Clone)");
-    if (parent) root->SetParent(parent, false);
-  }
+  World::BuildScope scope(world);
+  GameObject* root = prefab.build(world);
+  if (!root) return nullptr;
+  root->SetName(prefab.name + "(Clone)");
+  if (parent) root->SetParent(parent, false);
+  place(*root);
   return root;
+}
+}  // namespace
+
+GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+  return BuildCopy(*this, prefab, parent, [](GameObject&) {});
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, GameObject* parent) {
-  if (!prefab) return nullptr;
-  GameObject* root = nullptr;
-  {
-    BuildScope scope(*this);
-    root = prefab.build(*this);
-    if (!root) return nullptr;
-    root->SetName(prefab.name + "(Clone)");
-    if (parent) root->SetParent(parent, false);
-    root->transform().SetPosition(position);
-    root->transform().SetRotation(rotation);
-  }
-  return root;
+  return BuildCopy(*this, prefab, parent, [&](GameObject& root) {
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+  });
 }
 
 void World::Destroy(GameObject* object) {
@@ -280,7 +279,7 @@ void World::Step(float realDt) {
   RunStarts();
   input_->DispatchPointerEvents();
   input_->DispatchTextEvents();
-  for (auto& hook : preUpdate) hook();
+  for (size_t i = 0; i < preUpdate.size(); ++i) preUpdate[i]();  // by index: a hook may add hooks
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
     if (MayRun(c)) c->Update();
@@ -425,6 +424,7 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
   // as null. What is left (taking it out of the world's lists, freeing it) is done once for all
   // the trees: tree by tree and object by object it grew with the square of the objects.
   std::vector<GameObject*> freed;
+  bool rootsFreed = false;
   for (GameObject* go : tops) {
     if (go->freeing_) continue;
     go->destroyed_ = true;
@@ -455,8 +455,13 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
       }
       g->DisconnectListeners();
     }
-    auto& siblings = go->parent_ ? go->parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
+    // A root leaves the list of roots with the others at the end, in one pass: one at a time
+    // that grew with the square of the roots. Until then it is still listed, but destroyed and
+    // with every component destroyed, so a search from the roots finds nothing of it.
+    if (go->parent_)
+      std::erase(go->parent_->children_, go);
+    else
+      rootsFreed = true;
     for (size_t k = first; k < freed.size(); ++k) {
       freed[k]->alive_.reset();
       freed[k]->tokenRetired_ = true;
@@ -469,6 +474,7 @@ void World::DestroyTrees(const std::vector<GameObject*>& tops) {
     std::reverse(freed.begin() + static_cast<std::ptrdiff_t>(first), freed.end());  // children first
   }
   if (freed.empty()) return;
+  if (rootsFreed) std::erase_if(roots_, [](const GameObject* g) { return g->freeing_; });
   auto freeing = [](const Component* c) { return c && c->gameObject_->freeing_; };
   for (auto& e : routines_)
     if (!e->finished && freeing(e->owner)) KillRoutine(*e);

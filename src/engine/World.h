@@ -7,6 +7,7 @@
 // stall never replays seconds of steps.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -199,7 +200,9 @@ class World {
   std::function<void()> onFrameEnd;
   // Run at the start of the per-frame phase, right after the frame's pointer events are
   // dispatched and before any component's Update (the ad network delivers its notifications here).
-  std::vector<std::function<void()>> preUpdate;
+  // A hook may add hooks (a service made on first use); they run in the same frame, after it. A
+  // deque, so that the hook that adds them stays where it is while it runs.
+  std::deque<std::function<void()>> preUpdate;
 
  private:
   friend class GameObject;

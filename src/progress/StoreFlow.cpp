@@ -1,6 +1,8 @@
 #include "progress/StoreFlow.h"
 
+#include "core/Settings.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "progress/EconomyManager.h"
 #include "progress/StoreManager.h"
 #include "screens/MainMenu.h"
@@ -86,10 +88,15 @@ void StoreFlow::Purchase(Canvases::StoreItem* card) {
     if (item->isBought) return;
   }
   if (item->price > economy->GetTotalGems()) return;
-  economy->RemoveFromtotalGems(item->price);
-  if (parts_.topPanel) parts_.topPanel->SetGems(economy->GetTotalGems());
-  parts_.catalogue->ItemBought(item);
-  card->Bought();
+  {
+    // The price, the plane and the plane now in use in one write: a game killed between two
+    // writes would have spent the gems on nothing, and another copy could read one without the other.
+    Engine::Settings::Together together(economy->world().settings());
+    economy->RemoveFromtotalGems(item->price);
+    if (parts_.topPanel) parts_.topPanel->SetGems(economy->GetTotalGems());
+    parts_.catalogue->ItemBought(item);
+    card->Bought();
+  }
   storeRenderOptions = BuildStoreRenderOptions();
   if (parts_.store) parts_.store->Render(storeRenderOptions);
 }

@@ -137,6 +137,9 @@ void KRVGameController::FixedUpdate() {
   }
   float rigZ = playerController ? playerController->transform().position().z : 0;
   if (sectionPosition - rigZ < kSpawnDistance) CreateSection();
+  // A daily try ends, as a crash does, at the longest flight its record can hold: a longer record
+  // would be refused by the board, the ghost and the day's best alike.
+  if (daily && flying && daily->steps() >= daily->longest) dailyTry.End();
 }
 
 void KRVGameController::Move() {

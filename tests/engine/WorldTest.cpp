@@ -69,6 +69,26 @@ TEST(WorldStep, OnlyComponentsThatOptInAreVisited) {
   EXPECT_EQ(all->updates + all->fixedUpdates + all->lateUpdates, 15);
 }
 
+TEST(WorldStep, AFrameHookMayAddHooksWhileTheHooksRun) {
+  // A service made in the middle of a frame (the HTTP client that the board's first send asks
+  // for) adds its hook while the others run.
+  World w;
+  std::vector<std::string> ran;
+  w.preUpdate.push_back([&] {
+    ran.push_back("first");
+    if (w.time().frameCount != 1) return;
+    for (int i = 0; i < 8; ++i) w.preUpdate.push_back([&ran, i] { ran.push_back("added " + std::to_string(i)); });
+  });
+  w.Step(0.02f);
+  w.Step(0.02f);
+  std::vector<std::string> frame = {"first"};
+  for (int i = 0; i < 8; ++i) frame.push_back("added " + std::to_string(i));
+  std::vector<std::string> both = frame;
+  both.insert(both.end(), frame.begin(), frame.end());
+  EXPECT_EQ(ran, both)
+      << "hooks added in a frame run in that frame, after the one that added them, and in every frame after";
+}
+
 // ---------------------------------------------------------------- objects
 
 TEST(World, DestroyTakesEffectAtTheEndOfTheFrame) {

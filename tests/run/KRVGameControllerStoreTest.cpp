@@ -3,6 +3,7 @@
 #include "TempDir.h"
 #include "content/ui/Burst.h"
 #include "engine/settings/OpenSettings.h"
+#include "engine/settings/SqliteSettings.h"
 #include "run/MetaFixture.h"
 #include "screens/StoreItem.h"
 #include "stored/StoredKeys.h"
@@ -122,6 +123,34 @@ TEST_F(StoreFlow, GemsSpentByAnotherCopyOfTheGameAreNotSpentAgain) {
     EXPECT_EQ(mine->GetInt("_totalGems", -1), 150);
     world.reset();  // before the store it writes to
   }
+}
+
+// The price and the plane it buys are one write: a game killed between two would have spent the
+// gems on nothing, and another copy of the game could read the one without the other.
+TEST_F(StoreFlow, ThePriceAndThePlaneItBuysAreStoredInOneWrite) {
+  TempDir dir{"krv-store"};
+  std::vector<std::string> writes;
+  Engine::SqliteSettings::Options options;
+  options.merge = Korvanta::StoredKeys::MergeRuleFor;
+  options.trace = [&writes](const std::string& line) { writes.push_back(line); };
+  auto file = std::make_unique<Engine::SqliteSettings>(dir.File("settings.db"), options);
+  file->SetInt("_totalGems", 250);
+  store = file.get();
+  Launch();
+  OpenStore();
+  ASSERT_TRUE(Press(Card(1)));
+  writes.clear();
+  ASSERT_TRUE(Press("Store/Buttons/BuyButton"));
+  ASSERT_TRUE(Item("1")->isBought);
+  EXPECT_EQ(file->GetInt("_totalGems", -1), 150);
+  std::string all;
+  int both = 0;
+  for (const std::string& line : writes) {
+    all += line + "\n";
+    both += line.find("_totalGems") != std::string::npos && line.find("1-isBought") != std::string::npos;
+  }
+  EXPECT_EQ(both, 1) << all;
+  world.reset();  // before the store it writes to
 }
 
 TEST_F(StoreFlow, TheWatchAdPlaneIsGrantedOnRequestAndNoOtherIs) {

@@ -1,8 +1,9 @@
 #pragma once
 // Stored settings in an SQLite file, readable by any SQLite tool:
 //   settings(key TEXT PRIMARY KEY, type 'int'|'float'|'string', value)
-// Reads come from an in-memory copy. Every write is its own transaction, committed before the
-// call returns (WAL, synchronous=NORMAL: a killed process loses nothing it was told was saved).
+// Reads come from an in-memory copy. Every write (or group of writes, Settings::Together) is its
+// own transaction, committed before the call (or the group) returns (WAL, synchronous=NORMAL: a
+// killed process loses nothing it was told was saved).
 // Another copy of the game may write the same file: a write takes the write lock first, reads
 // the key as the file holds it and writes the merge by the key's rule (core/WriteThroughSettings.h).
 // The log is copied into the file by a thread of its own (a passive checkpoint), never inside a

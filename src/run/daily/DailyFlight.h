@@ -43,6 +43,9 @@ class DailyFlight {
   [[nodiscard]] bool running() const { return running_; }
   void SetRunning(bool on) { running_ = on; }
 
+  // The steps a try may last: a record holds no more (tests shorten it).
+  uint32_t longest = kMaxSteps;
+
   // The finished try of a live flight (its score and every step so far).
   [[nodiscard]] DailyRecord Record() const;
   [[nodiscard]] const DailyRecord& source() const { return record_; }

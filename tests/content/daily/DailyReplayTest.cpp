@@ -108,6 +108,31 @@ TEST(DailyReplay, DisagreesWithAnEditedScoreOrInputs) {
       << r.disagreement;
 }
 
+// A try that lasts as long as a record can hold ends there, as a crash would, with a record that
+// replays: past it the board, the ghost and the day's best would all refuse the record. (The
+// limit is shortened to a few seconds here; the game's is thirty minutes.)
+TEST(DailyReplay, ATryEndsAtTheLongestFlightARecordHolds) {
+  auto game = BootDay(1);
+  Engine::World& w = *game->world;
+  w.StepFrames(5, 1.0f / 60);
+  auto* gc = w.FindObjectOfType<KRVGameController>();
+  ASSERT_TRUE(gc && gc->daily);
+  gc->daily->longest = 150;
+  Korvanta::App::Autopilot pilot(w, 0.9f, 7);
+  for (int i = 0; i < 600 && !KRVGameController::lastDailyTry(w); ++i) {
+    pilot.BeforeFrame();
+    w.Step(1.0f / 60);
+  }
+  ASSERT_TRUE(KRVGameController::lastDailyTry(w)) << "the try went on past its longest";
+  const DailyRecord record = *KRVGameController::lastDailyTry(w);
+  EXPECT_EQ(record.steps(), 150u);
+  ReplayOutcome out = Replay(Serialize(record));
+  ASSERT_TRUE(out.result) << out.error;
+  EXPECT_EQ(out.result->disagreement, "");
+  EXPECT_EQ(out.result->steps, 150u);
+  EXPECT_EQ(out.result->stateHash, KRVGameController::lastDailyTryHash(w));
+}
+
 TEST(DailyReplay, ATryStoredInTheFirstFormatReplaysAsItDidWhenItWasMade) {
   // The autopilot's try (skill 0.5) as the game wrote it before records were range coded, with
   // the figures its replay gave then. Written again it is format 2, and replays the same.

@@ -93,6 +93,7 @@ OpenAlBackend::~OpenAlBackend() {
   for (ALuint s : pool_) alSourceStop(s);
   if (!pool_.empty()) alDeleteSources(static_cast<ALsizei>(pool_.size()), pool_.data());
   for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+  for (ALuint b : retired_) alDeleteBuffers(1, &b);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(context_));
   alcCloseDevice(static_cast<ALCdevice*>(device_));
@@ -102,9 +103,14 @@ uint32_t OpenAlBackend::Buffer(const AudioClipPtr& clip) {
   if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return 0;
   if (auto it = buffers_.find(clip.get()); it != buffers_.end()) {
     if (it->second.clip.lock() == clip) return it->second.buffer;
-    alDeleteBuffers(1, &it->second.buffer);  // a new clip at a freed one's address
+    // A new clip at a freed one's address. The old buffer refuses to go while a source still
+    // holds it (the freed clip's sound playing on): it is kept aside and goes at a later sweep.
+    alGetError();
+    alDeleteBuffers(1, &it->second.buffer);
+    if (alGetError() != AL_NO_ERROR) retired_.push_back(it->second.buffer);
     buffers_.erase(it);
   }
+  alGetError();  // only this buffer's errors count below
   ALuint b = 0;
   alGenBuffers(1, &b);
   const auto& samples = clip->samples();
@@ -132,6 +138,11 @@ void OpenAlBackend::SweepBuffers() {
     }
     ++it;
   }
+  std::erase_if(retired_, [](ALuint buffer) {
+    alGetError();
+    alDeleteBuffers(1, &buffer);
+    return alGetError() == AL_NO_ERROR;
+  });
 }
 
 void OpenAlBackend::PlayOneShot(const AudioClipPtr& clip, float volume) {

@@ -29,7 +29,8 @@ class OpenAlBackend : public AudioBackend {
   void SetMasterVolume(float volume) override;
   void SetPaused(bool paused) override;
 
-  [[nodiscard]] size_t BufferCount() const { return buffers_.size(); }
+  // Buffers on the device: one per clip, and those of freed clips that a source still holds.
+  [[nodiscard]] size_t BufferCount() const { return buffers_.size() + retired_.size(); }
   [[nodiscard]] int PlayingSources() const;  // playing or paused
   [[nodiscard]] int PlayingVoices() const;   // voices (the music) playing now, not paused
   // The browser's AudioContext: "running", "suspended" (until the first tap), "closed"; "native"
@@ -52,6 +53,7 @@ class OpenAlBackend : public AudioBackend {
     uint32_t buffer;
   };
   std::unordered_map<const AudioClip*, CachedBuffer> buffers_;
+  std::vector<uint32_t> retired_;  // of freed clips, still held by a source when their address was reused
   std::vector<uint32_t> pool_;
   size_t nextPool_ = 0;
   std::unordered_map<int, uint32_t> voices_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "engine/Audio.h"
 #include "engine/World.h"
@@ -68,6 +69,25 @@ TEST_F(OpenAlBackendTest, AClipIsMadeWhenItsBufferIsFirstFilledAndOnlyOnce) {
   EXPECT_EQ(renders, 1);
   EXPECT_EQ(backend_->BufferCount(), 1u);
   backend_->StopVoice(voice);
+}
+
+// A clip freed while its sound still plays, and a new clip made where it was: the new one plays
+// at once, and the old one's buffer, which OpenAL keeps while a source holds it, is not lost.
+TEST_F(OpenAlBackendTest, ANewClipWhereAPlayingOneWasFreedPlaysAtOnce) {
+  alignas(AudioClip) unsigned char place[sizeof(AudioClip)];
+  auto at = [&place](int samples) {
+    auto* clip = new (place) AudioClip("tone", 44100, std::vector<int16_t>(static_cast<size_t>(samples), 1000));
+    return std::shared_ptr<AudioClip>(clip, [](AudioClip* c) { c->~AudioClip(); });
+  };
+  auto first = at(10 * 44100);
+  backend_->PlayOneShot(first, 1);
+  ASSERT_EQ(backend_->PlayingSources(), 1);
+  first.reset();  // ten seconds of it still to play
+  auto second = at(10 * 44100);
+  backend_->PlayOneShot(second, 1);
+  EXPECT_EQ(backend_->PlayingSources(), 2) << "the new clip plays beside the old one's sound";
+  EXPECT_EQ(backend_->BufferCount(), 2u) << "the old clip's buffer is kept until its source lets it go";
+  second.reset();
 }
 
 TEST_F(OpenAlBackendTest, EmptyClipsAndManyOneShotsAreHarmless) {
