@@ -123,6 +123,15 @@ struct BoardFlowTest : ::testing::Test {
     ASSERT_TRUE(Engine::Ui::EventSystem::PressCenterOf(At(path))) << path;
     Frames(3);
   }
+  // BOARD, the name typed into the popup's field, OK: the player joins and the panel opens.
+  void JoinAs(const std::string& name) {
+    Tap("Canvas/MainMenu/Board/ButtonBoard");
+    Tap("Canvas/MainMenu/BoardName/Panel/Field");
+    w->input().TypeText(name);
+    Frames(1);
+    Tap("Canvas/MainMenu/BoardName/Panel/Ok");
+    Frames(5);
+  }
 };
 
 TEST_F(BoardFlowTest, WithNoBoardSetNothingOfItShows) {
@@ -214,12 +223,7 @@ TEST_F(BoardFlowTest, TheHintToRaceATryShowsOnlyWithSomeoneElsesTryOnTheList) {
     SCOPED_TRACE(c.what);
     entries = c.entries;
     ASSERT_NO_FATAL_FAILURE(Boot({"board.url=http://board.test"}));
-    Tap("Canvas/MainMenu/Board/ButtonBoard");
-    Tap("Canvas/MainMenu/BoardName/Panel/Field");
-    w->input().TypeText("Ann");
-    Frames(1);
-    Tap("Canvas/MainMenu/BoardName/Panel/Ok");
-    Frames(5);
+    JoinAs("Ann");
     ASSERT_TRUE(Shown("Canvas/MainMenu/BoardOpen"));
     EXPECT_EQ(Shown("Canvas/MainMenu/BoardOpen/Status") ? TextOf("Canvas/MainMenu/BoardOpen/Status") : "", c.status);
     EXPECT_EQ(TextOf("Canvas/MainMenu/BoardOpen/Note"), c.note);
@@ -228,12 +232,7 @@ TEST_F(BoardFlowTest, TheHintToRaceATryShowsOnlyWithSomeoneElsesTryOnTheList) {
 
 TEST_F(BoardFlowTest, ARowsTryIsTheNextGhostWithItsNameAndTheOwnBestComesBack) {
   ASSERT_NO_FATAL_FAILURE(Boot({"board.url=http://board.test"}));
-  Tap("Canvas/MainMenu/Board/ButtonBoard");
-  Tap("Canvas/MainMenu/BoardName/Panel/Field");
-  w->input().TypeText("Ann");
-  Frames(1);
-  Tap("Canvas/MainMenu/BoardName/Panel/Ok");
-  Frames(5);
+  JoinAs("Ann");
   ASSERT_TRUE(Shown("Canvas/MainMenu/BoardOpen/Rows/Row1"));
   Tap("Canvas/MainMenu/BoardOpen/Rows/Row1");
   Frames(5);
@@ -266,12 +265,7 @@ TEST_F(BoardFlowTest, ARowsTryIsTheNextGhostWithItsNameAndTheOwnBestComesBack) {
 
 TEST_F(BoardFlowTest, AnAnswerAfterTheSceneLoadedAgainReachesNoScreenThatIsGone) {
   ASSERT_NO_FATAL_FAILURE(Boot({"board.url=http://board.test"}));
-  Tap("Canvas/MainMenu/Board/ButtonBoard");
-  Tap("Canvas/MainMenu/BoardName/Panel/Field");
-  w->input().TypeText("Ann");
-  Frames(1);
-  Tap("Canvas/MainMenu/BoardName/Panel/Ok");
-  Frames(5);
+  JoinAs("Ann");
   ASSERT_TRUE(Shown("Canvas/MainMenu/BoardOpen/Rows/Row1"));
   Tap("Canvas/MainMenu/BoardOpen/Close");
 
