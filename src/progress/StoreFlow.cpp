@@ -104,6 +104,8 @@ void StoreFlow::Purchase(Canvases::StoreItem* card) {
 void StoreFlow::GrantWatchAd(Canvases::StoreItem* card) {
   StoreItem* item = ItemOf(parts_.catalogue, card);
   if (!item || !item->watchAd) return;
+  // The plane and the plane now in use in one write, as a purchase stores them.
+  Engine::Settings::Together together(parts_.catalogue->world().settings());
   parts_.catalogue->ItemBought(item);
   card->Bought();
 }

@@ -153,6 +153,30 @@ TEST_F(StoreFlow, ThePriceAndThePlaneItBuysAreStoredInOneWrite) {
   world.reset();  // before the store it writes to
 }
 
+TEST_F(StoreFlow, TheWatchAdPlaneAndThePlaneInUseAreStoredInOneWrite) {
+  TempDir dir{"krv-store"};
+  std::vector<std::string> writes;
+  Engine::SqliteSettings::Options options;
+  options.merge = Korvanta::StoredKeys::MergeRuleFor;
+  options.trace = [&writes](const std::string& line) { writes.push_back(line); };
+  auto file = std::make_unique<Engine::SqliteSettings>(dir.File("settings.db"), options);
+  store = file.get();
+  Launch();
+  OpenStore();
+  ASSERT_TRUE(Press(Card(5)));
+  writes.clear();
+  ASSERT_TRUE(Press("Store/Buttons/AdButton"));
+  ASSERT_TRUE(Item("5")->isInUse);
+  std::string all;
+  int both = 0;
+  for (const std::string& line : writes) {
+    all += line + "\n";
+    both += line.find("5-isBought") != std::string::npos && line.find("5-isInUse") != std::string::npos;
+  }
+  EXPECT_EQ(both, 1) << all;
+  world.reset();  // before the store it writes to
+}
+
 TEST_F(StoreFlow, TheWatchAdPlaneIsGrantedOnRequestAndNoOtherIs) {
   Launch();
   OpenStore();
